@@ -1,0 +1,24 @@
+#pragma once
+// The texts the core shows, UTF-8.
+
+namespace mirvanta::texts {
+
+inline constexpr const char* kEnterNames = "Пожалуйста, введите имена сравниваемых файлов";
+inline constexpr const char* kOpenErrorBefore = "Ошибка при открытии файла '";
+inline constexpr const char* kOpenErrorAfter =
+    "'. Можно предположить неправильно заданные имя или путь";
+inline constexpr const char* kLengthQuestionHead = "Указанные вами файлы имеют разную длину.\r";
+inline constexpr const char* kLengthQuestionTail =
+    "Программа не может корректно сравнить их напрямую, но может увеличить меньший файл до "
+    "размера большего за счёт добавления в его конец байт со значением [00]. (При закрытии Вам "
+    "будет предложено восстановить длину файла.) Продолжить?";
+inline constexpr const char* kIdentical =
+    "Загруженные в программу файлы полностью идентичны. Программа завершает текущую операцию";
+inline constexpr const char* kExtendedBefore = "При загрузке в программу файл '";
+inline constexpr const char* kExtendedAfter =
+    "' был увеличен в размере. Восстановить его первоначальную длину?";
+inline constexpr const char* kChangedBefore = "В главном файле ('";
+inline constexpr const char* kChangedAfter =
+    "') имеются изменения. Восстановить файл до первоначального состояния?";
+
+}  // namespace mirvanta::texts

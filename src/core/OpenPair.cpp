@@ -1,0 +1,105 @@
+#include "core/OpenPairCleanup.h"
+#include "core/core.h"
+#include "platform/PathText.h"
+
+namespace mirvanta {
+
+namespace {
+
+std::string OpenErrorText(const std::string& Path) {
+  return std::string(texts::kOpenErrorBefore) + Path + texts::kOpenErrorAfter;
+}
+
+std::string LengthQuestion(const ComparisonState& S, Pos Size1, Pos Size2) {
+  return std::string(texts::kLengthQuestionHead) + S.FileName1 + " :\t" + std::to_string(Size1) +
+         "\r" + S.FileName2 + " :\t" + std::to_string(Size2) + "\r\r" +
+         texts::kLengthQuestionTail;
+}
+
+// Sets the end of File at NewLength and returns to position 0.
+void ExtendTo(ByteFile& File, Pos NewLength) {
+  File.Seek(NewLength);
+  File.Truncate();
+  File.Seek(0);
+}
+
+}  // namespace
+
+bool OpenFilePair(ComparisonState& S, Prompts& P, const std::string& Edit1Text,
+                  const std::string& Edit2Text) {
+  S.FileName1 = Trim(Edit1Text);
+  S.FileName2 = Trim(Edit2Text);
+  if (S.FileName1.empty() || S.FileName2.empty()) {
+    P.ShowMessage(texts::kEnterNames);
+    return false;
+  }
+  S.FileName1 = ExpandFileName(S.FileName1);
+  S.FileName2 = ExpandFileName(S.FileName2);
+
+  if (!S.File1.Open(S.FileName1)) {
+    P.ShowMessage(OpenErrorText(S.FileName1));
+    return false;
+  }
+  if (!S.File2.Open(S.FileName2)) {
+    P.ShowMessage(OpenErrorText(S.FileName2));
+    S.File1.CloseQuietly();
+    return false;
+  }
+
+  // From here a raised failure must not leave the files open or an extension behind.
+  Pos originalLength = -1;  // length of the file this opening extended, if any
+  try {
+    const Pos size1 = S.File1.Size();
+    const Pos size2 = S.File2.Size();
+    S.SizeDelta = size1 - size2;
+    Pos common = size1;
+    if (S.SizeDelta != 0) {
+      if (P.MessageDlg(LengthQuestion(S, size1, size2), TMsgDlgButtons::OkCancel) != mrOk) {
+        S.File1.Close();
+        S.File2.Close();
+        return false;
+      }
+      if (S.SizeDelta > 0) {
+        originalLength = size2;
+        ExtendTo(S.File2, size1);
+      } else {
+        originalLength = size1;
+        common = size2;
+        ExtendTo(S.File1, size2);
+      }
+    }
+    S.FileLength = common;
+  } catch (...) {
+    AbandonOpening(S, originalLength);
+    throw;
+  }
+  return true;
+}
+
+void RestoreFileLength(ComparisonState& S) {
+  if (S.SizeDelta > 0) {
+    S.File2.Seek(S.FileLength - S.SizeDelta);
+    S.File2.Truncate();
+  } else {
+    S.File1.Seek(S.FileLength + S.SizeDelta);
+    S.File1.Truncate();
+  }
+}
+
+void AbandonOpening(ComparisonState& S, Pos OriginalLength) noexcept {
+  if (OriginalLength >= 0) {
+    ByteFile& extended = S.SizeDelta > 0 ? S.File2 : S.File1;
+    try {
+      // Only ever shortens: a file another program cut meanwhile is not grown again.
+      if (extended.IsOpen() && extended.Size() > OriginalLength) {
+        extended.Seek(OriginalLength);
+        extended.Truncate();
+      }
+    } catch (...) {
+    }
+  }
+  S.File1.CloseQuietly();
+  S.File2.CloseQuietly();
+}
+
+}  // namespace mirvanta

@@ -1,0 +1,79 @@
+#include <algorithm>
+
+#include "core/MappedScan.h"
+#include "core/OpenPairCleanup.h"
+#include "core/core.h"
+#include "platform/PathText.h"
+
+namespace mirvanta {
+
+namespace {
+
+constexpr std::int32_t kMaxChanceMatchLimit = 999998;
+
+// Length of the file this opening extended before the extension, or -1.
+Pos LengthBeforeExtension(const ComparisonState& S) {
+  if (S.SizeDelta == 0) return -1;
+  return S.FileLength - (S.SizeDelta > 0 ? S.SizeDelta : -S.SizeDelta);
+}
+
+void DropScan(ComparisonState& S) {
+  S.Ranges = {};
+  S.Buffer1 = {};
+  S.LastRange = -1;
+}
+
+void PlaceOnSchematic(std::vector<TRange>& Ranges) {
+  Pos top = Ranges.front().Start != 0 ? 42 : 8;
+  for (TRange& r : Ranges) {
+    r.SchemeTop = top;
+    top += 68;
+  }
+}
+
+void IdenticalFilesOutcome(ComparisonState& S, Prompts& P) {
+  try {
+    P.ShowMessage(texts::kIdentical);
+    if (S.SizeDelta != 0) AskRestoreLength(S, P);
+    S.Buffer1 = {};
+    S.File1.Close();
+    S.File2.Close();
+  } catch (...) {
+    S.File1.CloseQuietly();
+    S.File2.CloseQuietly();
+    throw;
+  }
+}
+
+}  // namespace
+
+bool ScanDifferences(ComparisonState& S, Prompts& P, const std::string& Edit1Text,
+                     const std::string& Edit2Text, std::int32_t SpinEdit1Value) {
+  if (!OpenFilePair(S, P, Edit1Text, Edit2Text)) return false;
+  S.ChanceMatchLimit = std::clamp(SpinEdit1Value, std::int32_t{0}, kMaxChanceMatchLimit);
+  try {
+    ScanMappedFiles(S);
+  } catch (...) {
+    DropScan(S);
+    AbandonOpening(S, LengthBeforeExtension(S));
+    throw;
+  }
+  if (S.Ranges.empty()) {
+    DropScan(S);
+    IdenticalFilesOutcome(S, P);
+    return false;
+  }
+  PlaceOnSchematic(S.Ranges);
+  S.LastRange = static_cast<Pos>(S.Ranges.size()) - 1;
+  S.CurrentRange = 0;
+  return true;
+}
+
+void AskRestoreLength(ComparisonState& S, Prompts& P) {
+  const std::string& name = S.SizeDelta > 0 ? S.FileName2 : S.FileName1;
+  const std::string question =
+      std::string(texts::kExtendedBefore) + ExtractFileName(name) + texts::kExtendedAfter;
+  if (P.MessageDlg(question, TMsgDlgButtons::OkCancel) == mrOk) RestoreFileLength(S);
+}
+
+}  // namespace mirvanta

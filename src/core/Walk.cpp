@@ -1,0 +1,132 @@
+#include "core/Walk.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+
+namespace mirvanta {
+
+namespace {
+
+inline unsigned EqualMask16(const std::uint8_t* A, const std::uint8_t* B) {
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(A));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(B));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+}
+
+inline std::uint64_t EqualMask64(const std::uint8_t* A, const std::uint8_t* B) {
+  return std::uint64_t{EqualMask16(A, B)} | std::uint64_t{EqualMask16(A + 16, B + 16)} << 16 |
+         std::uint64_t{EqualMask16(A + 32, B + 32)} << 32 |
+         std::uint64_t{EqualMask16(A + 48, B + 48)} << 48;
+}
+
+}  // namespace
+
+Pos FindDifferent(const std::uint8_t* A, const std::uint8_t* B, Pos I, Pos End) {
+  // Most stretches are short: look at the first bytes one 16-byte word at a time.
+  if (I + 16 <= End) {
+    const unsigned m = ~EqualMask16(A + I, B + I) & 0xFFFFu;
+    if (m) return I + __builtin_ctz(m);
+    I += 16;
+  }
+  for (; I + 64 <= End; I += 64) {
+    const std::uint64_t m = ~EqualMask64(A + I, B + I);
+    if (m) return I + __builtin_ctzll(m);
+  }
+  for (; I + 16 <= End; I += 16) {
+    const unsigned m = ~EqualMask16(A + I, B + I) & 0xFFFFu;
+    if (m) return I + __builtin_ctz(m);
+  }
+  while (I < End && A[I] == B[I]) ++I;
+  return I;
+}
+
+Pos FindEqual(const std::uint8_t* A, const std::uint8_t* B, Pos I, Pos End) {
+  if (I + 16 <= End) {
+    const unsigned m = EqualMask16(A + I, B + I);
+    if (m) return I + __builtin_ctz(m);
+    I += 16;
+  }
+  for (; I + 64 <= End; I += 64) {
+    const std::uint64_t m = EqualMask64(A + I, B + I);
+    if (m) return I + __builtin_ctzll(m);
+  }
+  for (; I + 16 <= End; I += 16) {
+    const unsigned m = EqualMask16(A + I, B + I);
+    if (m) return I + __builtin_ctz(m);
+  }
+  while (I < End && A[I] != B[I]) ++I;
+  return I;
+}
+
+DifferenceWalker::DifferenceWalker(Pos FileLength, Pos ChanceMatchLimit,
+                                   std::vector<std::uint8_t>& TheStore)
+    : N(FileLength), L(ChanceMatchLimit), Store(TheStore) {}
+
+void DifferenceWalker::Open(const std::uint8_t* A, const std::uint8_t* B, Pos MapBegin, Pos At) {
+  TRange& r = Found.Append();
+  r.Start = At;
+  r.StoreOffset = static_cast<Pos>(Store.size());
+  const Pos first = std::max<Pos>(0, At - 2), last = std::min<Pos>(N, At + 16);
+  for (Pos p = first; p < last; ++p) {
+    r.Head1[p - (At - 2)] = A[p - MapBegin];
+    r.Head2[p - (At - 2)] = B[p - MapBegin];
+  }
+  InRange = true;
+  Start = At;
+  SavedTo = At;
+  StoreStart = r.StoreOffset;
+}
+
+void DifferenceWalker::Save(const std::uint8_t* A, Pos MapBegin, Pos From, Pos To) {
+  if (To <= From) return;
+  const std::size_t need = Store.size() + static_cast<std::size_t>(To - From);
+  if (need > Store.capacity()) Store.reserve(std::max(need, Store.capacity() * 2));
+  // Capacity is in place before the mapped bytes are touched, so a fault while
+  // copying leaves the store consistent.
+  Store.insert(Store.end(), A + (From - MapBegin), A + (To - MapBegin));
+  SavedTo = To;
+}
+
+void DifferenceWalker::Close() {
+  // Bytes saved past the last differing byte (a tolerated run that crossed a
+  // window's end) are dropped again.
+  Store.resize(static_cast<std::size_t>(StoreStart + (DiffEnd - Start)));
+  Found.Back().Length = DiffEnd - Start;
+  InRange = false;
+}
+
+void DifferenceWalker::Walk(const std::uint8_t* A, const std::uint8_t* B, Pos MapBegin, Pos From,
+                            Pos To) {
+  const std::uint8_t* a = A - MapBegin;  // indexed by file position
+  const std::uint8_t* b = B - MapBegin;
+  Pos p = From;
+  while (p < To) {
+    if (!InRange) {
+      const Pos d = FindDifferent(a, b, p, To);
+      if (d == To) break;
+      Open(A, B, MapBegin, d);
+      DiffEnd = p = FindEqual(a, b, d, To);
+      continue;
+    }
+    // Inside a range: a differing byte within L + 1 equal bytes continues it.
+    const Pos limit = DiffEnd + L + 1;
+    const Pos d = FindDifferent(a, b, p, std::min(limit, To));
+    if (d < std::min(limit, To)) {
+      DiffEnd = p = FindEqual(a, b, d, To);
+    } else if (limit <= To) {
+      Save(A, MapBegin, SavedTo, DiffEnd);
+      Close();
+      p = limit;
+    } else {
+      p = To;
+    }
+  }
+  if (InRange) Save(A, MapBegin, SavedTo, To);
+}
+
+void DifferenceWalker::Finish() {
+  if (InRange) Close();
+}
+
+}  // namespace mirvanta

@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "core/ComparisonState.h"
+#include "core/RangeChunks.h"
+
+namespace mirvanta {
+
+// The byte walk over both files, fed window by window. Builds the ranges with
+// their heads and the saved-bytes store on the way; works on the transitions
+// between equal and differing stretches, so long stretches cost wide compares only.
+class DifferenceWalker {
+ public:
+  DifferenceWalker(Pos FileLength, Pos ChanceMatchLimit, std::vector<std::uint8_t>& Store);
+
+  // Walks positions [From, To). File1 and File2 point at the bytes of position
+  // MapBegin; the bytes [max(0, From - 2), min(FileLength, To + 16)) must lie in
+  // [MapBegin, MapEnd) for the heads. Windows come in order and without gaps.
+  void Walk(const std::uint8_t* File1, const std::uint8_t* File2, Pos MapBegin, Pos From, Pos To);
+  // Closes a range still open at the end of the file.
+  void Finish();
+
+  RangeChunks& Ranges() { return Found; }
+
+ private:
+  void Open(const std::uint8_t* A, const std::uint8_t* B, Pos MapBegin, Pos At);
+  void Close();
+  void Save(const std::uint8_t* A, Pos MapBegin, Pos From, Pos To);
+
+  Pos N, L;
+  std::vector<std::uint8_t>& Store;
+  RangeChunks Found;
+  bool InRange = false;
+  Pos Start = 0, DiffEnd = 0, SavedTo = 0, StoreStart = 0;
+};
+
+// Index of the first position in [I, End) where A and B differ, else End.
+Pos FindDifferent(const std::uint8_t* A, const std::uint8_t* B, Pos I, Pos End);
+// Index of the first position in [I, End) where A and B are equal, else End.
+Pos FindEqual(const std::uint8_t* A, const std::uint8_t* B, Pos I, Pos End);
+
+}  // namespace mirvanta

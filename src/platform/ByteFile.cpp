@@ -1,0 +1,122 @@
+#include "ByteFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "EInOutError.h"
+
+namespace mirvanta {
+
+namespace {
+ByteFile::FaultHook& Hook() {
+  static ByteFile::FaultHook hook;
+  return hook;
+}
+}  // namespace
+
+void ByteFile::SetFaultHook(FaultHook H) { Hook() = std::move(H); }
+
+int ByteFile::Fault(Op O) const { return Hook() ? Hook()(O, *this) : 0; }
+
+ByteFile::~ByteFile() { CloseQuietly(); }
+
+bool ByteFile::Open(const std::string& Path) {
+  CloseQuietly();
+  Cursor = 0;
+  // O_NONBLOCK keeps a FIFO from blocking the open; a non-regular file is refused below.
+  const int fd = ::open(Path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    OpenErrno = errno;
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    OpenErrno = EACCES;
+    ::close(fd);
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  Fd = fd;
+  OpenErrno = 0;
+  return true;
+}
+
+Pos ByteFile::Size() const {
+  if (int e = Fault(Op::Size)) RaiseLastOSError(e);
+  struct stat st {};
+  if (::fstat(Fd, &st) != 0) RaiseLastOSError(errno);
+  return st.st_size;
+}
+
+void ByteFile::Seek(Pos Position) {
+  if (int e = Fault(Op::Seek)) RaiseLastOSError(e);
+  if (Fd < 0) RaiseLastOSError(EBADF);
+  if (Position < 0) RaiseLastOSError(EINVAL);
+  Cursor = Position;
+}
+
+void ByteFile::ReadExact(void* Buffer, Pos Count) {
+  const int fault = Fault(Op::Read);
+  if (fault > 0) RaiseLastOSError(fault);
+  if (Fd < 0) RaiseLastOSError(EBADF);
+  auto* p = static_cast<char*>(Buffer);
+  Pos done = 0;
+  if (fault < 0) Count = Count / 2;  // an injected short read
+  while (done < Count) {
+    const ssize_t n = ::pread(Fd, p + done, static_cast<size_t>(Count - done), Cursor + done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      RaiseLastOSError(errno);
+    }
+    if (n == 0) break;
+    done += n;
+  }
+  Cursor += done;
+  if (done < Count || fault < 0) throw EInOutError(kReadBeyondEndOfFile);
+}
+
+void ByteFile::WriteExact(const void* Buffer, Pos Count) {
+  const int fault = Fault(Op::Write);
+  if (fault > 0) RaiseLastOSError(fault);
+  if (Fd < 0) RaiseLastOSError(EBADF);
+  const auto* p = static_cast<const char*>(Buffer);
+  Pos done = 0;
+  if (fault < 0) Count = Count / 2;  // an injected short write
+  while (done < Count) {
+    const ssize_t n = ::pwrite(Fd, p + done, static_cast<size_t>(Count - done), Cursor + done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      RaiseLastOSError(errno);
+    }
+    if (n == 0) break;
+    done += n;
+  }
+  Cursor += done;
+  if (done < Count || fault < 0) throw EInOutError(kDiskFull);
+}
+
+void ByteFile::Truncate() {
+  if (int e = Fault(Op::Truncate)) RaiseLastOSError(e);
+  if (Fd < 0) RaiseLastOSError(EBADF);
+  while (::ftruncate(Fd, Cursor) != 0) {
+    if (errno != EINTR) RaiseLastOSError(errno);
+  }
+}
+
+void ByteFile::Close() {
+  if (int e = Fault(Op::Close)) RaiseLastOSError(e);
+  if (Fd < 0) RaiseLastOSError(EBADF);
+  const int fd = Fd;
+  Fd = -1;
+  if (::close(fd) != 0 && errno != EINTR) RaiseLastOSError(errno);
+}
+
+void ByteFile::CloseQuietly() noexcept {
+  if (Fd >= 0) ::close(Fd);
+  Fd = -1;
+}
+
+}  // namespace mirvanta

@@ -1,0 +1,53 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "Types.h"
+
+namespace mirvanta {
+
+// An existing regular file opened for reading and writing, addressed by byte.
+// Every failure after a successful Open throws EInOutError.
+class ByteFile {
+ public:
+  enum class Op { Size, Seek, Read, Write, Truncate, Close };
+
+  ByteFile() = default;
+  ByteFile(const ByteFile&) = delete;
+  ByteFile& operator=(const ByteFile&) = delete;
+  ~ByteFile();
+
+  // False (with the errno kept in LastOpenErrno) when the file is missing, cannot be
+  // opened for writing or is not a regular file; never blocks on a FIFO.
+  bool Open(const std::string& Path);
+  bool IsOpen() const { return Fd >= 0; }
+  int Handle() const { return Fd; }
+  int LastOpenErrno() const { return OpenErrno; }
+
+  Pos Size() const;
+  void Seek(Pos Position);
+  Pos Position() const { return Cursor; }
+  // Reads or writes exactly Count bytes at the position and advances it; a short
+  // read raises code 100, a short write code 101.
+  void ReadExact(void* Buffer, Pos Count);
+  void WriteExact(const void* Buffer, Pos Count);
+  // Sets the end of file at the position (extending with zero bytes).
+  void Truncate();
+  void Close();
+  // Closes without reporting a failure.
+  void CloseQuietly() noexcept;
+
+  // Test seam: called before each operation; a non-zero errno makes the operation
+  // fail with it (for Read/Write, a negative value makes it short instead).
+  using FaultHook = std::function<int(Op, const ByteFile&)>;
+  static void SetFaultHook(FaultHook Hook);
+
+ private:
+  int Fault(Op O) const;
+
+  int Fd = -1;
+  int OpenErrno = 0;
+  Pos Cursor = 0;
+};
+
+}  // namespace mirvanta

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "Types.h"
+
+namespace mirvanta {
+
+// Upper-case hex, no prefix, at least Digits digits (zero-padded).
+std::string IntToHex(Pos Value, int Digits = 1);
+// Signed decimal, no group separators.
+std::string IntToStr(Pos Value);
+// Part / Whole * 100 with two decimals, halves away from zero, e.g. "33,33".
+std::string PercentText(Pos Part, Pos Whole, char DecimalSeparator);
+
+}  // namespace mirvanta

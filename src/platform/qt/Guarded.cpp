@@ -1,0 +1,41 @@
+#include "Guarded.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "platform/EInOutError.h"
+
+namespace mirvanta {
+
+namespace {
+std::string ErrorText(std::exception_ptr Error) {
+  try {
+    std::rethrow_exception(Error);
+  } catch (const std::bad_alloc&) {
+    return "Out of memory";
+  } catch (const EInOutError& e) {
+    return std::string(e.what()) + ".";
+  } catch (const std::exception& e) {
+    std::string t = e.what();
+    if (!t.empty() && t.back() != '.') t += '.';
+    return t;
+  } catch (...) {
+    return "Unknown error.";
+  }
+}
+}  // namespace
+
+void ReportException(std::exception_ptr Error) noexcept {
+  try {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Mirvanta"),
+                    QString::fromStdString(ErrorText(Error)), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+  } catch (...) {
+  }
+}
+
+}  // namespace mirvanta

@@ -1,0 +1,158 @@
+#pragma once
+// Shared pieces of the core tests: a scripted Prompts, a temporary folder with real
+// files, and checks that nothing was left open.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/core.h"
+
+namespace mirvanta::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Records every box the core shows and answers questions from a script. A question
+// with no scripted answer fails the test and is answered Cancel.
+class FakePrompts : public Prompts {
+ public:
+  struct Entry {
+    bool Question = false;
+    std::string Text;
+    TMsgDlgButtons Buttons = TMsgDlgButtons::OkCancel;
+  };
+
+  void ShowMessage(const std::string& Text) override { Log.push_back({false, Text, {}}); }
+  TModalResult MessageDlg(const std::string& Text, TMsgDlgButtons Buttons) override {
+    Log.push_back({true, Text, Buttons});
+    if (Answers.empty()) {
+      ADD_FAILURE() << "unexpected question: " << Text;
+      return mrCancel;
+    }
+    const TModalResult a = Answers.front();
+    Answers.pop_front();
+    return a;
+  }
+
+  // Appends a marker line to the log, e.g. from a repaint callback, to check order.
+  void Mark(const std::string& What) { Log.push_back({false, "#" + What, {}}); }
+
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> out;
+    for (const auto& e : Log) out.push_back(e.Text);
+    return out;
+  }
+
+  std::vector<Entry> Log;
+  std::deque<TModalResult> Answers;
+};
+
+// A fresh folder, removed with everything in it. Its path is canonical, so that it
+// compares equal to what the current directory resolves to.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "mirvanta-core-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    Path = std::filesystem::canonical(pattern).string();
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(Path, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  std::string operator/(const std::string& Name) const { return Path + "/" + Name; }
+
+  std::string Path;
+};
+
+inline void WriteFile(const std::string& Path, const Bytes& Data) {
+  std::ofstream f(Path, std::ios::binary | std::ios::trunc);
+  f.write(reinterpret_cast<const char*>(Data.data()), static_cast<std::streamsize>(Data.size()));
+  if (!f) throw std::runtime_error("cannot write " + Path);
+}
+
+inline Bytes ReadFile(const std::string& Path) {
+  std::ifstream f(Path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+inline Pos FileSize(const std::string& Path) {
+  return static_cast<Pos>(std::filesystem::file_size(Path));
+}
+
+// Bytes 1..250 over and over: no zero byte, so a head element left 0 stands out.
+inline Bytes Pattern(Pos N, int Seed = 0) {
+  Bytes b(static_cast<std::size_t>(N));
+  for (Pos i = 0; i < N; ++i) b[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i + Seed) % 250 + 1);
+  return b;
+}
+
+// A copy of Base with the bytes at the given positions changed (never to 0 or equal).
+inline Bytes WithDiffs(Bytes Base, const std::vector<Pos>& Positions) {
+  for (Pos p : Positions) Base[static_cast<std::size_t>(p)] ^= 0xFF;
+  return Base;
+}
+
+inline int OpenFdCount() {
+  int n = 0;
+  if (DIR* d = ::opendir("/proc/self/fd")) {
+    while (::readdir(d)) ++n;
+    ::closedir(d);
+  }
+  return n;
+}
+
+// Lines of /proc/self/maps that map a file under Folder.
+inline std::vector<std::string> MappingsUnder(const std::string& Folder) {
+  std::vector<std::string> out;
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.find(Folder) != std::string::npos) out.push_back(line);
+  return out;
+}
+
+// Clears the fault hook of ByteFile however the test ends.
+struct FaultHookGuard {
+  explicit FaultHookGuard(ByteFile::FaultHook Hook) { ByteFile::SetFaultHook(std::move(Hook)); }
+  ~FaultHookGuard() { ByteFile::SetFaultHook(nullptr); }
+  FaultHookGuard(const FaultHookGuard&) = delete;
+  FaultHookGuard& operator=(const FaultHookGuard&) = delete;
+};
+
+// The error code of the EInOutError that Fn raises; -1 when it raises none.
+template <typename F>
+int RaisedCode(F&& Fn) {
+  try {
+    Fn();
+  } catch (const EInOutError& e) {
+    return e.ErrorCode;
+  }
+  return -1;
+}
+
+// File 1's content with the given ranges showing file 2's bytes.
+inline Bytes WithApplied(const Bytes& Loaded1, const Bytes& Source2, const std::vector<TRange>& Ranges) {
+  Bytes out = Loaded1;
+  for (const auto& r : Ranges)
+    if (r.Applied)
+      std::copy(Source2.begin() + r.Start, Source2.begin() + r.Start + r.Length, out.begin() + r.Start);
+  return out;
+}
+
+// The contents as loaded: the shorter file padded with zero bytes.
+inline Bytes Padded(Bytes B, std::size_t N) {
+  B.resize(std::max(B.size(), N), 0);
+  return B;
+}
+
+}  // namespace mirvanta::test
