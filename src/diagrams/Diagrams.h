@@ -1,0 +1,97 @@
+#pragma once
+// The two diagrams of the main window, as widgets: the schematic (Panel1 with
+// PaintBox1 and ScrollBar1) and the absolute diagram (Panel2 with PaintBox2).
+#include <QObject>
+#include <functional>
+#include <memory>
+
+#include "core/ComparisonState.h"
+#include "platform/Types.h"
+
+class QEvent;
+class QFrame;
+class QScrollBar;
+class QWidget;
+
+namespace mirvanta {
+
+class SchemeBox;
+class BarBox;
+struct SchemeScroll;
+class BarIndex;
+
+// The two diagrams of the main window: Panel1 with PaintBox1 and ScrollBar1 (the schematic),
+// Panel2 with PaintBox2 (the absolute diagram).
+class Diagrams : public QObject {
+  Q_OBJECT
+ public:
+  // Creates Panel1 (with PaintBox1 and ScrollBar1) and Panel2 (with PaintBox2) as children of
+  // Parent, the main window's client area (739 x 405 at design size, menu bar not included), at
+  // their designed geometry. Installs an event filter on Parent: on a resize it applies the
+  // anchors (panels, ScrollBar1, PaintBox2 keep their bottom distance) and then runs FormResize.
+  Diagrams(ComparisonState& State, QWidget* Parent);
+  ~Diagrams() override;
+
+  QFrame* Panel1() const;
+  QWidget* PaintBox1() const;
+  QScrollBar* ScrollBar1() const;
+  QFrame* Panel2() const;
+  QWidget* PaintBox2() const;
+
+  // PaintBox1.Height := Height (64-bit; the widget itself stays panel-high).
+  void SetSchemeHeight(Pos Height);
+  // Bars, scroll bar set-up, ScrollBar1Change, RepaintDiagrams.
+  void FormResize();
+  // Synchronous repaint of both paint boxes. Also takes in the ranges' Applied
+  // flags, which bulk commands change behind the diagrams' back.
+  void RepaintDiagrams();
+  // Keyboard: what a click on the absolute diagram hitting Index does (select or
+  // toggle, repaint, scroll the box into view); may throw EInOutError.
+  void SelectRange(Pos Index);
+  // The empty state: PaintBox1 height 1 and top 0, ScrollBar1 hidden, PaintBox2 white.
+  void Reset();
+
+  // Set by the window: ShowRangeInfo; run when a click selects another range.
+  std::function<void()> OnRangeSelected;
+
+  // The schematic's scroll state in its own 64-bit units (Position, Max, ...),
+  // and PaintBox1's height and top.
+  const SchemeScroll& Scroll() const;
+  Pos SchemeBoxHeight() const;
+  Pos SchemeBoxTop() const;
+  // Sets ScrollBar1.Position as code does (raises ScrollBar1Change).
+  void SetScrollPosition(Pos Position);
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+ private:
+  friend class SchemeBox;
+  friend class BarBox;
+
+  void ApplyAnchors();
+  void ScrollBar1Change();
+  void SyncScrollBarWidget();
+  void ScrollBarMoved(int Value);
+  void PaintBox1MouseDown(Pos Y);
+  void PaintBox2MouseDown(Pos Y);
+  void SelectOrToggle(Pos Index);
+  void RepaintBoth();
+
+  ComparisonState& State_;
+  QWidget* Parent_;
+  QFrame* Panel1_;
+  QWidget* Client1_;
+  SchemeBox* PaintBox1_;
+  QScrollBar* ScrollBar1_;
+  QFrame* Panel2_;
+  QWidget* Client2_;
+  BarBox* PaintBox2_;
+  std::unique_ptr<SchemeScroll> Scroll_;
+  std::unique_ptr<BarIndex> Bars_;
+  Pos SchemeHeight_ = 1;  // PaintBox1.Height
+  Pos SchemeTop_ = 0;     // PaintBox1.Top
+  bool SyncingScrollBar_ = false;
+};
+
+}  // namespace mirvanta
