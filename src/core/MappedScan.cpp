@@ -3,6 +3,7 @@
 #include <setjmp.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,7 +15,8 @@ namespace mirvanta {
 
 namespace {
 
-constexpr Pos kWindow = Pos{32} << 20;  // per file; a multiple of the page size
+constexpr Pos kDefaultWindow = Pos{32} << 20;  // per file
+Pos gWindow = kDefaultWindow;
 constexpr Pos kMargin = 4096;           // room for the heads around a window
 
 thread_local sigjmp_buf* tBusJump = nullptr;
@@ -83,6 +85,11 @@ void ReserveStore(std::vector<std::uint8_t>& Store, Pos FileLength) {
 
 }  // namespace
 
+void SetScanWindow(Pos Bytes) {
+  const Pos page = ::sysconf(_SC_PAGESIZE);
+  gWindow = Bytes <= 0 ? kDefaultWindow : (Bytes + page - 1) / page * page;
+}
+
 void ScanMappedFiles(ComparisonState& S) {
   const Pos n = S.FileLength;
   S.Buffer2.clear();
@@ -90,8 +97,8 @@ void ScanMappedFiles(ComparisonState& S) {
   ReserveStore(S.Buffer1, n);
   DifferenceWalker walker(n, S.ChanceMatchLimit, S.Buffer1);
   if (S.OnLoadProgress) S.OnLoadProgress(0, n);
-  for (Pos from = 0; from < n; from += kWindow) {
-    const Pos to = std::min(n, from + kWindow);
+  for (Pos from = 0; from < n; from += gWindow) {
+    const Pos to = std::min(n, from + gWindow);
     const Pos mapBegin = std::max<Pos>(0, from - kMargin);
     const Pos mapEnd = std::min(n, to + kMargin);
     Mapping m1(S.File1.Handle(), mapBegin, mapEnd - mapBegin);

@@ -8,4 +8,8 @@ namespace mirvanta {
 // meanwhile raises EInOutError code 100. SchemeTop and LastRange are left to the caller.
 void ScanMappedFiles(ComparisonState& S);
 
+// The bytes of each file mapped at a time (rounded up to whole pages; 0 restores
+// the default). Tests use small windows to cross window edges in small files.
+void SetScanWindow(Pos Bytes);
+
 }  // namespace mirvanta

@@ -1,0 +1,156 @@
+// Load + scan of real files against reading them (cat), the in-memory walk, and
+// the peak memory of a load against its bound S + 128 MiB + 96 bytes a range.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include "PairFiles.h"
+#include "core/Walk.h"
+#include "core/core.h"
+
+using namespace mirvanta;
+using namespace mirvanta::bench;
+
+namespace {
+
+constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+
+struct QuietPrompts : Prompts {
+  void ShowMessage(const std::string&) override {}
+  TModalResult MessageDlg(const std::string&, TMsgDlgButtons) override { return mrNo; }
+};
+
+const char* KindName(PairKind K) {
+  switch (K) {
+    case PairKind::Sparse: return "sparse";
+    case PairKind::AllDiffer: return "all-differ";
+    default: return "independent";
+  }
+}
+
+// Pairs on disk, made once per kind and size, removed at exit.
+struct Pairs {
+  std::string Folder = MakeTempFolder();
+  std::map<std::pair<int, std::uint64_t>, PairPaths> Made;
+  ~Pairs() { RemoveFolder(Folder); }
+  const PairPaths& Get(PairKind K, std::uint64_t Length) {
+    auto key = std::make_pair(static_cast<int>(K), Length);
+    auto it = Made.find(key);
+    if (it == Made.end()) {
+      const std::string sub = Folder + "/" + KindName(K) + "-" + std::to_string(Length);
+      it = Made.emplace(key, WritePair(K, Length, sub)).first;
+    }
+    return it->second;
+  }
+};
+Pairs& TheFiles() {
+  static Pairs p;
+  return p;
+}
+
+double Seconds(std::chrono::steady_clock::duration D) {
+  return std::chrono::duration<double>(D).count();
+}
+
+double CatSeconds(const PairPaths& P) {
+  const std::string cmd = "cat '" + P.File1 + "' '" + P.File2 + "' > /dev/null";
+  double best = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    if (std::system(cmd.c_str()) != 0) return 0;
+    best = std::min(best, Seconds(std::chrono::steady_clock::now() - t0));
+  }
+  return best;
+}
+
+void BM_LoadScan(benchmark::State& St) {
+  const auto kind = static_cast<PairKind>(St.range(0));
+  const std::uint64_t length = static_cast<std::uint64_t>(St.range(1)) * kMiB;
+  const PairPaths& files = TheFiles().Get(kind, length);
+  const double cat = CatSeconds(files);
+  QuietPrompts prompts;
+  double total = 0;
+  std::uint64_t peak = 0, store = 0, ranges = 0;
+  for (auto _ : St) {
+    ComparisonState s;
+    ResetPeakMemory();
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!ScanDifferences(s, prompts, files.File1, files.File2, 32)) St.SkipWithError("no ranges");
+    ClosePair(s, prompts, {});
+    total += Seconds(std::chrono::steady_clock::now() - t0);
+    peak = std::max(peak, PeakMemory());
+    store = s.Buffer1.size();
+    ranges = s.Ranges.size();
+    ReleasePair(s);
+  }
+  const double mean = total / static_cast<double>(St.iterations());
+  St.SetBytesProcessed(static_cast<int64_t>(St.iterations() * length));
+  St.counters["cat_s"] = cat;
+  St.counters["ratio_to_cat"] = cat > 0 ? mean / cat : 0;
+  St.counters["ranges"] = static_cast<double>(ranges);
+  St.counters["peak_MiB"] = static_cast<double>(peak) / kMiB;
+  St.counters["bound_MiB"] = (static_cast<double>(store) + 128.0 * kMiB + 96.0 * ranges) / kMiB;
+  St.SetLabel(KindName(kind));
+}
+
+void BM_Walk(benchmark::State& St) {
+  const auto kind = static_cast<PairKind>(St.range(0));
+  const std::uint64_t length = static_cast<std::uint64_t>(St.range(1)) * kMiB;
+  const Pos limit = St.range(2);
+  std::vector<std::uint8_t> a, b;
+  MakePair(kind, length, a, b);
+  std::uint64_t ranges = 0;
+  for (auto _ : St) {
+    std::vector<std::uint8_t> store;
+    store.reserve(length);
+    DifferenceWalker w(static_cast<Pos>(length), limit, store);
+    w.Walk(a.data(), b.data(), 0, 0, static_cast<Pos>(length));
+    w.Finish();
+    std::vector<TRange> out;
+    w.Ranges().MoveInto(out);
+    ranges = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  St.SetBytesProcessed(static_cast<int64_t>(St.iterations() * length));
+  St.counters["ranges"] = static_cast<double>(ranges);
+  St.SetLabel(std::string(KindName(kind)) + " L=" + std::to_string(limit));
+}
+
+void BM_ToggleAll(benchmark::State& St) {
+  const PairPaths& files = TheFiles().Get(PairKind::Sparse, 256 * kMiB);
+  QuietPrompts prompts;
+  ComparisonState s;
+  ScanDifferences(s, prompts, files.File1, files.File2, 32);
+  for (auto _ : St) ToggleAllRanges(s);
+  RestoreAllRanges(s);
+  ClosePair(s, prompts, {});
+  St.counters["ranges"] = static_cast<double>(s.Ranges.size());
+  St.SetItemsProcessed(static_cast<int64_t>(St.iterations() * s.Ranges.size()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_Walk)
+    ->Args({static_cast<int>(PairKind::Sparse), 1024, 32})
+    ->Args({static_cast<int>(PairKind::AllDiffer), 1024, 32})
+    ->Args({static_cast<int>(PairKind::Independent), 256, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_LoadScan)
+    ->Args({static_cast<int>(PairKind::Sparse), 1024})
+    ->Args({static_cast<int>(PairKind::AllDiffer), 1024})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_LoadScan)
+    ->Args({static_cast<int>(PairKind::Sparse), 3072})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_ToggleAll)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+BENCHMARK_MAIN();
