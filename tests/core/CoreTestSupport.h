@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,85 @@ inline Bytes WithApplied(const Bytes& Loaded1, const Bytes& Source2, const std::
 inline Bytes Padded(Bytes B, std::size_t N) {
   B.resize(std::max(B.size(), N), 0);
   return B;
+}
+
+// The byte walk written plainly, one byte at a time, as the reference for the scan.
+struct RefRange {
+  Pos Start = 0, Length = 0;
+};
+
+inline std::vector<RefRange> ReferenceWalk(const Bytes& A, const Bytes& B, Pos L) {
+  std::vector<RefRange> out;
+  bool inRange = false;
+  Pos run = 0;
+  const Pos n = static_cast<Pos>(A.size());
+  for (Pos i = 0; i < n; ++i) {
+    if (A[static_cast<std::size_t>(i)] != B[static_cast<std::size_t>(i)]) {
+      if (!inRange) {
+        out.push_back({i, 0});
+        inRange = true;
+      }
+      run = 0;
+    } else if (inRange) {
+      ++run;
+      if (run > L) {
+        inRange = false;
+        out.back().Length = i - out.back().Start - L;
+      }
+    }
+  }
+  if (inRange) out.back().Length = n - out.back().Start - run;
+  return out;
+}
+
+// "start+length" of each range, for readable failure messages.
+template <typename R>
+std::string Describe(const std::vector<R>& Ranges) {
+  std::ostringstream s;
+  for (const auto& r : Ranges) s << r.Start << "+" << r.Length << " ";
+  return s.str();
+}
+
+// Everything a successful scan of the contents as loaded must leave behind.
+inline void ExpectLoaded(const ComparisonState& S, const Bytes& Loaded1, const Bytes& Loaded2, Pos L) {
+  const auto ref = ReferenceWalk(Loaded1, Loaded2, L);
+  ASSERT_FALSE(ref.empty()) << "the test expects at least one range";
+  const Pos n = static_cast<Pos>(Loaded1.size());
+  ASSERT_EQ(Describe(S.Ranges), Describe(ref));
+  EXPECT_EQ(S.LastRange, static_cast<Pos>(ref.size()) - 1);
+  EXPECT_EQ(S.FileLength, n);
+  EXPECT_EQ(S.ChanceMatchLimit, L);
+  EXPECT_EQ(S.CurrentRange, 0);
+  EXPECT_TRUE(S.File1.IsOpen());
+  EXPECT_TRUE(S.File2.IsOpen());
+
+  Bytes store;
+  Pos top = ref[0].Start > 0 ? 42 : 8;
+  for (std::size_t k = 0; k < S.Ranges.size(); ++k) {
+    const TRange& r = S.Ranges[k];
+    SCOPED_TRACE("range " + std::to_string(k));
+    EXPECT_EQ(r.StoreOffset, static_cast<Pos>(store.size()));
+    EXPECT_EQ(r.SchemeTop, top);
+    EXPECT_FALSE(r.Applied);
+    EXPECT_EQ(r.BarTop, 0);
+    EXPECT_EQ(r.BarBottom, 0);
+    std::array<std::uint8_t, 18> h1{}, h2{};
+    for (Pos j = 0; j < 18; ++j) {
+      const Pos p = r.Start - 2 + j;
+      if (p >= 0 && p < n) {
+        h1[static_cast<std::size_t>(j)] = Loaded1[static_cast<std::size_t>(p)];
+        h2[static_cast<std::size_t>(j)] = Loaded2[static_cast<std::size_t>(p)];
+      }
+    }
+    EXPECT_EQ(r.Head1, h1);
+    EXPECT_EQ(r.Head2, h2);
+    store.insert(store.end(), Loaded1.begin() + r.Start, Loaded1.begin() + r.Start + r.Length);
+    top += 68;
+  }
+  // The scan streams the files: Buffer1 is exactly the store, Buffer2 is not kept.
+  EXPECT_EQ(S.Buffer1.size(), store.size());
+  EXPECT_TRUE(S.Buffer1 == store) << "Buffer1 is not the saved-bytes store";
+  EXPECT_TRUE(S.Buffer2.empty()) << "Buffer2 holds " << S.Buffer2.size() << " bytes";
 }
 
 }  // namespace mirvanta::test

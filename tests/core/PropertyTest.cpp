@@ -1,0 +1,170 @@
+// Random pairs against the plain reference walk, then random toggles and bulk commands
+// against a model of file 1. The seed is fixed, so a failure repeats.
+#include <random>
+
+#include "core/CoreTestSupport.h"
+
+namespace mirvanta::test {
+namespace {
+
+class Random {
+ public:
+  explicit Random(std::uint64_t Seed) : Engine(Seed) {}
+  Pos Between(Pos Lo, Pos Hi) { return std::uniform_int_distribution<Pos>(Lo, Hi)(Engine); }
+  bool Chance(double P) { return std::bernoulli_distribution(P)(Engine); }
+  std::uint8_t Byte() { return static_cast<std::uint8_t>(Between(0, 255)); }
+
+ private:
+  std::mt19937_64 Engine;
+};
+
+enum class Kind { Sparse, Dense, Independent, Identical };
+
+struct Pair {
+  Bytes F1, F2;
+  Pos L = 0;
+  Kind Mode = Kind::Sparse;
+};
+
+Pair MakePair(Random& R) {
+  Pair p;
+  const Pos n1 = R.Chance(0.1) ? R.Between(0, 16) : R.Between(0, 4096);
+  const Pos n2 = R.Chance(0.7) ? n1 : R.Between(0, 4096);
+  p.Mode = static_cast<Kind>(R.Between(0, 3));
+  p.L = R.Between(0, 40);
+  p.F1.resize(static_cast<std::size_t>(n1));
+  for (auto& b : p.F1) b = R.Byte();
+  p.F2 = p.F1;
+  p.F2.resize(static_cast<std::size_t>(n2), 0);
+  const std::size_t common = static_cast<std::size_t>(std::min(n1, n2));
+  switch (p.Mode) {
+    case Kind::Sparse:  // a few single bytes and short bursts
+      for (std::size_t i = 0; i < common; ++i)
+        if (R.Chance(0.004)) {
+          const Pos burst = R.Chance(0.3) ? R.Between(1, 60) : 1;
+          for (Pos j = 0; j < burst && i + static_cast<std::size_t>(j) < common; ++j)
+            p.F2[i + static_cast<std::size_t>(j)] ^= static_cast<std::uint8_t>(R.Between(1, 255));
+        }
+      break;
+    case Kind::Dense:
+      for (std::size_t i = 0; i < common; ++i)
+        if (R.Chance(0.5)) p.F2[i] ^= static_cast<std::uint8_t>(R.Between(1, 255));
+      break;
+    case Kind::Independent:
+      for (std::size_t i = 0; i < common; ++i) p.F2[i] = R.Byte();
+      break;
+    case Kind::Identical:
+      break;
+  }
+  // The longer file's tail: zeros now and then, so that the extension alone may match.
+  const bool zeroTail = R.Chance(0.5);
+  Bytes& longer = n1 > n2 ? p.F1 : p.F2;
+  for (std::size_t i = common; i < longer.size(); ++i) longer[i] = zeroTail ? 0 : R.Byte();
+  return p;
+}
+
+void WriteAt(const std::string& Path, Pos At, const Bytes& Data) {
+  std::fstream f(Path, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(At);
+  f.write(reinterpret_cast<const char*>(Data.data()), static_cast<std::streamsize>(Data.size()));
+}
+
+TEST(CoreProperty, RandomPairsTogglesAndBulkCommands) {
+  Random r(0x6D697276616E7461ULL);
+  TempDir dir;
+  const std::string p1 = dir / "1.bin", p2 = dir / "2.bin";
+  const int fds = OpenFdCount();
+  int loaded = 0;
+
+  for (int round = 0; round < 300 && !testing::Test::HasFailure(); ++round) {
+    const Pair pair = MakePair(r);
+    const Pos n1 = static_cast<Pos>(pair.F1.size()), n2 = static_cast<Pos>(pair.F2.size());
+    SCOPED_TRACE("round " + std::to_string(round) + ": sizes " + std::to_string(n1) + "/" +
+                 std::to_string(n2) + ", L " + std::to_string(pair.L) + ", kind " +
+                 std::to_string(static_cast<int>(pair.Mode)));
+    WriteFile(p1, pair.F1);
+    WriteFile(p2, pair.F2);
+    const std::size_t n = static_cast<std::size_t>(std::max(n1, n2));
+    const Bytes loaded1 = Padded(pair.F1, n), loaded2 = Padded(pair.F2, n);
+    const auto ref = ReferenceWalk(loaded1, loaded2, pair.L);
+
+    ComparisonState s;
+    FakePrompts ui;
+    const TModalResult cutAnswer = r.Chance(0.5) ? mrOk : mrCancel;
+    if (n1 != n2) ui.Answers = {mrOk, cutAnswer};
+    const bool ok = ScanDifferences(s, ui, p1, p2, static_cast<std::int32_t>(pair.L));
+    if (ref.empty()) {
+      // Identical as loaded: the message, the cut-back question after an extension,
+      // nothing left open.
+      EXPECT_FALSE(ok);
+      EXPECT_FALSE(s.File1.IsOpen());
+      EXPECT_FALSE(s.File2.IsOpen());
+      EXPECT_EQ(s.LastRange, -1);
+      ASSERT_EQ(ui.Log.size(), n1 != n2 ? 3u : 1u);
+      EXPECT_EQ(ui.Log[n1 != n2 ? 1 : 0].Text, texts::kIdentical);
+      const bool cut = n1 == n2 || cutAnswer == mrOk;
+      EXPECT_EQ(ReadFile(p1), cut ? pair.F1 : loaded1);
+      EXPECT_EQ(ReadFile(p2), cut ? pair.F2 : loaded2);
+      continue;
+    }
+    ASSERT_TRUE(ok);
+    ExpectLoaded(s, loaded1, loaded2, pair.L);
+    ++loaded;
+    const std::vector<TRange> after = s.Ranges;
+
+    // The model: file 1 over a range is its loaded bytes or file 2's bytes of the last
+    // application; file 2 may be changed on disk by "another program".
+    Bytes model1 = loaded1, disk2 = loaded2;
+    const Pos last = s.LastRange;
+    for (int step = 0; step < 40; ++step) {
+      const Pos pick = r.Between(0, 99);
+      if (pick < 55) {
+        const Pos k = r.Between(0, last);
+        const TRange& g = s.Ranges[static_cast<std::size_t>(k)];
+        const Bytes& from = g.Applied ? loaded1 : disk2;
+        std::copy(from.begin() + g.Start, from.begin() + g.Start + g.Length, model1.begin() + g.Start);
+        ToggleRange(s, k);
+      } else if (pick < 70) {
+        for (const auto& g : s.Ranges) {
+          const Bytes& from = g.Applied ? loaded1 : disk2;
+          std::copy(from.begin() + g.Start, from.begin() + g.Start + g.Length, model1.begin() + g.Start);
+        }
+        ToggleAllRanges(s);
+      } else if (pick < 85) {
+        for (const auto& g : s.Ranges)
+          if (g.Applied)
+            std::copy(loaded1.begin() + g.Start, loaded1.begin() + g.Start + g.Length, model1.begin() + g.Start);
+        RestoreAllRanges(s);
+      } else {
+        const TRange& g = s.Ranges[static_cast<std::size_t>(r.Between(0, last))];
+        const Pos at = r.Between(g.Start, g.Start + g.Length - 1);
+        const Bytes patch{r.Byte()};
+        disk2[static_cast<std::size_t>(at)] = patch[0];
+        WriteAt(p2, at, patch);
+      }
+      ASSERT_EQ(ReadFile(p1), model1) << "after step " << step << " (pick " << pick << ")";
+    }
+
+    RestoreAllRanges(s);
+    for (const auto& g : s.Ranges) EXPECT_FALSE(g.Applied);
+    ASSERT_EQ(ReadFile(p1), loaded1) << "file 1 is not as loaded after restoring all ranges";
+    for (std::size_t k = 0; k < after.size(); ++k) {
+      EXPECT_EQ(s.Ranges[k].Head1, after[k].Head1);
+      EXPECT_EQ(s.Ranges[k].Head2, after[k].Head2);
+    }
+
+    // Nothing applied is left, so only a cut-back is offered; take it.
+    ui.Log.clear();
+    ui.Answers = {mrYes};
+    EXPECT_TRUE(ClosePair(s, ui, [] {}));
+    EXPECT_EQ(ui.Log.size(), n1 != n2 ? 1u : 0u);
+    ReleasePair(s);
+    EXPECT_EQ(ReadFile(p1), pair.F1);
+    EXPECT_EQ(FileSize(p2), n2);
+  }
+  EXPECT_GT(loaded, 150) << "too few pairs had ranges; the generator is off";
+  EXPECT_EQ(OpenFdCount(), fds);
+}
+
+}  // namespace
+}  // namespace mirvanta::test

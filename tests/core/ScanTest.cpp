@@ -1,0 +1,240 @@
+// The difference scan: the range table, head bytes, the saved-bytes store, places on
+// the schematic, the identical-files outcome and a file that shrinks while it is read.
+#include <unistd.h>
+
+#include "core/CoreTestSupport.h"
+
+namespace mirvanta::test {
+namespace {
+
+struct ScanCase {
+  const char* Name;
+  Pos N, L;
+  std::vector<Pos> Diffs;
+  std::vector<RefRange> Expected;
+};
+
+std::vector<Pos> AllPositions(Pos N) {
+  std::vector<Pos> v;
+  for (Pos i = 0; i < N; ++i) v.push_back(i);
+  return v;
+}
+
+const ScanCase kScanCases[] = {
+    {"L2_EqualByteAbsorbed_LastClosedAtEnd", 10, 2, {1, 3, 4, 8}, {{1, 4}, {8, 1}}},
+    {"L3_OneRange", 10, 3, {1, 3, 4, 8}, {{1, 8}}},
+    {"SeparatedByExactlyL", 20, 5, {2, 8}, {{2, 7}}},
+    {"SeparatedByLPlus1", 20, 5, {2, 9}, {{2, 1}, {9, 1}}},
+    {"L0_EveryEqualByteSplits", 10, 0, {2, 3, 5, 7, 8}, {{2, 2}, {5, 1}, {7, 2}}},
+    {"HugeL_FileShorterThanL", 20, 999998, {3, 17}, {{3, 15}}},
+    {"EveryByteDiffers", 50, 4, AllPositions(50), {{0, 50}}},
+    {"LastByteOnly", 30, 32, {29}, {{29, 1}}},
+    {"PositionZero", 30, 32, {0}, {{0, 1}}},
+    {"StartOne", 30, 32, {1, 20}, {{1, 20}}},
+    {"OneByteFile", 1, 0, {0}, {{0, 1}}},
+};
+
+class ScanExamples : public testing::TestWithParam<ScanCase> {};
+
+TEST_P(ScanExamples, BuildsTheRangeTable) {
+  const ScanCase& c = GetParam();
+  TempDir dir;
+  const Bytes f1 = Pattern(c.N), f2 = WithDiffs(f1, c.Diffs);
+  WriteFile(dir / "1.bin", f1);
+  WriteFile(dir / "2.bin", f2);
+  ComparisonState s;
+  FakePrompts ui;
+  ASSERT_TRUE(ScanDifferences(s, ui, dir / "1.bin", dir / "2.bin", static_cast<std::int32_t>(c.L)));
+  EXPECT_TRUE(ui.Log.empty());
+  EXPECT_EQ(Describe(s.Ranges), Describe(c.Expected));
+  ExpectLoaded(s, f1, f2, c.L);
+  EXPECT_TRUE(MappingsUnder(dir.Path).empty()) << "the scan left a file mapped";
+  EXPECT_EQ(ReadFile(dir / "1.bin"), f1);
+  EXPECT_EQ(ReadFile(dir / "2.bin"), f2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Worked, ScanExamples, testing::ValuesIn(kScanCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+class ScanTest : public testing::Test {
+ protected:
+  bool Scan(const Bytes& F1, const Bytes& F2, std::int32_t L) {
+    WriteFile(Dir / "1.bin", F1);
+    WriteFile(Dir / "2.bin", F2);
+    return ScanDifferences(S, Ui, Dir / "1.bin", Dir / "2.bin", L);
+  }
+
+  TempDir Dir;
+  FakePrompts Ui;
+  ComparisonState S;
+};
+
+TEST_F(ScanTest, OffsetsAndPlacesOfTheFirstExample) {
+  const Bytes f1 = Pattern(10);
+  ASSERT_TRUE(Scan(f1, WithDiffs(f1, {1, 3, 4, 8}), 2));
+  ASSERT_EQ(S.Ranges.size(), 2u);
+  EXPECT_EQ(S.Ranges[0].StoreOffset, 0);
+  EXPECT_EQ(S.Ranges[1].StoreOffset, 4);
+  EXPECT_EQ(S.Ranges[0].SchemeTop, 42);
+  EXPECT_EQ(S.Ranges[1].SchemeTop, 110);
+  EXPECT_EQ(S.Buffer1, (Bytes{f1[1], f1[2], f1[3], f1[4], f1[8]}));
+}
+
+TEST_F(ScanTest, HeadsStopAtTheEdgesOfTheFile) {
+  const Bytes f1 = Pattern(30);
+  const Bytes f2 = WithDiffs(f1, {0, 29});
+  ASSERT_TRUE(Scan(f1, f2, 0));
+  ASSERT_EQ(S.Ranges.size(), 2u);
+  const TRange& first = S.Ranges[0];
+  const TRange& last = S.Ranges[1];
+  EXPECT_EQ(first.SchemeTop, 8);
+  for (int j = 0; j < 18; ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_EQ(first.Head1[j], j < 2 ? 0 : f1[j - 2]);
+    EXPECT_EQ(first.Head2[j], j < 2 ? 0 : f2[j - 2]);
+    EXPECT_EQ(last.Head1[j], j < 3 ? f1[27 + j] : 0);
+    EXPECT_EQ(last.Head2[j], j < 3 ? f2[27 + j] : 0);
+  }
+}
+
+TEST_F(ScanTest, EveryByteDiffersStoresAllOfFile1) {
+  const Bytes f1 = Pattern(64);
+  ASSERT_TRUE(Scan(f1, WithDiffs(f1, AllPositions(64)), 0));
+  ASSERT_EQ(S.Ranges.size(), 1u);
+  EXPECT_EQ(S.Ranges[0].SchemeTop, 8);
+  EXPECT_EQ(S.Buffer1, f1);
+}
+
+struct IdenticalCase {
+  bool File1Shorter;
+  TModalResult Answer;
+};
+
+class IdenticalAfterExtension : public testing::TestWithParam<IdenticalCase> {};
+
+// The longer file's tail is all zeros, so the extension makes the pair identical.
+TEST_P(IdenticalAfterExtension, OffersToCutTheExtensionBack) {
+  const auto [file1Shorter, answer] = GetParam();
+  TempDir dir;
+  const Bytes shortContent = Pattern(10), longContent = Padded(Pattern(10), 15);
+  const std::string p1 = dir / (file1Shorter ? "short.bin" : "long.bin");
+  const std::string p2 = dir / (file1Shorter ? "long.bin" : "short.bin");
+  WriteFile(dir / "short.bin", shortContent);
+  WriteFile(dir / "long.bin", longContent);
+  const int fds = OpenFdCount();
+
+  ComparisonState s;
+  FakePrompts ui;
+  ui.Answers = {mrOk, answer};
+  EXPECT_FALSE(ScanDifferences(s, ui, p1, p2, 3));
+  ASSERT_EQ(ui.Log.size(), 3u);
+  EXPECT_TRUE(ui.Log[0].Question);
+  EXPECT_FALSE(ui.Log[1].Question);
+  EXPECT_EQ(ui.Log[1].Text, texts::kIdentical);
+  EXPECT_TRUE(ui.Log[2].Question);
+  EXPECT_EQ(ui.Log[2].Buttons, TMsgDlgButtons::OkCancel);
+  EXPECT_EQ(ui.Log[2].Text, std::string(texts::kExtendedBefore) + "short.bin" + texts::kExtendedAfter);
+
+  EXPECT_EQ(ReadFile(dir / "short.bin"), answer == mrOk ? shortContent : longContent);
+  EXPECT_EQ(ReadFile(dir / "long.bin"), longContent);
+  EXPECT_EQ(s.SizeDelta, file1Shorter ? -5 : 5);
+  EXPECT_EQ(s.FileLength, 15);
+  EXPECT_EQ(s.ChanceMatchLimit, 3);
+  EXPECT_EQ(s.LastRange, -1);
+  EXPECT_TRUE(s.Ranges.empty());
+  EXPECT_TRUE(s.Buffer1.empty());
+  EXPECT_FALSE(s.File1.IsOpen());
+  EXPECT_FALSE(s.File2.IsOpen());
+  EXPECT_EQ(OpenFdCount(), fds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, IdenticalAfterExtension,
+                         testing::Values(IdenticalCase{true, mrOk}, IdenticalCase{true, mrCancel},
+                                         IdenticalCase{false, mrOk}, IdenticalCase{false, mrCancel}));
+
+// A failed close in the identical-files outcome is raised, and still nothing stays open.
+TEST_F(ScanTest, FailingCloseOfIdenticalFilesLeavesNothingOpen) {
+  const int fds = OpenFdCount();
+  int code = 0;
+  {
+    FaultHookGuard hook([&](ByteFile::Op op, const ByteFile& f) {
+      return op == ByteFile::Op::Close && &f == &S.File1 ? EIO : 0;
+    });
+    code = RaisedCode([&] { Scan(Pattern(20), Pattern(20), 0); });
+  }
+  EXPECT_EQ(code, ErrnoToInOutCode(EIO));
+  EXPECT_EQ(Ui.Texts(), std::vector<std::string>{texts::kIdentical});
+  EXPECT_FALSE(S.File1.IsOpen());
+  EXPECT_FALSE(S.File2.IsOpen());
+  EXPECT_EQ(OpenFdCount(), fds);
+  EXPECT_EQ(S.LastRange, -1);
+}
+
+// Another program cuts a file short while the scan reads it (from the progress callback,
+// which the scan calls as it streams). Sparse files keep the test light on disk.
+struct ShrinkCase {
+  const char* Name;
+  bool ShrinkFile1;
+  Pos Size1, Size2;
+};
+
+class ShrinkDuringScan : public testing::TestWithParam<ShrinkCase> {};
+
+TEST_P(ShrinkDuringScan, RaisesShortReadAndLeavesNothingOpen) {
+  const ShrinkCase& c = GetParam();
+  TempDir dir;
+  const std::string p1 = dir / "1.bin", p2 = dir / "2.bin";
+  auto make = [](const std::string& Path, Pos Size, std::uint8_t Marker) {
+    WriteFile(Path, {});
+    std::filesystem::resize_file(Path, static_cast<std::uintmax_t>(Size));
+    std::fstream f(Path, std::ios::in | std::ios::out | std::ios::binary);
+    for (Pos at : {Pos{100}, Size / 2, Size - 1}) {
+      f.seekp(at);
+      f.put(static_cast<char>(Marker));
+    }
+  };
+  make(p1, c.Size1, 0x11);
+  make(p2, c.Size2, 0x22);
+  const int fds = OpenFdCount();
+  const std::string shrinking = c.ShrinkFile1 ? p1 : p2;
+
+  ComparisonState s;
+  FakePrompts ui;
+  ui.Answers = {mrOk};
+  int calls = 0;
+  s.OnLoadProgress = [&](Pos, Pos) {
+    if (calls++ == 0) std::filesystem::resize_file(shrinking, 4096);
+  };
+  const int code = RaisedCode([&] { ScanDifferences(s, ui, p1, p2, 8); });
+  ASSERT_GT(calls, 0) << "the scan never reported its progress";
+  EXPECT_EQ(code, kReadBeyondEndOfFile);
+  EXPECT_FALSE(s.File1.IsOpen());
+  EXPECT_FALSE(s.File2.IsOpen());
+  EXPECT_EQ(OpenFdCount(), fds) << "a file was left open";
+  EXPECT_TRUE(MappingsUnder(dir.Path).empty()) << "a file was left mapped";
+  EXPECT_EQ(s.LastRange, -1);
+  EXPECT_TRUE(s.Ranges.empty());
+  if (!c.ShrinkFile1) {
+    EXPECT_EQ(FileSize(p1), c.Size1) << "the extension of file 1 was not cut back";
+  }
+
+  // The state is fit for the next attempt.
+  make(shrinking, c.ShrinkFile1 ? c.Size1 : c.Size2, c.ShrinkFile1 ? 0x11 : 0x22);
+  s.OnLoadProgress = nullptr;
+  ui.Answers = {mrOk};
+  ASSERT_TRUE(ScanDifferences(s, ui, p1, p2, 8));
+  EXPECT_EQ(s.Ranges[0].Start, 100);
+  EXPECT_EQ(s.Ranges[0].StoreOffset, 0);
+  s.File1.Close();
+  s.File2.Close();
+}
+
+constexpr Pos kMiB = 1 << 20;
+INSTANTIATE_TEST_SUITE_P(Files, ShrinkDuringScan,
+                         testing::Values(ShrinkCase{"File2", false, 64 * kMiB, 64 * kMiB},
+                                         ShrinkCase{"File1", true, 64 * kMiB, 64 * kMiB},
+                                         ShrinkCase{"File2AfterFile1WasExtended", false, 60 * kMiB, 64 * kMiB}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace mirvanta::test
