@@ -1,0 +1,86 @@
+#include "BarIndex.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "DiagramLayout.h"
+
+namespace mirvanta {
+
+bool BarIndex::Matches(const ComparisonState& State) const {
+  return Count_ == State.LastRange + 1 && Data_ == State.Ranges.data();
+}
+
+void BarIndex::Invalidate() {
+  Data_ = nullptr;
+  Count_ = -1;
+}
+
+void BarIndex::Rebuild(const ComparisonState& State) {
+  Data_ = State.Ranges.data();
+  Count_ = State.LastRange + 1;
+  Ordered_ = true;
+  Labels_.clear();
+  int rows = 0;
+  for (Pos i = 0; i < Count_; ++i) {
+    const TRange& r = Data_[i];
+    rows = std::max<int>(rows, r.BarBottom);
+    if (i > 0 && (r.BarTop < Data_[i - 1].BarTop || r.BarBottom < Data_[i - 1].BarBottom))
+      Ordered_ = false;
+  }
+  RowCount_.assign(rows, 0);
+  RowApplied_.assign(rows, 0);
+  Bits_.assign((Count_ + 63) / 64, 0);
+  for (Pos i = 0; i < Count_; ++i) {
+    const TRange& r = Data_[i];
+    for (int y = r.BarTop; y < r.BarBottom; ++y) ++RowCount_[y];
+    const int label = LabelRow(r);
+    if (Labels_.empty() || Labels_.back().Y != label) Labels_.push_back({label, i, i, 0});
+    ++Labels_.back().End;
+  }
+  ResyncApplied(State);
+}
+
+void BarIndex::ResyncApplied(const ComparisonState& State) {
+  if (!Matches(State)) return Rebuild(State);
+  std::fill(RowApplied_.begin(), RowApplied_.end(), 0);
+  std::fill(Bits_.begin(), Bits_.end(), 0);
+  for (Label& l : Labels_) l.Applied = 0;
+  for (Pos i = 0; i < Count_; ++i)
+    if (Data_[i].Applied) Flip(Data_[i], i, true);
+}
+
+void BarIndex::SyncRange(const ComparisonState& State, Pos Index) {
+  if (!Matches(State)) return Rebuild(State);
+  if (Index < 0 || Index >= Count_) return;
+  const bool now = Data_[Index].Applied;
+  if (now != Applied(Index)) Flip(Data_[Index], Index, now);
+}
+
+void BarIndex::Flip(const TRange& Range, Pos Index, bool Applied) {
+  const Pos d = Applied ? 1 : -1;
+  Bits_[Index >> 6] ^= std::uint64_t{1} << (Index & 63);
+  for (int y = Range.BarTop; y < Range.BarBottom; ++y) RowApplied_[y] += d;
+  if (!Ordered_) return;  // labels are only read when ordered
+  auto it = std::upper_bound(Labels_.begin(), Labels_.end(), Index,
+                             [](Pos i, const Label& l) { return i < l.First; });
+  (it - 1)->Applied += d;
+}
+
+Pos BarIndex::LastWith(Pos First, Pos End, bool Want) const {
+  // Word by word from the top, each word masked to [First, End).
+  Pos hi = End;  // exclusive
+  while (hi > First) {
+    const Pos word = (hi - 1) >> 6;
+    const Pos base = word << 6;
+    std::uint64_t bits = Want ? Bits_[word] : ~Bits_[word];
+    const int top = static_cast<int>(hi - base);  // bits below this count
+    if (top < 64) bits &= (std::uint64_t{1} << top) - 1;
+    if (First > base) bits &= ~((std::uint64_t{1} << (First - base)) - 1);
+    if (bits) return base + 63 - std::countl_zero(bits);
+    hi = base;
+  }
+  return -1;
+}
+
+}  // namespace mirvanta

@@ -1,0 +1,300 @@
+#include "Diagrams.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+#include "BarIndex.h"
+#include "BarPainter.h"
+#include "DiagramLayout.h"
+#include "SchemePainter.h"
+#include "core/core.h"
+#include "platform/qt/Canvas.h"
+#include "platform/qt/Guarded.h"
+
+namespace mirvanta {
+
+namespace {
+
+// Design geometry: the client area is 405 rows high; panels keep 5 rows below them.
+constexpr int kPanelBottomGap = 5;
+constexpr int kPanelBorder = 2;  // single border and lowered bevel
+// ScrollBar1 and PaintBox2 reach 3 rows below their panel's client area.
+constexpr int kOverhang = 3;
+// QScrollBar holds an int; beyond this the scroll bar counts in larger units.
+constexpr Pos kScrollBarLimit = Pos{1} << 30;
+
+QFrame* MakePanel(QWidget* Parent, int Left, int Width) {
+  auto* panel = new QFrame(Parent);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  panel->setLineWidth(kPanelBorder);
+  panel->setAutoFillBackground(true);
+  QPalette p = panel->palette();
+  p.setColor(QPalette::Window, Qt::white);
+  panel->setPalette(p);
+  panel->setGeometry(Left, 0, Width, 400);
+  return panel;
+}
+
+QWidget* MakeClient(QFrame* Panel) {
+  auto* client = new QWidget(Panel);
+  client->setGeometry(Panel->contentsRect());
+  return client;
+}
+
+}  // namespace
+
+// PaintBox1: panel-high; draws the schematic at the scroll offset.
+class SchemeBox : public QWidget {
+ public:
+  SchemeBox(Diagrams* Owner, QWidget* Parent) : QWidget(Parent), Owner_(Owner) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    Canvas_.Font = {"Courier", -11, clWindowText};
+  }
+  Canvas Canvas_;
+  bool Direct_ = false;
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override {
+    QPainter painter(this);
+    Canvas_.Begin(painter);
+    if (Direct_) {
+      Canvas_.FillRect(0, 0, width(), height());
+    } else {
+      // The paint cycle: the box's font and colour, the panel's white beneath.
+      Canvas_.Font = {"Courier", -11, clWindowText};
+      Canvas_.Brush.Color = clWhite;
+      const QRect r = Event->rect();
+      Canvas_.FillRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    }
+    const Pos top = Owner_->SchemeTop_, height = Owner_->SchemeHeight_;
+    const Pos visible = std::clamp<Pos>(top + height, 0, this->height());
+    painter.setClipRect(0, 0, width(), static_cast<int>(visible));
+    PaintBox1Paint(Canvas_, Owner_->State_, height, top, this->height());
+    Canvas_.End();
+  }
+  void mousePressEvent(QMouseEvent* Event) override {
+    const Pos y = static_cast<Pos>(std::floor(Event->position().y())) - Owner_->SchemeTop_;
+    if (y < 0 || y >= Owner_->SchemeHeight_) return;  // the panel, not the box
+    Guarded([&] { Owner_->PaintBox1MouseDown(y); });
+  }
+
+ private:
+  Diagrams* Owner_;
+};
+
+// PaintBox2.
+class BarBox : public QWidget {
+ public:
+  BarBox(Diagrams* Owner, QWidget* Parent) : QWidget(Parent), Owner_(Owner) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    Canvas_.Font = {"Estrangelo Edessa", -11, clWindowText};
+  }
+  Canvas Canvas_;
+  bool Direct_ = false;
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override {
+    QPainter painter(this);
+    Canvas_.Begin(painter);
+    if (Direct_) {
+      Canvas_.FillRect(0, 0, width(), height());
+    } else {
+      Canvas_.Font = {"Estrangelo Edessa", -11, clWindowText};
+      Canvas_.Brush.Color = clWhite;
+      const QRect r = Event->rect();
+      Canvas_.FillRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    }
+    ComparisonState& state = Owner_->State_;
+    if (state.LastRange != -1) {
+      BarIndex& index = *Owner_->Bars_;
+      if (!index.Matches(state)) index.Rebuild(state);
+      PaintBox2Paint(Canvas_, state, Owner_->Panel2_->height(), index);
+    }
+    Canvas_.End();
+  }
+  void mousePressEvent(QMouseEvent* Event) override {
+    const Pos y = static_cast<Pos>(std::floor(Event->position().y()));
+    Guarded([&] { Owner_->PaintBox2MouseDown(y); });
+  }
+
+ private:
+  Diagrams* Owner_;
+};
+
+Diagrams::Diagrams(ComparisonState& State, QWidget* Parent)
+    : QObject(Parent),
+      State_(State),
+      Parent_(Parent),
+      Scroll_(std::make_unique<SchemeScroll>()),
+      Bars_(std::make_unique<BarIndex>()) {
+  Panel1_ = MakePanel(Parent, 388, 210);
+  Client1_ = MakeClient(Panel1_);
+  PaintBox1_ = new SchemeBox(this, Client1_);
+  PaintBox1_->setGeometry(1, 0, 204, Client1_->height());
+  ScrollBar1_ = new QScrollBar(Qt::Vertical, Client1_);
+  ScrollBar1_->setGeometry(189, 0, 20, Client1_->height() + kOverhang);
+  ScrollBar1_->setSingleStep(static_cast<int>(Scroll_->SmallChange));
+  ScrollBar1_->setVisible(false);
+  Panel2_ = MakePanel(Parent, 605, 128);
+  Client2_ = MakeClient(Panel2_);
+  PaintBox2_ = new BarBox(this, Client2_);
+  PaintBox2_->setGeometry(1, 0, 125, Client2_->height() + kOverhang);
+  SyncScrollBarWidget();
+  connect(ScrollBar1_, &QScrollBar::valueChanged, this, &Diagrams::ScrollBarMoved);
+  Parent->installEventFilter(this);
+  if (Parent->testAttribute(Qt::WA_Resized)) ApplyAnchors();
+}
+
+Diagrams::~Diagrams() = default;
+
+QFrame* Diagrams::Panel1() const { return Panel1_; }
+QWidget* Diagrams::PaintBox1() const { return PaintBox1_; }
+QScrollBar* Diagrams::ScrollBar1() const { return ScrollBar1_; }
+QFrame* Diagrams::Panel2() const { return Panel2_; }
+QWidget* Diagrams::PaintBox2() const { return PaintBox2_; }
+const SchemeScroll& Diagrams::Scroll() const { return *Scroll_; }
+Pos Diagrams::SchemeBoxHeight() const { return SchemeHeight_; }
+Pos Diagrams::SchemeBoxTop() const { return SchemeTop_; }
+
+bool Diagrams::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == Parent_ && Event->type() == QEvent::Resize) {
+    ApplyAnchors();
+    Guarded([this] { FormResize(); });
+  }
+  return QObject::eventFilter(Watched, Event);
+}
+
+void Diagrams::ApplyAnchors() {
+  const int panel = std::max(2 * kPanelBorder + 1, Parent_->height() - kPanelBottomGap);
+  Panel1_->setGeometry(Panel1_->x(), Panel1_->y(), Panel1_->width(), panel);
+  Panel2_->setGeometry(Panel2_->x(), Panel2_->y(), Panel2_->width(), panel);
+  Client1_->setGeometry(Panel1_->contentsRect());
+  Client2_->setGeometry(Panel2_->contentsRect());
+  const int client = Client1_->height();
+  PaintBox1_->setGeometry(1, 0, 204, client);
+  ScrollBar1_->setGeometry(189, 0, 20, client + kOverhang);
+  PaintBox2_->setGeometry(1, 0, 125, Client2_->height() + kOverhang);
+}
+
+void Diagrams::SetSchemeHeight(Pos Height) {
+  SchemeHeight_ = Height;
+  PaintBox1_->update();
+}
+
+void Diagrams::FormResize() {
+  if (State_.LastRange == -1) return;
+  ComputeBars(State_, Panel2_->height());
+  Bars_->Rebuild(State_);
+  SetUpSchemeScroll(*Scroll_, Client1_->height(), SchemeHeight_);
+  ScrollBar1Change();
+  RepaintDiagrams();
+}
+
+void Diagrams::ScrollBar1Change() {
+  ClampScrollPosition(*Scroll_);
+  SchemeTop_ = -Scroll_->Position;
+  SyncScrollBarWidget();
+  PaintBox1_->update();
+}
+
+void Diagrams::SetScrollPosition(Pos Position) {
+  // The scroll bar keeps its position within Min..Max and reports only a change.
+  Position = std::clamp<Pos>(Position, 0, Scroll_->Max);
+  if (Position == Scroll_->Position) return;
+  Scroll_->Position = Position;
+  ScrollBar1Change();
+}
+
+void Diagrams::SyncScrollBarWidget() {
+  const SchemeScroll& s = *Scroll_;
+  // The widget's own range ends at the largest position, where the schematic
+  // would pull it back to anyway.
+  const Pos m = std::max<Pos>(0, LargestScrollPosition(s));
+  const Pos unit = m <= kScrollBarLimit ? 1 : (m + kScrollBarLimit - 1) / kScrollBarLimit;
+  SyncingScrollBar_ = true;
+  ScrollBar1_->setRange(0, static_cast<int>((m + unit - 1) / unit));
+  ScrollBar1_->setPageStep(static_cast<int>(std::max<Pos>(1, s.PageSize / unit)));
+  ScrollBar1_->setSingleStep(static_cast<int>(std::max<Pos>(1, (s.SmallChange + unit / 2) / unit)));
+  ScrollBar1_->setValue(static_cast<int>((s.Position + unit / 2) / unit));
+  ScrollBar1_->setVisible(s.Visible);
+  SyncingScrollBar_ = false;
+}
+
+void Diagrams::ScrollBarMoved(int Value) {
+  if (SyncingScrollBar_) return;
+  const Pos m = std::max<Pos>(0, LargestScrollPosition(*Scroll_));
+  const Pos unit = m <= kScrollBarLimit ? 1 : (m + kScrollBarLimit - 1) / kScrollBarLimit;
+  Guarded([&] { SetScrollPosition(std::min(Value * unit, m)); });
+}
+
+void Diagrams::RepaintBoth() {
+  PaintBox1_->Direct_ = true;
+  PaintBox1_->repaint();
+  PaintBox1_->Direct_ = false;
+  PaintBox2_->Direct_ = true;
+  PaintBox2_->repaint();
+  PaintBox2_->Direct_ = false;
+}
+
+void Diagrams::RepaintDiagrams() {
+  if (State_.LastRange != -1) Bars_->ResyncApplied(State_);
+  RepaintBoth();
+}
+
+void Diagrams::SelectOrToggle(Pos Index) {
+  if (Index == State_.CurrentRange) {
+    // Whatever the toggle got done before a failure is what the bars show.
+    struct Resync {
+      Diagrams* D;
+      Pos I;
+      ~Resync() { D->Bars_->SyncRange(D->State_, I); }
+    } resync{this, Index};
+    ToggleRange(State_, Index);
+  } else {
+    State_.CurrentRange = Index;
+    if (OnRangeSelected) OnRangeSelected();
+  }
+}
+
+void Diagrams::PaintBox1MouseDown(Pos Y) {
+  if (State_.LastRange == -1) return;
+  const Pos i = SchemeRangeAt(State_, Y);
+  if (i < 0) return;
+  SelectOrToggle(i);
+  RepaintBoth();
+}
+
+void Diagrams::PaintBox2MouseDown(Pos Y) {
+  if (State_.LastRange == -1) return;
+  const Pos i = BarRangeAt(State_, Y);
+  if (i < 0) return;
+  SelectRange(i);
+}
+
+void Diagrams::SelectRange(Pos Index) {
+  if (State_.LastRange == -1 || Index < 0 || Index > State_.LastRange) return;
+  SelectOrToggle(Index);
+  RepaintBoth();
+  if (!Scroll_->Visible) return;
+  if (auto p = ScrollIntoView(*Scroll_, State_.Ranges[Index].SchemeTop)) SetScrollPosition(*p);
+}
+
+void Diagrams::Reset() {
+  SchemeHeight_ = 1;
+  SchemeTop_ = 0;
+  Scroll_->Visible = false;
+  ScrollBar1_->setVisible(false);
+  Bars_->Invalidate();
+  PaintBox1_->update();
+  PaintBox2_->Direct_ = true;
+  PaintBox2_->repaint();
+  PaintBox2_->Direct_ = false;
+}
+
+}  // namespace mirvanta
