@@ -1,10 +1,13 @@
 // Opening the pair: names, files that cannot be a pair's file, the length question
 // and the zero extension, and cutting it back.
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <iostream>
 
 #include "core/CoreTestSupport.h"
 #include "platform/PathText.h"
@@ -34,6 +37,46 @@ struct CurrentDir {
 struct Watchdog {
   Watchdog() { ::alarm(30); }
   ~Watchdog() { ::alarm(0); }
+};
+
+// A file that cannot be opened for writing, even by root: read-only bits and, for
+// root, the immutable flag (which permission bits cannot give; root opens even
+// /proc/version for writing). Usable() is false where the flag cannot be set.
+class ReadOnlyFile {
+ public:
+  explicit ReadOnlyFile(std::string Where) : Path(std::move(Where)) {
+    WriteFile(Path, Pattern(40));
+    ::chmod(Path.c_str(), 0444);
+    if (::geteuid() == 0) SetImmutable(true);
+  }
+  ~ReadOnlyFile() {
+    if (Immutable) SetImmutable(false);
+  }
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+  bool Usable() const {
+    const int fd = ::open(Path.c_str(), O_RDWR);
+    if (fd < 0) return true;
+    ::close(fd);
+    return false;
+  }
+
+  const std::string Path;
+
+ private:
+  void SetImmutable(bool On) {
+    const int fd = ::open(Path.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags = On ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+      if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0) Immutable = On;
+    }
+    ::close(fd);
+  }
+
+  bool Immutable = false;
 };
 
 class OpenPairTest : public testing::Test {
@@ -102,7 +145,12 @@ TEST_F(OpenPairTest, FileThatCannotBeOpenedGivesTheOpeningError) {
   Watchdog watchdog;
   std::filesystem::create_directory(Dir / "folder");
   ASSERT_EQ(::mkfifo((Dir / "fifo").c_str(), 0666), 0);
-  const std::string bad[] = {Dir / "missing.bin", Dir / "folder", Dir / "fifo", "/proc/version"};
+  ReadOnlyFile readOnly(Dir / "readonly.bin");
+  std::vector<std::string> bad = {Dir / "missing.bin", Dir / "folder", Dir / "fifo"};
+  if (readOnly.Usable())
+    bad.push_back(readOnly.Path);
+  else
+    std::cout << "[   NOTE   ] cannot make a file unwritable for this user here; case left out\n";
   const std::string good = Dir / "a.bin";
   for (const auto& path : bad) {
     for (int slot = 1; slot <= 2; ++slot) {
@@ -118,6 +166,35 @@ TEST_F(OpenPairTest, FileThatCannotBeOpenedGivesTheOpeningError) {
       EXPECT_EQ(s.LastRange, -1);
       EXPECT_EQ(s.ChanceMatchLimit, 32);
     }
+  }
+  EXPECT_EQ(ReadFile(good), Pattern(40));
+  EXPECT_EQ(ReadFile(readOnly.Path), Pattern(40));
+}
+
+// Root may open a /proc file for writing, but it reports length 0 and cannot be
+// extended: either the opening error, or the extension fails with nothing left open.
+TEST_F(OpenPairTest, ProcFileIsRefusedOrFailsCleanly) {
+  const std::string good = Dir / "a.bin";
+  for (int slot = 1; slot <= 2; ++slot) {
+    SCOPED_TRACE("/proc/version as file " + std::to_string(slot));
+    ComparisonState s;
+    FakePrompts ui;
+    ui.Answers = {mrOk};
+    const int code = RaisedCode([&] {
+      EXPECT_FALSE(slot == 1 ? ScanDifferences(s, ui, "/proc/version", good, 5)
+                             : ScanDifferences(s, ui, good, "/proc/version", 5));
+    });
+    ASSERT_FALSE(ui.Log.empty());
+    if (!ui.Log[0].Question) {
+      EXPECT_EQ(ui.Texts(), std::vector<std::string>{OpenError("/proc/version")});
+      EXPECT_EQ(code, -1);
+    } else {
+      EXPECT_NE(code, -1) << "extending /proc/version cannot succeed";
+    }
+    EXPECT_FALSE(s.File1.IsOpen());
+    EXPECT_FALSE(s.File2.IsOpen());
+    EXPECT_EQ(OpenFdCount(), Fds);
+    EXPECT_EQ(s.LastRange, -1);
   }
   EXPECT_EQ(ReadFile(good), Pattern(40));
 }

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "core/CoreTestSupport.h"
+#include "core/MappedScan.h"
 
 namespace mirvanta::test {
 namespace {
@@ -18,7 +19,7 @@ class Random {
   std::mt19937_64 Engine;
 };
 
-enum class Kind { Sparse, Dense, Independent, Identical };
+enum class Kind { Sparse, Dense, Independent, Identical, NearPageEdges };
 
 struct Pair {
   Bytes F1, F2;
@@ -28,9 +29,10 @@ struct Pair {
 
 Pair MakePair(Random& R) {
   Pair p;
-  const Pos n1 = R.Chance(0.1) ? R.Between(0, 16) : R.Between(0, 4096);
-  const Pos n2 = R.Chance(0.7) ? n1 : R.Between(0, 4096);
-  p.Mode = static_cast<Kind>(R.Between(0, 3));
+  const Pos pick = R.Between(0, 9);
+  const Pos n1 = pick == 0 ? R.Between(0, 16) : pick < 7 ? R.Between(0, 4096) : R.Between(4096, 12288);
+  const Pos n2 = R.Chance(0.7) ? n1 : R.Between(0, n1 > 4096 ? 12288 : 4096);
+  p.Mode = static_cast<Kind>(R.Between(0, 4));
   p.L = R.Between(0, 40);
   p.F1.resize(static_cast<std::size_t>(n1));
   for (auto& b : p.F1) b = R.Byte();
@@ -55,6 +57,14 @@ Pair MakePair(Random& R) {
       break;
     case Kind::Identical:
       break;
+    case Kind::NearPageEdges:  // where the scan's windows meet when they are small
+      for (std::size_t edge = 4096; edge < common + 64; edge += 4096)
+        for (Pos j = -48; j < 48; ++j) {
+          const Pos at = static_cast<Pos>(edge) + j;
+          if (at >= 0 && at < static_cast<Pos>(common) && R.Chance(0.15))
+            p.F2[static_cast<std::size_t>(at)] ^= static_cast<std::uint8_t>(R.Between(1, 255));
+        }
+      break;
   }
   // The longer file's tail: zeros now and then, so that the extension alone may match.
   const bool zeroTail = R.Chance(0.5);
@@ -75,13 +85,18 @@ TEST(CoreProperty, RandomPairsTogglesAndBulkCommands) {
   const std::string p1 = dir / "1.bin", p2 = dir / "2.bin";
   const int fds = OpenFdCount();
   int loaded = 0;
+  struct WindowReset {
+    ~WindowReset() { SetScanWindow(0); }
+  } reset;
 
   for (int round = 0; round < 300 && !testing::Test::HasFailure(); ++round) {
     const Pair pair = MakePair(r);
+    const Pos window = r.Between(0, 2) * 4096;  // 0: the scan's own window
+    SetScanWindow(window);
     const Pos n1 = static_cast<Pos>(pair.F1.size()), n2 = static_cast<Pos>(pair.F2.size());
     SCOPED_TRACE("round " + std::to_string(round) + ": sizes " + std::to_string(n1) + "/" +
                  std::to_string(n2) + ", L " + std::to_string(pair.L) + ", kind " +
-                 std::to_string(static_cast<int>(pair.Mode)));
+                 std::to_string(static_cast<int>(pair.Mode)) + ", window " + std::to_string(window));
     WriteFile(p1, pair.F1);
     WriteFile(p2, pair.F2);
     const std::size_t n = static_cast<std::size_t>(std::max(n1, n2));

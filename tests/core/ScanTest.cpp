@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "core/CoreTestSupport.h"
+#include "core/MappedScan.h"
 
 namespace mirvanta::test {
 namespace {
@@ -105,6 +106,39 @@ TEST_F(ScanTest, EveryByteDiffersStoresAllOfFile1) {
   EXPECT_EQ(S.Buffer1, f1);
 }
 
+// The scan maps the files a window at a time; ranges, tolerated runs and heads that
+// cross a window's edge come out as from one pass.
+TEST(ScanWindows, RangesAndHeadsAcrossWindowEdges) {
+  struct Case {
+    Pos L;
+    std::vector<Pos> Diffs;
+  } cases[] = {
+      {20, {4090, 4100}},          // a tolerated run across the edge
+      {5, {4094, 4101}},           // a run of L + 1 ending just after the edge
+      {5, {4094, 4100}},           // a run of exactly L across the edge
+      {0, {4095, 4096}},           // a range across the edge at L = 0
+      {3, {4096}},                 // a range opening on the edge, heads from before it
+      {40, {4080, 8191, 8192}},    // open over a whole window
+      {0, {4095, 8192, 12287}},    // each at a window's last or first byte
+  };
+  struct WindowReset {
+    ~WindowReset() { SetScanWindow(0); }
+  } reset;
+  SetScanWindow(4096);
+  TempDir dir;
+  const Bytes f1 = Pattern(3 * 4096);
+  for (const auto& c : cases) {
+    SCOPED_TRACE("L " + std::to_string(c.L) + ", first difference " + std::to_string(c.Diffs[0]));
+    const Bytes f2 = WithDiffs(f1, c.Diffs);
+    WriteFile(dir / "1.bin", f1);
+    WriteFile(dir / "2.bin", f2);
+    ComparisonState s;
+    FakePrompts ui;
+    ASSERT_TRUE(ScanDifferences(s, ui, dir / "1.bin", dir / "2.bin", static_cast<std::int32_t>(c.L)));
+    ExpectLoaded(s, f1, f2, c.L);
+  }
+}
+
 struct IdenticalCase {
   bool File1Shorter;
   TModalResult Answer;
@@ -176,6 +210,7 @@ struct ShrinkCase {
   const char* Name;
   bool ShrinkFile1;
   Pos Size1, Size2;
+  Pos CutTo = 4096;
 };
 
 class ShrinkDuringScan : public testing::TestWithParam<ShrinkCase> {};
@@ -203,7 +238,7 @@ TEST_P(ShrinkDuringScan, RaisesShortReadAndLeavesNothingOpen) {
   ui.Answers = {mrOk};
   int calls = 0;
   s.OnLoadProgress = [&](Pos, Pos) {
-    if (calls++ == 0) std::filesystem::resize_file(shrinking, 4096);
+    if (calls++ == 0) std::filesystem::resize_file(shrinking, static_cast<std::uintmax_t>(c.CutTo));
   };
   const int code = RaisedCode([&] { ScanDifferences(s, ui, p1, p2, 8); });
   ASSERT_GT(calls, 0) << "the scan never reported its progress";
@@ -233,7 +268,10 @@ constexpr Pos kMiB = 1 << 20;
 INSTANTIATE_TEST_SUITE_P(Files, ShrinkDuringScan,
                          testing::Values(ShrinkCase{"File2", false, 64 * kMiB, 64 * kMiB},
                                          ShrinkCase{"File1", true, 64 * kMiB, 64 * kMiB},
-                                         ShrinkCase{"File2AfterFile1WasExtended", false, 60 * kMiB, 64 * kMiB}),
+                                         ShrinkCase{"File2AfterFile1WasExtended", false, 60 * kMiB, 64 * kMiB},
+                                         // the page that holds the new end stays readable
+                                         ShrinkCase{"File2WithinItsLastPage", false, 64 * kMiB + 1000,
+                                                    64 * kMiB + 1000, 64 * kMiB + 500}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
