@@ -1,7 +1,6 @@
 #include "NumberText.h"
 
 #include <charconv>
-#include <cstdio>
 
 namespace mirvanta {
 
@@ -18,29 +17,23 @@ std::string IntToHex(Pos Value, int Digits) {
 std::string IntToStr(Pos Value) { return std::to_string(Value); }
 
 std::string PercentText(Pos Part, Pos Whole, char DecimalSeparator) {
-  const double v = static_cast<double>(Part) / static_cast<double>(Whole) * 100.0;
-  // glibc prints the exact decimal expansion of the double; round it by hand so
-  // that an exact half goes away from zero.
-  char buf[128];
-  std::snprintf(buf, sizeof buf, "%.60f", v < 0 ? -v : v);
-  std::string s(buf);
-  const auto dot = s.find('.');
-  std::string whole = s.substr(0, dot);
-  std::string frac = s.substr(dot + 1, 2);
-  if (s[dot + 3] >= '5') {
-    int carry = 1;
-    for (int i = 1; i >= 0 && carry; --i) {
-      if (frac[i] == '9') frac[i] = '0';
-      else { ++frac[i]; carry = 0; }
-    }
-    for (int i = static_cast<int>(whole.size()) - 1; i >= 0 && carry; --i) {
-      if (whole[i] == '9') whole[i] = '0';
-      else { ++whole[i]; carry = 0; }
-    }
-    if (carry) whole.insert(0, "1");
-  }
-  std::string out = (v < 0 && (whole != "0" || frac != "00")) ? "-" : "";
-  return out + whole + DecimalSeparator + frac;
+  // Rounded in exact integer arithmetic: the double quotient misses true halves
+  // (23/160 of a file is 14.375 % but 14.37499... as a double).
+  __extension__ typedef __int128 Wide;
+  Wide num = static_cast<Wide>(Part) * 10000;
+  Wide den = Whole;
+  if (den == 0) num = 0, den = 1;
+  if (den < 0) num = -num, den = -den;
+  const bool negative = num < 0;
+  if (negative) num = -num;
+  const Wide hundredths = (2 * num + den) / (2 * den);  // half away from zero
+  const int frac = static_cast<int>(hundredths % 100);
+  std::string out = negative && hundredths != 0 ? "-" : "";
+  out += IntToStr(static_cast<Pos>(hundredths / 100));
+  out += DecimalSeparator;
+  out += static_cast<char>('0' + frac / 10);
+  out += static_cast<char>('0' + frac % 10);
+  return out;
 }
 
 }  // namespace mirvanta

@@ -1,0 +1,70 @@
+#include <algorithm>
+
+#include "platform/NumberText.h"
+#include "reports/reports.h"
+
+namespace mirvanta {
+
+namespace {
+constexpr const char* kCrLf = "\r\n";
+
+// "<hex><Between><dec> d", the pair every figure of the panels is shown as.
+std::string HexAndDec(Pos Value, const char* Between) {
+  return IntToHex(Value) + Between + IntToStr(Value) + " d";
+}
+}  // namespace
+
+std::string GeneralInfoText(const ComparisonState& S, char DecimalSeparator) {
+  Pos total = 0;
+  for (Pos i = 0; i <= S.LastRange; ++i) total += S.Ranges[i].Length;
+  std::string t = texts::kGeneralHead;
+  t += S.FileName1 + kCrLf;
+  t += S.FileName2 + kCrLf;
+  t += texts::kChanceMatch + IntToStr(S.ChanceMatchLimit) + kCrLf;
+  t += texts::kFileLength + HexAndDec(S.FileLength, " h   = ") + kCrLf;
+  t += texts::kRangeCount + IntToStr(S.LastRange + 1) + kCrLf;
+  t += texts::kTotalBytes + HexAndDec(total, " h   = ") + kCrLf;
+  t += texts::kTotalRatio + PercentText(total, S.FileLength, DecimalSeparator) + " %";
+  return t;
+}
+
+std::string RangeInfoText(const ComparisonState& S, char DecimalSeparator) {
+  const TRange& r = S.Ranges[S.CurrentRange];
+  std::string t = texts::kRangeHead + IntToStr(S.CurrentRange + 1) + " ===" + kCrLf;
+  t += texts::kFirstByte + HexAndDec(r.Start, " h\t= ") + kCrLf;
+  t += texts::kLastByte + HexAndDec(r.Start + r.Length - 1, " h\t= ") + kCrLf;
+  t += texts::kRangeLength + HexAndDec(r.Length, " h\t= ") + kCrLf;
+  t += texts::kRangeRatio + PercentText(r.Length, S.FileLength, DecimalSeparator) + " %";
+  return t;
+}
+
+std::string HeadBytesLine(const std::array<std::uint8_t, 18>& Head, Pos Start, Pos Length,
+                          Pos Count) {
+  constexpr std::size_t kFullLine = 53;  // 2 bytes before + 16 bytes of the range
+  Count = std::clamp<Pos>(Count, 0, 16);
+  std::string line;
+  line.reserve(kFullLine);
+  if (Start >= 2)
+    line = IntToHex(Head[0], 2) + " " + IntToHex(Head[1], 2);
+  else if (Start == 1)
+    line = "   " + IntToHex(Head[1], 2);
+  else
+    line = "     ";
+  for (Pos k = 0; k < Count; ++k) line += " " + IntToHex(Head[2 + k], 2);
+  if (line.size() > 5) line[5] = '|';
+  if (line.size() < kFullLine) line += ' ';
+  // The closing bar takes the space after the range's last byte.
+  const Pos closing = 3 * (Length + 2) - 1;
+  if (Length < 16 && closing >= 5 && closing < static_cast<Pos>(line.size()))
+    line[closing] = '|';
+  return line;
+}
+
+std::string HeadBytesText(const ComparisonState& S) {
+  const TRange& r = S.Ranges[S.CurrentRange];
+  const Pos count = std::min<Pos>(16, S.FileLength - r.Start);
+  return HeadBytesLine(r.Head1, r.Start, r.Length, count) + kCrLf +
+         HeadBytesLine(r.Head2, r.Start, r.Length, count);
+}
+
+}  // namespace mirvanta

@@ -1,0 +1,51 @@
+#pragma once
+// The Russian texts of the information panels and the report, UTF-8.
+#include <string>
+
+namespace mirvanta {
+
+// Memo1 before the first load (57 lines) and Memo2 beside it (5 lines); CR LF between
+// lines, none after the last.
+extern const std::string kBriefHelpText;
+extern const std::string kNoteText;
+
+// Label1's caption above Memo3.
+inline constexpr const char* kRangeHeadLabel =
+    "16 первых байт каждого участка + 2 предваряющих байта (в момент загрузки файлов в "
+    "программу)";
+
+// SaveDialog1 of N_TXTClick. The filter is in the designer's form, "name|masks|...";
+// kReportFilterIndex (1-based) picks the text-file entry.
+inline constexpr const char* kReportDefaultName = "Участки несовпадения.txt";
+inline constexpr const char* kReportDefaultExt = "txt";
+inline constexpr const char* kReportFilter = "Все файлы|*.*|Текстовые файлы (*.txt)|*.txt";
+inline constexpr int kReportFilterIndex = 2;
+inline constexpr const char* kReportTitle = "Определите файл для сохранения информации";
+inline constexpr const char* kReplaceQuestion =
+    "Указанный Вами файл уже существует. Хотите его заменить?";
+
+namespace texts {
+
+inline constexpr const char* kGeneralHead =
+    "                      === ОБЩАЯ ИНФОРМАЦИЯ ===\r\nСравниваемые файлы:\r\n";
+inline constexpr const char* kChanceMatch = "Количествово байт, считающихся совпадающими случайно: ";
+inline constexpr const char* kFileLength = "Длина каждого из сравниваемых файлов: ";
+inline constexpr const char* kRangeCount = "Всего обнаружено участков несовпадения: ";
+inline constexpr const char* kTotalBytes = "Всего байт в несовпадающих участках: ";
+inline constexpr const char* kTotalRatio = "Их отношение к длине файла: ";
+
+inline constexpr const char* kRangeHead = "            === ИНФОРМАЦИЯ ОБ УЧАСТКЕ № ";
+inline constexpr const char* kFirstByte = "Индекс первого байта: \t";
+inline constexpr const char* kLastByte = "Индекс последнего байта: \t";
+inline constexpr const char* kRangeLength = "Длина участка, байт: \t";
+inline constexpr const char* kRangeRatio = "Отношение к длине файла: \t";
+
+inline constexpr const char* kReportBetween = "Участки несовпадения между файлами '";
+inline constexpr const char* kReportAnd = "' и '";
+inline constexpr const char* kReportLimit = "' при установленном пределе случайного совпадения = ";
+inline constexpr const char* kReportUnits = " (dec). (Адреса и длины - hex.)";
+inline constexpr const char* kReportColumns =
+    " № участка   первый байт   последний байт    длина";
+
+}  // namespace texts
+}  // namespace mirvanta

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "reports/reports.h"
+
+namespace mirvanta {
+namespace {
+
+std::vector<std::string> SplitCrLf(const std::string& Text) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (;;) {
+    const auto at = Text.find("\r\n", from);
+    lines.push_back(Text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+    if (at == std::string::npos) return lines;
+    from = at + 2;
+  }
+}
+
+TEST(FixedTexts, BriefHelpLines) {
+  const auto lines = SplitCrLf(kBriefHelpText);
+  ASSERT_EQ(lines.size(), 57u);
+  for (const auto& l : lines) EXPECT_EQ(l.find_first_of("\r\n"), std::string::npos) << l;
+  EXPECT_EQ(lines[0], std::string(32, ' ') + "=== КРАТКАЯ СПРАВКА ===");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[4],
+            "работы через меню \"Управление\" -> \"Загрузить и сравнить файлы\" ");
+  EXPECT_EQ(lines[45], std::string(117, '-'));
+  EXPECT_EQ(lines[40], "\"Управление\" -> \"Определить внешнюю программу\".");
+  EXPECT_EQ(lines[54], "Программа: Mirvanta");
+  EXPECT_EQ(lines[56], "Год создания: 2008");
+  // The laid-out lines keep their trailing space.
+  EXPECT_EQ(lines[2], "    Эта программа позволяет сравнить две версии файла, а также ");
+}
+
+TEST(FixedTexts, NoteLines) {
+  const auto lines = SplitCrLf(kNoteText);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "Я не могу проконтролировать использование Mirvanta, но позвольте ");
+  EXPECT_EQ(lines[4], "творчестве.");
+}
+
+}  // namespace
+}  // namespace mirvanta
