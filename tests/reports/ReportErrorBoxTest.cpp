@@ -1,6 +1,10 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <string>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -20,17 +24,22 @@ QApplication& App() {
   return app;
 }
 
-// A folder in which the report cannot be created. Root ignores permission bits, so
-// for root take sysfs, which creates no files for anyone.
+// A folder in which creating a file is refused, or "" when there is none. Root ignores
+// permission bits, so for root try sysfs, which creates no files for anyone.
 std::string UnwritableFolder(const test::TempDir& Dir) {
-  const std::string folder = Dir / "locked";
-  ::mkdir(folder.c_str(), 0555);
-  const std::string probe = folder + "/probe";
-  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT, 0666);
-  if (fd < 0) return folder;
-  ::close(fd);
-  ::unlink(probe.c_str());
-  return "/sys/kernel";
+  const std::string locked = Dir / "locked";
+  ::mkdir(locked.c_str(), 0555);
+  for (const std::string& folder : {locked, std::string("/sys/kernel")}) {
+    const std::string probe = folder + "/probe";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(probe.c_str());
+    } else if (errno == EACCES || errno == EPERM || errno == EROFS) {
+      return folder;
+    }
+  }
+  return "";
 }
 
 struct SeenBox {
@@ -42,7 +51,9 @@ struct SeenBox {
 TEST(TextReport, UnwritableFolderShowsTheErrorBox) {
   App();
   test::TempDir dir;
-  const std::string path = UnwritableFolder(dir) + "/report.txt";
+  const std::string folder = UnwritableFolder(dir);
+  if (folder.empty()) GTEST_SKIP() << "no folder here refuses to create a file";
+  const std::string path = folder + "/report.txt";
   ComparisonState s;
   s.FileName1 = "/roms/a.nes";
   s.FileName2 = "/roms/b.nes";
