@@ -1,0 +1,138 @@
+// ByteFile on real files: what it opens, exact reads and writes, the end of file,
+// and the fault hook the core's tests inject failures through.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/ByteFile.h"
+#include "platform/EInOutError.h"
+
+namespace mirvanta {
+namespace {
+
+class ByteFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "mirvanta-bytefile-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    Dir = pattern;
+    Write("f.bin", "0123456789");
+  }
+  void TearDown() override {
+    ByteFile::SetFaultHook(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(Dir, ec);
+  }
+
+  std::string PathOf(const std::string& Name) const { return Dir + "/" + Name; }
+  void Write(const std::string& Name, const std::string& Text) const {
+    std::ofstream(PathOf(Name), std::ios::binary) << Text;
+  }
+  std::string Read(const std::string& Name) const {
+    std::ifstream f(PathOf(Name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  }
+  template <typename F>
+  static int RaisedCode(F&& Fn) {
+    try {
+      Fn();
+    } catch (const EInOutError& e) {
+      return e.ErrorCode;
+    }
+    return -1;
+  }
+
+  std::string Dir;
+};
+
+TEST_F(ByteFileTest, OpensOnlyExistingRegularFiles) {
+  ::alarm(30);  // a FIFO that blocks the open ends the test instead of hanging it
+  std::filesystem::create_directory(PathOf("folder"));
+  ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0666), 0);
+  ByteFile f;
+  EXPECT_FALSE(f.Open(PathOf("missing")));
+  EXPECT_EQ(f.LastOpenErrno(), ENOENT);
+  EXPECT_FALSE(std::filesystem::exists(PathOf("missing"))) << "nothing is created";
+  for (const std::string& path : {PathOf("folder"), PathOf("fifo"), std::string("/dev/null")}) {
+    EXPECT_FALSE(f.Open(path)) << path;
+    EXPECT_FALSE(f.IsOpen());
+  }
+  ::alarm(0);
+  EXPECT_TRUE(f.Open(PathOf("f.bin")));
+  EXPECT_TRUE(f.IsOpen());
+  EXPECT_EQ(f.Position(), 0);
+  ByteFile again;
+  EXPECT_TRUE(again.Open(PathOf("f.bin"))) << "the same file opens twice";
+}
+
+TEST_F(ByteFileTest, ExactReadsWritesAndTheEndOfFile) {
+  ByteFile f;
+  ASSERT_TRUE(f.Open(PathOf("f.bin")));
+  EXPECT_EQ(f.Size(), 10);
+  char buf[4] = {};
+  f.Seek(6);
+  f.ReadExact(buf, 4);
+  EXPECT_EQ(std::string(buf, 4), "6789");
+  EXPECT_EQ(f.Position(), 10);
+  f.Seek(2);
+  f.WriteExact("ab", 2);
+  EXPECT_EQ(f.Position(), 4);
+  EXPECT_EQ(Read("f.bin"), "01ab456789");
+
+  f.Seek(8);
+  EXPECT_EQ(RaisedCode([&] { f.ReadExact(buf, 4); }), kReadBeyondEndOfFile) << "a short read fails";
+  EXPECT_EQ(RaisedCode([&] { f.Seek(-1); }), ErrnoToInOutCode(EINVAL));
+
+  f.Seek(14);
+  f.Truncate();
+  EXPECT_EQ(Read("f.bin"), std::string("01ab456789") + std::string(4, '\0'));
+  f.Seek(3);
+  f.Truncate();
+  EXPECT_EQ(Read("f.bin"), "01a");
+  f.Close();
+  EXPECT_FALSE(f.IsOpen());
+  EXPECT_NE(RaisedCode([&] { f.Size(); }), -1) << "a closed file refuses work";
+}
+
+TEST_F(ByteFileTest, FaultHookFailsOrShortensTheOperation) {
+  ByteFile f;
+  ASSERT_TRUE(f.Open(PathOf("f.bin")));
+  const ByteFile* seen = nullptr;
+  ByteFile::SetFaultHook([&](ByteFile::Op op, const ByteFile& file) {
+    seen = &file;
+    return op == ByteFile::Op::Write ? ENOSPC : 0;
+  });
+  f.Seek(0);
+  EXPECT_EQ(RaisedCode([&] { f.WriteExact("zzzz", 4); }), kDiskFull);
+  EXPECT_EQ(seen, &f);
+  EXPECT_EQ(Read("f.bin"), "0123456789") << "a refused write writes nothing";
+
+  ByteFile::SetFaultHook([](ByteFile::Op op, const ByteFile&) { return op == ByteFile::Op::Write ? -1 : 0; });
+  f.Seek(0);
+  EXPECT_EQ(RaisedCode([&] { f.WriteExact("zzzz", 4); }), kDiskFull);
+  EXPECT_EQ(Read("f.bin"), "zz23456789") << "a short write writes part of the bytes";
+
+  ByteFile::SetFaultHook([](ByteFile::Op op, const ByteFile&) { return op == ByteFile::Op::Read ? -1 : 0; });
+  char buf[4];
+  f.Seek(0);
+  EXPECT_EQ(RaisedCode([&] { f.ReadExact(buf, 4); }), kReadBeyondEndOfFile);
+
+  ByteFile::SetFaultHook([](ByteFile::Op op, const ByteFile&) { return op == ByteFile::Op::Truncate ? EIO : 0; });
+  f.Seek(2);
+  EXPECT_EQ(RaisedCode([&] { f.Truncate(); }), ErrnoToInOutCode(EIO));
+  EXPECT_EQ(f.Size(), 10);
+
+  ByteFile::SetFaultHook(nullptr);
+  f.Seek(0);
+  f.WriteExact("ab", 2);
+  EXPECT_EQ(Read("f.bin"), "ab23456789");
+}
+
+}  // namespace
+}  // namespace mirvanta
