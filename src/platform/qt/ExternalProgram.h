@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+namespace mirvanta {
+
+// Starts Program as a separate process with Argument as its one argument (no shell,
+// nothing quoted or split), in the current folder, and does not wait for it.
+// False when it cannot be started.
+bool StartExternalProgram(const std::string& Program, const std::string& Argument);
+
+}  // namespace mirvanta

@@ -1,0 +1,50 @@
+#include "QtPrompts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QString>
+
+namespace mirvanta {
+
+namespace {
+
+// The texts break lines with CR or CR LF; a label breaks them at LF.
+QString BoxText(const std::string& Text) {
+  QString T = QString::fromStdString(Text);
+  T.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  T.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return T;
+}
+
+QWidget* BoxOwner(QWidget* Owner) {
+  return Owner ? Owner : QApplication::activeWindow();
+}
+
+}  // namespace
+
+void QtPrompts::ShowMessage(const std::string& Text) {
+  QMessageBox Box(QMessageBox::NoIcon, QStringLiteral("Mirvanta"), BoxText(Text),
+                  QMessageBox::Ok, BoxOwner(Owner));
+  Box.setTextFormat(Qt::PlainText);  // file names may hold '<' or '&'
+  Box.exec();
+}
+
+TModalResult QtPrompts::MessageDlg(const std::string& Text, TMsgDlgButtons Buttons) {
+  const bool YesNo = Buttons == TMsgDlgButtons::YesNoCancel;
+  QMessageBox Box(QMessageBox::Information, QStringLiteral("Information"), BoxText(Text),
+                  YesNo ? (QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+                        : (QMessageBox::Ok | QMessageBox::Cancel),
+                  BoxOwner(Owner));
+  Box.setTextFormat(Qt::PlainText);
+  Box.setDefaultButton(YesNo ? QMessageBox::Yes : QMessageBox::Ok);
+  Box.setEscapeButton(QMessageBox::Cancel);  // the close box answers the same
+  Box.exec();
+  switch (Box.standardButton(Box.clickedButton())) {
+    case QMessageBox::Ok: return mrOk;
+    case QMessageBox::Yes: return mrYes;
+    case QMessageBox::No: return mrNo;
+    default: return mrCancel;
+  }
+}
+
+}  // namespace mirvanta

@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/Prompts.h"
+
+class QWidget;
+
+namespace mirvanta {
+
+// The message boxes of the platform, over QMessageBox. Each box is modal over the
+// active window (or over Owner when one is given).
+class QtPrompts : public Prompts {
+ public:
+  explicit QtPrompts(QWidget* Owner = nullptr) : Owner(Owner) {}
+  // Caption "Mirvanta", no icon, one "OK".
+  void ShowMessage(const std::string& Text) override;
+  // Caption "Information", the information icon; OK (default) + Cancel, or Yes
+  // (default) + No + Cancel. Esc and the close box answer mrCancel.
+  TModalResult MessageDlg(const std::string& Text, TMsgDlgButtons Buttons) override;
+
+ private:
+  QWidget* Owner;
+};
+
+}  // namespace mirvanta

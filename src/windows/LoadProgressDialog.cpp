@@ -1,0 +1,63 @@
+#include "LoadProgressDialog.h"
+
+#include <QCoreApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QProgressDialog>
+#include <algorithm>
+
+namespace mirvanta {
+
+namespace {
+constexpr int kSteps = 1000;  // the bar's own scale: file sizes exceed an int
+constexpr qint64 kPumpEveryMs = 30;
+const char* const kReading = "Чтение и сравнение файлов . . .";
+
+// Stays up until the reading ends: neither Esc nor the close box take it away.
+class ReadingDialog : public QProgressDialog {
+ public:
+  using QProgressDialog::QProgressDialog;
+
+ protected:
+  void keyPressEvent(QKeyEvent* Event) override { Event->accept(); }
+  void closeEvent(QCloseEvent* Event) override { Event->ignore(); }
+};
+}  // namespace
+
+LoadProgressDialog::LoadProgressDialog(ComparisonState& State, QWidget* Owner,
+                           std::chrono::milliseconds Delay)
+    : State(State), Owner(Owner), Delay(Delay) {
+  Started.start();
+  State.OnLoadProgress = [this](Pos Done, Pos Total) { Update(Done, Total); };
+}
+
+LoadProgressDialog::~LoadProgressDialog() {
+  State.OnLoadProgress = nullptr;
+  if (Box) Box->hide();
+}
+
+void LoadProgressDialog::Update(Pos Done, Pos Total) {
+  if (Total <= 0) return;
+  if (!Box) {
+    if (Started.elapsed() < Delay.count() || Done >= Total) return;
+    Box = std::make_unique<ReadingDialog>(Owner);
+    Box->setWindowTitle(QStringLiteral("Mirvanta"));
+    Box->setLabelText(QString::fromUtf8(kReading));
+    Box->setCancelButton(nullptr);  // the reading cannot be broken off halfway
+    Box->setRange(0, kSteps);
+    Box->setMinimumDuration(0);
+    Box->setAutoClose(false);
+    Box->setAutoReset(false);
+    Box->setWindowModality(Qt::ApplicationModal);
+    Box->show();
+    LastPump.invalidate();
+  }
+  const double Share = static_cast<double>(Done) / static_cast<double>(Total);
+  Box->setValue(static_cast<int>(kSteps * std::min(1.0, std::max(0.0, Share))));
+  if (!LastPump.isValid() || LastPump.elapsed() >= kPumpEveryMs) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    LastPump.start();
+  }
+}
+
+}  // namespace mirvanta
