@@ -17,6 +17,8 @@ struct CloseCase {
   bool Result, Restored, Cut;
 };
 
+void PrintTo(const CloseCase& C, std::ostream* Out) { *Out << C.Name; }
+
 const CloseCase kCloseCases[] = {
     {"NoChangesEqualLengths", Extended::None, false, {}, true, false, false},
     {"ChangesCancel", Extended::None, true, {mrCancel}, false, false, false},

@@ -233,6 +233,8 @@ struct LengthCase {
   Pos Size1, Size2;
 };
 
+void PrintTo(const LengthCase& C, std::ostream* Out) { *Out << C.Size1 << " and " << C.Size2 << " bytes"; }
+
 class LengthQuestionTest : public OpenPairTest, public testing::WithParamInterface<LengthCase> {};
 
 TEST_P(LengthQuestionTest, OkExtendsTheShorterFileWithZeros) {

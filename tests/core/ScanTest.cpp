@@ -15,6 +15,8 @@ struct ScanCase {
   std::vector<RefRange> Expected;
 };
 
+void PrintTo(const ScanCase& C, std::ostream* Out) { *Out << C.Name; }
+
 std::vector<Pos> AllPositions(Pos N) {
   std::vector<Pos> v;
   for (Pos i = 0; i < N; ++i) v.push_back(i);
@@ -144,6 +146,10 @@ struct IdenticalCase {
   TModalResult Answer;
 };
 
+void PrintTo(const IdenticalCase& C, std::ostream* Out) {
+  *Out << (C.File1Shorter ? "file 1" : "file 2") << " extended, answer " << C.Answer;
+}
+
 class IdenticalAfterExtension : public testing::TestWithParam<IdenticalCase> {};
 
 // The longer file's tail is all zeros, so the extension makes the pair identical.
@@ -212,6 +218,8 @@ struct ShrinkCase {
   Pos Size1, Size2;
   Pos CutTo = 4096;
 };
+
+void PrintTo(const ShrinkCase& C, std::ostream* Out) { *Out << C.Name; }
 
 class ShrinkDuringScan : public testing::TestWithParam<ShrinkCase> {};
 

@@ -165,6 +165,8 @@ struct WriteFault {
   int Code;
 };
 
+void PrintTo(const WriteFault& F, std::ostream* Out) { *Out << F.Name; }
+
 class FailingWrite : public ToggleTest, public testing::WithParamInterface<std::tuple<WriteFault, bool>> {};
 
 // A failed write keeps Applied, so the next toggle repeats the same direction in full.
