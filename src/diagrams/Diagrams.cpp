@@ -147,11 +147,18 @@ Diagrams::Diagrams(ComparisonState& State, QWidget* Parent)
   PaintBox2_->setGeometry(1, 0, 125, Client2_->height() + kOverhang);
   SyncScrollBarWidget();
   connect(ScrollBar1_, &QScrollBar::valueChanged, this, &Diagrams::ScrollBarMoved);
+  Panel1Guard_ = Panel1_;
+  Panel2Guard_ = Panel2_;
   Parent->installEventFilter(this);
   if (Parent->testAttribute(Qt::WA_Resized)) ApplyAnchors();
 }
 
-Diagrams::~Diagrams() = default;
+Diagrams::~Diagrams() {
+  // The panels' boxes call back into this object; they go with it, unless the
+  // parent has taken them down already.
+  delete Panel1Guard_.data();
+  delete Panel2Guard_.data();
+}
 
 QFrame* Diagrams::Panel1() const { return Panel1_; }
 QWidget* Diagrams::PaintBox1() const { return PaintBox1_; }

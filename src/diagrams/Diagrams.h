@@ -1,7 +1,9 @@
 #pragma once
 // The two diagrams of the main window, as widgets: the schematic (Panel1 with
 // PaintBox1 and ScrollBar1) and the absolute diagram (Panel2 with PaintBox2).
+#include <QFrame>
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -9,7 +11,6 @@
 #include "platform/Types.h"
 
 class QEvent;
-class QFrame;
 class QScrollBar;
 class QWidget;
 
@@ -92,6 +93,7 @@ class Diagrams : public QObject {
   Pos SchemeHeight_ = 1;  // PaintBox1.Height
   Pos SchemeTop_ = 0;     // PaintBox1.Top
   bool SyncingScrollBar_ = false;
+  QPointer<QFrame> Panel1Guard_, Panel2Guard_;
 };
 
 }  // namespace mirvanta

@@ -1,0 +1,268 @@
+// The diagrams as real widgets in a parent of the main window's client size:
+// geometry, anchors, clicks, scrolling, a toggle on disk, the empty state.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QFrame>
+#include <QScrollBar>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "DiagramTestSupport.h"
+#include "core/core.h"
+#include "diagrams/DiagramLayout.h"
+#include "diagrams/Diagrams.h"
+#include "diagrams/SchemePainter.h"
+
+namespace mirvanta::test {
+namespace {
+
+class DiagramsTest : public ::testing::Test {
+ protected:
+  DiagramsTest() {
+    App();
+    Parent.resize(739, 405);
+    D = std::make_unique<Diagrams>(State, &Parent);
+    D->OnRangeSelected = [this] { ++Selections; };
+    Parent.show();
+  }
+  // What the load flow does after a scan.
+  void Load() {
+    D->SetSchemeHeight(SchemeHeight(State));
+    D->FormResize();
+  }
+  // 50 ranges spread over a megabyte.
+  void LoadFifty() {
+    State.FileLength = 1000000;
+    for (int i = 0; i < 50; ++i) {
+      TRange r;
+      r.Start = 1000 + i * 19000;
+      r.Length = 100 + i;
+      State.Ranges.push_back(r);
+    }
+    FinishTable(State);
+    State.CurrentRange = 0;
+    Load();
+  }
+  void ClickBar(Pos Index) {
+    const TRange& r = State.Ranges[Index];
+    QTest::mouseClick(D->PaintBox2(), Qt::LeftButton, {}, QPoint(70, r.BarTop));
+  }
+  // A click on PaintBox1 at a row of the schematic, through the scroll offset.
+  void ClickScheme(Pos Row, Qt::MouseButton Button = Qt::LeftButton) {
+    QTest::mouseClick(D->PaintBox1(), Button, {},
+                      QPoint(120, static_cast<int>(Row + D->SchemeBoxTop())));
+  }
+
+  ComparisonState State;
+  QWidget Parent;
+  std::unique_ptr<Diagrams> D;
+  int Selections = 0;
+};
+
+TEST_F(DiagramsTest, DesignGeometryAndAnchors) {
+  EXPECT_EQ(D->Panel1()->geometry(), QRect(388, 0, 210, 400));
+  EXPECT_EQ(D->Panel2()->geometry(), QRect(605, 0, 128, 400));
+  EXPECT_EQ(D->Panel1()->contentsRect().size(), QSize(206, 396));
+  EXPECT_EQ(D->Panel2()->contentsRect().size(), QSize(124, 396));
+  EXPECT_EQ(D->PaintBox1()->mapTo(D->Panel1(), QPoint(0, 0)), QPoint(2 + 1, 2));
+  EXPECT_EQ(D->PaintBox1()->size(), QSize(204, 396));
+  EXPECT_EQ(D->PaintBox2()->mapTo(D->Panel2(), QPoint(0, 0)), QPoint(2 + 1, 2));
+  EXPECT_EQ(D->PaintBox2()->size(), QSize(125, 399));
+  EXPECT_EQ(D->ScrollBar1()->geometry(), QRect(189, 0, 20, 399));
+  EXPECT_FALSE(D->ScrollBar1()->isVisibleTo(&Parent));
+
+  Parent.resize(739, 505);
+  QApplication::processEvents();
+  EXPECT_EQ(D->Panel1()->geometry(), QRect(388, 0, 210, 500));
+  EXPECT_EQ(D->Panel2()->geometry(), QRect(605, 0, 128, 500));
+  EXPECT_EQ(D->PaintBox2()->height(), 499);
+  EXPECT_EQ(D->ScrollBar1()->height(), 499);
+  EXPECT_EQ(D->PaintBox1()->height(), 496);
+}
+
+TEST_F(DiagramsTest, LoadSetsUpBarsAndTheScrollBar) {
+  LoadFifty();
+  const Pos h = SchemeHeight(State);
+  EXPECT_EQ(D->SchemeBoxHeight(), h);
+  EXPECT_NE(State.Ranges[49].BarTop, 0);
+  EXPECT_TRUE(D->ScrollBar1()->isVisibleTo(&Parent));
+  EXPECT_EQ(D->Scroll().Max, h - 1);
+  EXPECT_EQ(D->Scroll().PageSize, 396);
+  EXPECT_EQ(D->Scroll().LargeChange, 396);
+  EXPECT_EQ(D->ScrollBar1()->maximum(), h - 396);
+  EXPECT_EQ(D->ScrollBar1()->pageStep(), 396);
+  EXPECT_EQ(D->ScrollBar1()->singleStep(), 17);
+
+  // Arrow steps of 17; at the end the position stays at the largest one.
+  D->ScrollBar1()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(D->Scroll().Position, 17);
+  EXPECT_EQ(D->SchemeBoxTop(), -17);
+  D->ScrollBar1()->setValue(D->ScrollBar1()->maximum());
+  D->ScrollBar1()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(D->Scroll().Position, h - 396);
+  EXPECT_EQ(D->SchemeBoxTop(), -(h - 396));
+
+  // The paint box shows the schematic at that offset: the last box's outline.
+  const QImage shown = D->PaintBox1()->grab().toImage();
+  const int lastTop = static_cast<int>(State.Ranges[49].SchemeTop + D->SchemeBoxTop());
+  EXPECT_EQ(PixelColor(shown, 54, lastTop), clBlack);
+  EXPECT_EQ(PixelColor(shown, 80, lastTop + 20), clRed);
+
+  // A taller window: the whole schematic still does not fit, the position stays.
+  Parent.resize(739, 605);
+  QApplication::processEvents();
+  EXPECT_EQ(D->Scroll().Position, h - 596);
+  EXPECT_EQ(D->Scroll().LargeChange, 596);
+}
+
+TEST_F(DiagramsTest, AClickOnABarSelectsAndBringsTheBoxIntoView) {
+  LoadFifty();
+  ClickBar(40);
+  EXPECT_EQ(State.CurrentRange, 40);
+  EXPECT_EQ(Selections, 1);
+  const Pos t40 = State.Ranges[40].SchemeTop;
+  EXPECT_EQ(D->Scroll().Position, t40 + 42 - 396);  // the box's last row + 7 at the bottom
+  EXPECT_EQ(D->SchemeBoxTop(), -(t40 + 42 - 396));
+  EXPECT_EQ(D->ScrollBar1()->value(), t40 + 42 - 396);
+
+  ClickBar(38);  // in view: no scrolling
+  EXPECT_EQ(State.CurrentRange, 38);
+  EXPECT_EQ(D->Scroll().Position, t40 + 42 - 396);
+
+  ClickBar(2);  // above: the view starts 8 rows above the box
+  EXPECT_EQ(D->Scroll().Position, State.Ranges[2].SchemeTop - 8);
+  EXPECT_EQ(Selections, 3);
+
+  // Between the bars nothing is hit.
+  QTest::mouseClick(D->PaintBox2(), Qt::LeftButton, {}, QPoint(70, State.Ranges[2].BarBottom + 1));
+  EXPECT_EQ(State.CurrentRange, 2);
+  EXPECT_EQ(Selections, 3);
+}
+
+TEST_F(DiagramsTest, AClickOnTheSchematicHitsTheBandAndAnyButtonWill) {
+  LoadFifty();
+  const Pos t1 = State.Ranges[1].SchemeTop;
+  ClickScheme(t1 + 36);
+  EXPECT_EQ(State.CurrentRange, 0);
+  ClickScheme(t1 + 35, Qt::RightButton);
+  EXPECT_EQ(State.CurrentRange, 1);
+  ClickScheme(t1 - 1);
+  EXPECT_EQ(State.CurrentRange, 1);
+  ClickScheme(State.Ranges[3].SchemeTop, Qt::MiddleButton);
+  EXPECT_EQ(State.CurrentRange, 3);
+  EXPECT_EQ(Selections, 2);
+  EXPECT_EQ(D->Scroll().Position, 0);  // no scrolling from the schematic
+}
+
+TEST_F(DiagramsTest, EmptyStateIgnoresClicksAndResetKeepsThePosition) {
+  QTest::mouseClick(D->PaintBox2(), Qt::LeftButton, {}, QPoint(70, 100));
+  D->FormResize();  // no pair: nothing happens
+  EXPECT_FALSE(D->ScrollBar1()->isVisibleTo(&Parent));
+
+  LoadFifty();
+  ClickBar(45);
+  const Pos kept = D->Scroll().Position;
+  ASSERT_GT(kept, 0);
+  State.Ranges.clear();
+  State.LastRange = -1;
+  D->Reset();
+  EXPECT_FALSE(D->ScrollBar1()->isVisibleTo(&Parent));
+  EXPECT_EQ(D->SchemeBoxHeight(), 1);
+  EXPECT_EQ(D->SchemeBoxTop(), 0);
+  EXPECT_EQ(D->Scroll().Position, kept);
+  const QImage blank = D->PaintBox2()->grab().toImage();
+  for (int y = 0; y < blank.height(); y += 7)
+    for (int x = 0; x < blank.width(); x += 5) ASSERT_EQ(PixelColor(blank, x, y), clWhite);
+  QTest::mouseClick(D->PaintBox1(), Qt::LeftButton, {}, QPoint(70, 0));
+  EXPECT_EQ(Selections, 1);
+
+  // The next, shorter comparison opens at the kept position pulled back.
+  LoadFifty();
+  State.Ranges.resize(8);
+  FinishTable(State);
+  Load();
+  EXPECT_EQ(D->Scroll().Position, SchemeHeight(State) - 396);
+}
+
+TEST_F(DiagramsTest, SchematicTallerThanAnIntScrollsInLargerUnits) {
+  LoadFifty();
+  const Pos h = Pos{3} << 31;  // beyond what a QScrollBar holds
+  D->SetSchemeHeight(h);
+  D->FormResize();
+  EXPECT_EQ(D->Scroll().Max, h - 1);
+  EXPECT_LE(D->ScrollBar1()->maximum(), 1 << 30);
+  D->ScrollBar1()->setValue(D->ScrollBar1()->maximum());
+  EXPECT_EQ(D->Scroll().Position, h - 396);  // the end exactly
+  D->SetScrollPosition(h - 1000);
+  EXPECT_EQ(D->SchemeBoxTop(), -(h - 1000));
+  const QImage shown = D->PaintBox1()->grab().toImage();
+  EXPECT_EQ(PixelColor(shown, 15, 100), clBlack);  // the column's side, far down
+  EXPECT_EQ(PixelColor(shown, 30, 100), clLime);
+}
+
+// A small real pair on disk: the toggles write file 1.
+class ToggleTest : public DiagramsTest {
+ protected:
+  struct NoQuestions : Prompts {
+    void ShowMessage(const std::string&) override {}
+    TModalResult MessageDlg(const std::string&, TMsgDlgButtons) override { return mrCancel; }
+  };
+  ToggleTest() {
+    char pattern[] = "/tmp/mirvanta-diagrams-XXXXXX";
+    Dir = ::mkdtemp(pattern);
+    std::string a(4000, 'a'), b = a;
+    b[100] = b[101] = 'b';
+    b[3000] = 'b';
+    std::ofstream(Dir + "/1.bin", std::ios::binary) << a;
+    std::ofstream(Dir + "/2.bin", std::ios::binary) << b;
+  }
+  ~ToggleTest() override {
+    NoQuestions ui;
+    if (State.LastRange >= 0) ClosePair(State, ui, [] {});
+    std::filesystem::remove_all(Dir);
+  }
+  char ByteOfFile1(Pos At) {
+    std::ifstream f(Dir + "/1.bin", std::ios::binary);
+    f.seekg(At);
+    return static_cast<char>(f.get());
+  }
+  std::string Dir;
+};
+
+TEST_F(ToggleTest, ClickingTheSelectedRangeWritesAndRestoresIt) {
+  NoQuestions ui;
+  ASSERT_TRUE(ScanDifferences(State, ui, Dir + "/1.bin", Dir + "/2.bin", 0));
+  ASSERT_EQ(State.LastRange, 1);
+  Load();
+  ClickBar(1);  // selects only
+  EXPECT_EQ(State.CurrentRange, 1);
+  EXPECT_FALSE(State.Ranges[1].Applied);
+  EXPECT_EQ(ByteOfFile1(3000), 'a');
+  ClickBar(1);  // writes file 2's bytes
+  EXPECT_TRUE(State.Ranges[1].Applied);
+  EXPECT_EQ(ByteOfFile1(3000), 'b');
+  const TRange& r = State.Ranges[1];
+  QImage bars = D->PaintBox2()->grab().toImage();
+  EXPECT_EQ(PixelColor(bars, 30, r.BarTop), clRed);  // the bar moved into the column
+  EXPECT_EQ(PixelColor(bars, 70, r.BarTop), clWhite);
+
+  D->SelectRange(1);  // the keyboard's way: restores
+  EXPECT_FALSE(State.Ranges[1].Applied);
+  EXPECT_EQ(ByteOfFile1(3000), 'a');
+  bars = D->PaintBox2()->grab().toImage();
+  EXPECT_EQ(PixelColor(bars, 70, r.BarTop), clRed);
+
+  // A bulk command behind the diagrams' back, then RepaintDiagrams.
+  ToggleAllRanges(State);
+  D->RepaintDiagrams();
+  bars = D->PaintBox2()->grab().toImage();
+  EXPECT_EQ(PixelColor(bars, 30, State.Ranges[0].BarTop), clRed);
+  EXPECT_EQ(PixelColor(bars, 30, r.BarTop), clRed);
+  EXPECT_EQ(PixelColor(bars, 70, r.BarTop), clWhite);
+}
+
+}  // namespace
+}  // namespace mirvanta::test
