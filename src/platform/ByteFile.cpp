@@ -58,15 +58,15 @@ void ByteFile::Seek(Pos Position) {
   Cursor = Position;
 }
 
-void ByteFile::ReadExact(void* Buffer, Pos Count) {
-  const int fault = Fault(Op::Read);
-  if (fault > 0) RaiseLastOSError(fault);
-  if (Fd < 0) RaiseLastOSError(EBADF);
-  auto* p = static_cast<char*>(Buffer);
+namespace {
+
+// Moves Count bytes at Offset with pread or pwrite until done, the end of the
+// file, or an error; returns how many moved.
+template <class Io, class Ptr>
+Pos TransferAll(Io Call, int Fd, Ptr Buffer, Pos Count, Pos Offset) {
   Pos done = 0;
-  if (fault < 0) Count = Count / 2;  // an injected short read
   while (done < Count) {
-    const ssize_t n = ::pread(Fd, p + done, static_cast<size_t>(Count - done), Cursor + done);
+    const ssize_t n = Call(Fd, Buffer + done, static_cast<size_t>(Count - done), Offset + done);
     if (n < 0) {
       if (errno == EINTR) continue;
       RaiseLastOSError(errno);
@@ -74,28 +74,29 @@ void ByteFile::ReadExact(void* Buffer, Pos Count) {
     if (n == 0) break;
     done += n;
   }
+  return done;
+}
+
+}  // namespace
+
+void ByteFile::ReadExact(void* Buffer, Pos Count) {
+  const int fault = Fault(Op::Read);
+  if (fault > 0) RaiseLastOSError(fault);
+  if (Fd < 0) RaiseLastOSError(EBADF);
+  const Pos wanted = fault < 0 ? Count / 2 : Count;  // a negative fault: a short read
+  const Pos done = TransferAll(::pread, Fd, static_cast<char*>(Buffer), wanted, Cursor);
   Cursor += done;
-  if (done < Count || fault < 0) throw EInOutError(kReadBeyondEndOfFile);
+  if (done < Count) throw EInOutError(kReadBeyondEndOfFile);
 }
 
 void ByteFile::WriteExact(const void* Buffer, Pos Count) {
   const int fault = Fault(Op::Write);
   if (fault > 0) RaiseLastOSError(fault);
   if (Fd < 0) RaiseLastOSError(EBADF);
-  const auto* p = static_cast<const char*>(Buffer);
-  Pos done = 0;
-  if (fault < 0) Count = Count / 2;  // an injected short write
-  while (done < Count) {
-    const ssize_t n = ::pwrite(Fd, p + done, static_cast<size_t>(Count - done), Cursor + done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      RaiseLastOSError(errno);
-    }
-    if (n == 0) break;
-    done += n;
-  }
+  const Pos wanted = fault < 0 ? Count / 2 : Count;  // a negative fault: a short write
+  const Pos done = TransferAll(::pwrite, Fd, static_cast<const char*>(Buffer), wanted, Cursor);
   Cursor += done;
-  if (done < Count || fault < 0) throw EInOutError(kDiskFull);
+  if (done < Count) throw EInOutError(kDiskFull);
 }
 
 void ByteFile::Truncate() {
