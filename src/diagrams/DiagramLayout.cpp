@@ -24,12 +24,23 @@ Pos SchemeHeight(const ComparisonState& State) {
 
 Pos SchemeRangeAt(const ComparisonState& State, Pos Y) {
   if (State.LastRange < 0) return -1;
-  // The last range whose box begins at or above Y.
-  const TRange* it = std::partition_point(Begin(State), End(State),
-                                          [Y](const TRange& r) { return r.SchemeTop <= Y; });
-  if (it == Begin(State)) return -1;
+  // The last range whose box begins at or above Y, by binary search on
+  // SchemeTop. The boxes stand a pitch apart, so the range that the pitch
+  // points at settles it in two reads; the search covers any other table.
+  const TRange* const b = Begin(State);
+  const TRange* const e = End(State);
+  const Pos count = e - b;
+  const Pos guess = std::clamp<Pos>((Y - b->SchemeTop) / kSchemePitch, 0, count - 1);
+  const TRange* it;
+  const auto atOrAbove = [Y](const TRange& r) { return r.SchemeTop <= Y; };
+  if (b[guess].SchemeTop <= Y)
+    it = guess + 1 == count || b[guess + 1].SchemeTop > Y ? b + guess + 1
+                                                          : std::partition_point(b + guess + 1, e, atOrAbove);
+  else
+    it = std::partition_point(b, b + guess, atOrAbove);
+  if (it == b) return -1;
   --it;
-  return Y <= it->SchemeTop + kBoxSize ? it - Begin(State) : -1;
+  return Y <= it->SchemeTop + kBoxSize ? it - b : -1;
 }
 
 IndexSpan SchemeRangesNear(const ComparisonState& State, Pos First, Pos Last) {
@@ -46,9 +57,11 @@ IndexSpan SchemeRangesNear(const ComparisonState& State, Pos First, Pos Last) {
 int DrawingHeight(int Panel2Height) { return ((Panel2Height - 18) / 20) * 20; }
 
 namespace {
-// The processor's rounding: nearest, halves to even, on the extended quotient.
+// The processor's rounding (the default mode: nearest, halves to even) of the
+// quotient in extended precision, as the x87 divides. llrint rounds in the
+// current mode like nearbyint, without saving the floating-point environment.
 inline Pos RowOf(Pos Position, double Scale) {
-  return static_cast<Pos>(std::nearbyint(static_cast<long double>(Position) / Scale));
+  return std::llrint(static_cast<long double>(Position) / Scale);
 }
 
 [[noreturn]] void RangeCheckError() { throw std::range_error("Range check error"); }

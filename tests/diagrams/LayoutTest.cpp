@@ -48,6 +48,23 @@ TEST(SchemeRangeAt, BandIsTheBoxAndTheRowBelowIt) {
   EXPECT_EQ(SchemeRangeAt(empty, 50), -1);
 }
 
+TEST(SchemeRangeAt, AgreesWithTheWalkFromTheLastRangeOnAnyIncreasingTops) {
+  // Tops off the pitch, so that the first guess is wrong both ways.
+  ComparisonState s;
+  SetRanges(s, 1000, {{1, 1}, {3, 1}, {5, 1}, {7, 1}, {9, 1}, {11, 1}, {13, 1}});
+  const Pos tops[] = {8, 20, 60, 500, 520, 1000, 1036};
+  for (std::size_t i = 0; i < std::size(tops); ++i) s.Ranges[i].SchemeTop = tops[i];
+  for (Pos y = -5; y < 1200; ++y) {
+    Pos walk = -1;
+    for (Pos i = s.LastRange; i >= 0; --i)
+      if (s.Ranges[i].SchemeTop <= y) {
+        walk = y <= s.Ranges[i].SchemeTop + 35 ? i : -1;
+        break;
+      }
+    ASSERT_EQ(SchemeRangeAt(s, y), walk) << y;
+  }
+}
+
 TEST(DrawingHeight, IsTheLargestMultipleOfTwentyNotAboveThePanelLessEighteen) {
   EXPECT_EQ(DrawingHeight(400), 380);
   EXPECT_EQ(DrawingHeight(437), 400);

@@ -1,8 +1,11 @@
 #include "Canvas.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -103,33 +106,87 @@ void Canvas::LineTo(int X, int Y) {
   }
 }
 
-const QFont& Canvas::CurrentFont() {
+const Canvas::FontData& Canvas::CurrentFont() {
   auto key = std::make_pair(Font.Name, Font.Height);
   auto it = Fonts_.find(key);
-  if (it == Fonts_.end()) {
-    QFont f(FontFamilyFor(Font.Name));
-    f.setPixelSize(std::max(1, std::abs(Font.Height)));
-    it = Fonts_.emplace(std::move(key), f).first;
+  if (it != Fonts_.end()) return it->second;
+  FontData& d = Fonts_[key];
+  d.Font = QFont(FontFamilyFor(Font.Name));
+  d.Font.setPixelSize(std::max(1, std::abs(Font.Height)));
+  const QFontMetrics metrics(d.Font);
+  d.Height = metrics.height();
+  d.Ascent = metrics.ascent();
+  d.Raw = QRawFont::fromFont(d.Font);
+  if (!d.Raw.isValid()) return d;
+  for (const char* c = "0123456789ABCDEF"; *c; ++c) {
+    const QList<quint32> glyphs = d.Raw.glyphIndexesForString(QString(QLatin1Char(*c)));
+    if (glyphs.size() != 1 || glyphs[0] == 0) continue;
+    const QList<QPointF> advances = d.Raw.advancesForGlyphIndexes(glyphs);
+    const QRectF ink = d.Raw.boundingRect(glyphs[0]);
+    const double advance = advances[0].x();
+    const auto u = static_cast<unsigned char>(*c);
+    d.Glyph[u] = glyphs[0];
+    d.Advance[u] = advance;
+    d.InkLeft[u] = static_cast<int>(std::floor(ink.left()));
+    d.InkRight[u] = static_cast<int>(std::ceil(ink.right()));
+    d.Figure[u] = ink.top() >= -d.Ascent && ink.bottom() <= d.Height - d.Ascent;
   }
-  return it->second;
+  return d;
 }
 
 int Canvas::TextWidth(const std::string& Text) {
-  return QFontMetrics(CurrentFont()).horizontalAdvance(QString::fromStdString(Text));
+  const FontData& d = CurrentFont();
+  double width = 0;
+  for (char c : Text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 128 || !d.Figure[u])
+      return QFontMetrics(d.Font).horizontalAdvance(QString::fromStdString(Text));
+    width += d.Advance[u];
+  }
+  return static_cast<int>(std::ceil(width));
 }
 
-int Canvas::TextHeight() { return QFontMetrics(CurrentFont()).height(); }
+int Canvas::TextHeight() { return CurrentFont().Height; }
+
+bool Canvas::DrawFigure(const FontData& Data, int X, int Y, const std::string& Text) {
+  QList<quint32> glyphs;
+  QList<QPointF> positions;
+  glyphs.reserve(static_cast<qsizetype>(Text.size()));
+  positions.reserve(static_cast<qsizetype>(Text.size()));
+  double advance = 0;
+  int inkLeft = 0, inkRight = 0;
+  for (char c : Text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 128 || !Data.Figure[u]) return false;
+    const int x = static_cast<int>(std::lround(advance));  // whole pixels: sharp and predictable
+    glyphs.push_back(Data.Glyph[u]);
+    positions.push_back(QPointF(x, 0));
+    inkLeft = std::min(inkLeft, x + Data.InkLeft[u]);
+    inkRight = std::max(inkRight, x + Data.InkRight[u]);
+    advance += Data.Advance[u];
+  }
+  const int width = static_cast<int>(std::ceil(advance));
+  if (inkLeft < 0 || inkRight > width) return false;  // would leave its box: the clipped way
+  Painter_->fillRect(QRect(X, Y, width, Data.Height), ToQColor(Brush.Color));
+  QGlyphRun run;
+  run.setRawFont(Data.Raw);
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(positions);
+  Painter_->setPen(ToQColor(Font.Color));
+  Painter_->drawGlyphRun(QPointF(X, Y + Data.Ascent), run);
+  return true;
+}
 
 void Canvas::TextOut(int X, int Y, const std::string& Text) {
   if (TextLog) TextLog->push_back({X, Y, Text, Font.Name, Font.Color, Brush.Color});
-  const QFont& font = CurrentFont();
+  const FontData& d = CurrentFont();
+  if (!Text.empty() && DrawFigure(d, X, Y, Text)) return;
   const QString text = QString::fromStdString(Text);
-  const QFontMetrics metrics(font);
-  const QRect box(X, Y, metrics.horizontalAdvance(text), metrics.height());
+  const QRect box(X, Y, QFontMetrics(d.Font).horizontalAdvance(text), d.Height);
   Painter_->fillRect(box, ToQColor(Brush.Color));
   // Glyphs stay inside their rectangle, so a later text over the same box hides
   // an earlier one entirely.
-  Painter_->setFont(font);
+  Painter_->setFont(d.Font);
   Painter_->setPen(ToQColor(Font.Color));
   Painter_->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
 }

@@ -4,7 +4,9 @@
 // their right and bottom edge; a thin line stops one pixel short of its end;
 // text stands on an opaque rectangle in the brush colour.
 #include <QFont>
+#include <QRawFont>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -75,11 +77,23 @@ class Canvas {
   int TextHeight();
 
  private:
-  const QFont& CurrentFont();
+  // A font with what a figure needs, worked out once: figures (digits and
+  // A-F) are drawn glyph by glyph, without shaping each text anew.
+  struct FontData {
+    QFont Font;
+    QRawFont Raw;
+    int Height = 0, Ascent = 0;
+    std::array<quint32, 128> Glyph{};
+    std::array<double, 128> Advance{};
+    std::array<int, 128> InkLeft{}, InkRight{};  // from the glyph's origin
+    std::array<bool, 128> Figure{};              // drawn glyph by glyph
+  };
+  const FontData& CurrentFont();
+  bool DrawFigure(const FontData& Data, int X, int Y, const std::string& Text);
 
   QPainter* Painter_ = nullptr;
   int PenX_ = 0, PenY_ = 0;
-  std::map<std::pair<std::string, int>, QFont> Fonts_;
+  std::map<std::pair<std::string, int>, FontData> Fonts_;
 };
 
 }  // namespace mirvanta

@@ -1,0 +1,188 @@
+// The diagrams with 1,000, 1,000,000 and 32,000,000 ranges: paints into images
+// of the design size, hit tests, FormResize's bars, the per-row index.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/ComparisonState.h"
+#include "diagrams/BarIndex.h"
+#include "diagrams/BarPainter.h"
+#include "diagrams/DiagramLayout.h"
+#include "diagrams/SchemePainter.h"
+#include "platform/qt/Canvas.h"
+
+namespace mirvanta {
+namespace {
+
+constexpr int kPanel2Height = 400, kClientHeight = 396;
+
+// A pair differing at every other byte (64 MiB gives 32 million ranges);
+// every third range applied. One table at a time: the largest takes 2.5 GB.
+struct Pair {
+  ComparisonState State;
+  BarIndex Index;
+  Pos Height = 0;
+  explicit Pair(Pos Ranges) {
+    State.FileLength = 2 * Ranges;
+    State.Ranges.resize(static_cast<std::size_t>(Ranges));
+    for (Pos i = 0; i < Ranges; ++i) {
+      TRange& r = State.Ranges[static_cast<std::size_t>(i)];
+      r.Start = 2 * i + 1;
+      r.Length = 1;
+      r.Applied = i % 3 == 0;
+      r.SchemeTop = 42 + 68 * i;
+    }
+    State.LastRange = Ranges - 1;
+    State.CurrentRange = Ranges / 2;
+    Height = SchemeHeight(State);
+    ComputeBars(State, kPanel2Height);
+    Index.Rebuild(State);
+  }
+};
+
+std::unique_ptr<Pair> Current;
+Pair& PairOf(Pos Ranges) {
+  if (!Current || Current->State.LastRange + 1 != Ranges) {
+    Current.reset();
+    Current = std::make_unique<Pair>(Ranges);
+  }
+  return *Current;
+}
+
+// Reported as nanoseconds a range: ranges done a second, inverted, in ns.
+void PerRange(benchmark::State& B, Pos Ranges) {
+  B.counters["ns_per_range"] = benchmark::Counter(
+      static_cast<double>(B.iterations()) * static_cast<double>(Ranges) / 1e9,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void SchemePaint(benchmark::State& B, Pos Ranges) {
+  Pair& p = PairOf(Ranges);
+  QImage image(204, kClientHeight, QImage::Format_RGB32);
+  Canvas c;
+  c.Font = {"Courier", -11, clWindowText};
+  const Pos top = -(p.Height - kClientHeight) / 2;  // scrolled to the middle
+  for (auto _ : B) {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    c.Begin(painter);
+    PaintBox1Paint(c, p.State, p.Height, top, kClientHeight);
+    c.End();
+  }
+}
+
+void BarsPaint(benchmark::State& B, Pos Ranges) {
+  Pair& p = PairOf(Ranges);
+  QImage image(125, kPanel2Height - 1, QImage::Format_RGB32);
+  Canvas c;
+  c.Font = {"Estrangelo Edessa", -11, clWindowText};
+  for (auto _ : B) {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    c.Begin(painter);
+    PaintBox2Paint(c, p.State, kPanel2Height, p.Index);
+    c.End();
+  }
+}
+
+// Rows spread over the whole height, a different one each time.
+struct Rows {
+  std::uint64_t X = 88172645463325252ull;
+  Pos Next(Pos Height) {
+    X ^= X << 13, X ^= X >> 7, X ^= X << 17;
+    return static_cast<Pos>(X % static_cast<std::uint64_t>(Height));
+  }
+};
+
+void SchemeHit(benchmark::State& B, Pos Ranges) {
+  Pair& p = PairOf(Ranges);
+  Rows rows;
+  Pos hits = 0;
+  for (auto _ : B) hits += SchemeRangeAt(p.State, rows.Next(p.Height));
+  benchmark::DoNotOptimize(hits);
+}
+
+void BarHit(benchmark::State& B, Pos Ranges) {
+  Pair& p = PairOf(Ranges);
+  Rows rows;
+  Pos hits = 0;
+  for (auto _ : B) hits += BarRangeAt(p.State, rows.Next(kPanel2Height));
+  benchmark::DoNotOptimize(hits);
+}
+
+void FormResizeBars(benchmark::State& B, Pos Ranges) {
+  Pair& p = PairOf(Ranges);
+  int panel = kPanel2Height;
+  for (auto _ : B) {
+    ComputeBars(p.State, panel);
+    panel = panel == kPanel2Height ? kPanel2Height + 37 : kPanel2Height;
+    benchmark::ClobberMemory();
+  }
+  ComputeBars(p.State, kPanel2Height);
+  PerRange(B, Ranges);
+}
+
+// What RepaintDiagrams adds: taking in every Applied flag again.
+void ResyncApplied(benchmark::State& B, Pos Ranges) {
+  Pair& p = PairOf(Ranges);
+  for (auto _ : B) p.Index.ResyncApplied(p.State);
+  PerRange(B, Ranges);
+}
+
+// What FormResize adds after the bars: the per-row index.
+void IndexRebuild(benchmark::State& B, Pos Ranges) {
+  Pair& p = PairOf(Ranges);
+  for (auto _ : B) p.Index.Rebuild(p.State);
+  PerRange(B, Ranges);
+}
+
+// The paints reach the far end of the largest table through 64-bit rows.
+void CheckFarEnd() {
+  if (!Current || Current->State.LastRange + 1 != 32000000) return;  // not run
+  Pair& p = *Current;
+  QImage image(204, kClientHeight, QImage::Format_RGB32);
+  std::vector<TextOutCall> texts;
+  Canvas c;
+  c.TextLog = &texts;
+  QPainter painter(&image);
+  c.Begin(painter);
+  PaintBox1Paint(c, p.State, p.Height, -(p.Height - kClientHeight), kClientHeight);
+  c.End();
+  bool last = false;
+  for (const auto& t : texts) last |= t.Text == "32000000";
+  std::printf("schematic height %lld; number 32000000 drawn at the end: %s\n",
+              static_cast<long long>(p.Height), last ? "yes" : "NO");
+}
+
+}  // namespace
+}  // namespace mirvanta
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  using namespace mirvanta;
+  for (Pos n : {Pos{1000}, Pos{1000000}, Pos{32000000}}) {
+    const std::string s = "/" + std::to_string(n);
+    benchmark::RegisterBenchmark(("SchemePaint" + s).c_str(), SchemePaint, n)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BarsPaint" + s).c_str(), BarsPaint, n)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("SchemeHit" + s).c_str(), SchemeHit, n);
+    benchmark::RegisterBenchmark(("BarHit" + s).c_str(), BarHit, n);
+    benchmark::RegisterBenchmark(("FormResizeBars" + s).c_str(), FormResizeBars, n)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("IndexRebuild" + s).c_str(), IndexRebuild, n)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("ResyncApplied" + s).c_str(), ResyncApplied, n)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  CheckFarEnd();
+  benchmark::Shutdown();
+  return 0;
+}
