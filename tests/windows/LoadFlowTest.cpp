@@ -24,11 +24,6 @@
 namespace mirvanta::test {
 namespace {
 
-char Separator() {
-  const QString P = QLocale().decimalPoint();
-  return P.size() == 1 && P[0].unicode() < 0x80 ? static_cast<char>(P[0].unicode()) : '.';
-}
-
 void ExpectLoadedWindow(Program& P) {
   TForm1& F = P.Form1;
   EXPECT_EQ(F.Memo1->toPlainText(), MemoText(GeneralInfoText(P.State, Separator())));

@@ -1,6 +1,7 @@
 #include "WindowsTestSupport.h"
 
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <fstream>
@@ -83,9 +84,14 @@ void Program::ClickBox(std::size_t I) {
   QTest::mouseClick(Form1.Pictures().PaintBox1(), Qt::LeftButton, {}, QPoint(100, BoxY(I)));
 }
 
-void Program::Key(int K) {
-  QWidget* Target = QApplication::focusWidget();
-  QTest::keyClick(Target ? Target : &Form1, static_cast<Qt::Key>(K));
+void Program::Key(QWidget* Target, int K) {
+  Target->setFocus();
+  QTest::keyClick(Target, static_cast<Qt::Key>(K));
+}
+
+char Separator() {
+  const QString P = QLocale().decimalPoint();
+  return P.size() == 1 && P[0].unicode() < 0x80 ? static_cast<char>(P[0].unicode()) : '.';
 }
 
 }  // namespace mirvanta::test

@@ -34,6 +34,8 @@ Bytes ReadBytes(const std::string& Path);
 // 4096 bytes, and the same with three differing stretches: 0x100..0x10F,
 // 0x800..0x803 and 0xFF0..0xFFF (the end of the file).
 Bytes SampleFile1();
+// The user's decimal separator, as the window takes it.
+char Separator();
 Bytes SampleFile2();
 
 struct Program {
@@ -56,7 +58,8 @@ struct Program {
   int BoxY(std::size_t I) const;
   void ClickBar(std::size_t I);
   void ClickBox(std::size_t I);
-  void Key(int Key);
+  // A key pressed while Target has the focus.
+  void Key(QWidget* Target, int Key);
 };
 
 }  // namespace mirvanta::test
