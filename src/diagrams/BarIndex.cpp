@@ -21,33 +21,37 @@ void BarIndex::Rebuild(const ComparisonState& State) {
   Count_ = State.LastRange + 1;
   Ordered_ = true;
   Labels_.clear();
-  int rows = 0;
-  for (Pos i = 0; i < Count_; ++i) {
-    const TRange& r = Data_[i];
-    rows = std::max<int>(rows, r.BarBottom);
-    if (i > 0 && (r.BarTop < Data_[i - 1].BarTop || r.BarBottom < Data_[i - 1].BarBottom))
-      Ordered_ = false;
-  }
-  RowCount_.assign(rows, 0);
-  RowApplied_.assign(rows, 0);
+  // One pass over the table: it may hold tens of millions of ranges.
+  constexpr int kAllRows = 0x10000;  // bars are 16-bit rows
+  RowCount_.assign(kAllRows, 0);
+  RowApplied_.assign(kAllRows, 0);
   Bits_.assign((Count_ + 63) / 64, 0);
+  int rows = 0, lastTop = 0, lastBottom = 0;
   for (Pos i = 0; i < Count_; ++i) {
     const TRange& r = Data_[i];
+    if (r.BarTop < lastTop || r.BarBottom < lastBottom) Ordered_ = false;
+    lastTop = r.BarTop;
+    lastBottom = r.BarBottom;
+    rows = std::max(rows, lastBottom);
     for (int y = r.BarTop; y < r.BarBottom; ++y) ++RowCount_[y];
     const int label = LabelRow(r);
     if (Labels_.empty() || Labels_.back().Y != label) Labels_.push_back({label, i, i, 0});
-    ++Labels_.back().End;
+    Label& l = Labels_.back();
+    ++l.End;
+    if (r.Applied) {
+      Bits_[i >> 6] |= std::uint64_t{1} << (i & 63);
+      for (int y = r.BarTop; y < r.BarBottom; ++y) ++RowApplied_[y];
+      ++l.Applied;
+    }
   }
-  ResyncApplied(State);
+  RowCount_.resize(rows);
+  RowApplied_.resize(rows);
 }
 
 void BarIndex::ResyncApplied(const ComparisonState& State) {
-  if (!Matches(State)) return Rebuild(State);
-  std::fill(RowApplied_.begin(), RowApplied_.end(), 0);
-  std::fill(Bits_.begin(), Bits_.end(), 0);
-  for (Label& l : Labels_) l.Applied = 0;
-  for (Pos i = 0; i < Count_; ++i)
-    if (Data_[i].Applied) Flip(Data_[i], i, true);
+  // The bars are the same, but one pass that recounts everything is the
+  // quickest way through every Applied flag.
+  Rebuild(State);
 }
 
 void BarIndex::SyncRange(const ComparisonState& State, Pos Index) {
