@@ -200,7 +200,7 @@ void Diagrams::FormResize() {
   Bars_->Rebuild(State_);
   SetUpSchemeScroll(*Scroll_, Client1_->height(), SchemeHeight_);
   ScrollBar1Change();
-  RepaintDiagrams();
+  RepaintBoth();  // RepaintDiagrams, less taking in the flags the rebuild just took in
 }
 
 void Diagrams::ScrollBar1Change() {

@@ -22,7 +22,6 @@ namespace {
 class DiagramsTest : public ::testing::Test {
  protected:
   DiagramsTest() {
-    App();
     Parent.resize(739, 405);
     D = std::make_unique<Diagrams>(State, &Parent);
     D->OnRangeSelected = [this] { ++Selections; };
@@ -56,6 +55,7 @@ class DiagramsTest : public ::testing::Test {
                       QPoint(120, static_cast<int>(Row + D->SchemeBoxTop())));
   }
 
+  QApplication& AppFirst = App();  // before any widget
   ComparisonState State;
   QWidget Parent;
   std::unique_ptr<Diagrams> D;
@@ -201,6 +201,31 @@ TEST_F(DiagramsTest, SchematicTallerThanAnIntScrollsInLargerUnits) {
   const QImage shown = D->PaintBox1()->grab().toImage();
   EXPECT_EQ(PixelColor(shown, 15, 100), clBlack);  // the column's side, far down
   EXPECT_EQ(PixelColor(shown, 30, 100), clLime);
+}
+
+// With MIRVANTA_DIAGRAMS_SCREENSHOT naming a PNG file: both diagrams for a sample pair.
+TEST_F(DiagramsTest, Screenshot) {
+  const QString path = qEnvironmentVariable("MIRVANTA_DIAGRAMS_SCREENSHOT");
+  if (path.isEmpty()) GTEST_SKIP() << "no file named";
+  State.FileLength = 600000;
+  const Pos starts[] = {0, 2000, 2100, 40000, 46000, 150000, 300000, 300050, 300090, 420000, 555000, 599000};
+  const Pos lengths[] = {16, 64, 3, 5000, 1, 20000, 10, 12, 1, 30000, 4096, 1000};
+  for (int i = 0; i < 12; ++i) {
+    TRange r;
+    r.Start = starts[i];
+    r.Length = lengths[i];
+    r.Applied = i == 3 || i == 5 || i == 7;
+    State.Ranges.push_back(r);
+  }
+  FinishTable(State);
+  State.CurrentRange = 0;
+  Load();
+  ClickBar(9);  // selects range 10 and scrolls its box into view
+  QPalette p = Parent.palette();
+  p.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+  Parent.setPalette(p);
+  Parent.setAutoFillBackground(true);
+  ASSERT_TRUE(Parent.grab(QRect(380, 0, 359, 405)).save(path));
 }
 
 // A small real pair on disk: the toggles write file 1.
