@@ -1,10 +1,14 @@
 #include "Controls.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QStringList>
+#include <QTextDocument>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <algorithm>
@@ -16,6 +20,9 @@ QFont WindowFont() {
   QFont F;
   F.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
   F.setPixelSize(11);
+  // DejaVu Sans runs wider than the designed face; narrowed, the texts keep
+  // the designed line breaks.
+  if (!QFontInfo(F).family().startsWith(QStringLiteral("MS Sans"))) F.setStretch(QFont::SemiCondensed);
   return F;
 }
 
@@ -104,12 +111,51 @@ QPlainTextEdit* MakeMemo(QWidget* Parent, bool ReadOnly, bool Border) {
   return Memo;
 }
 
+namespace {
+constexpr int kStretchStep = 3;
+constexpr int kNarrowest = 66;
+
+template <class Fits>
+void Narrow(QWidget* W, Fits&& Fit) {
+  QFont F = W->font();
+  int Stretch = F.stretch() > 0 ? F.stretch() : 100;
+  while (!Fit(QFontMetrics(F)) && Stretch - kStretchStep >= kNarrowest) {
+    Stretch -= kStretchStep;
+    F.setStretch(Stretch);
+  }
+  if (F != W->font()) W->setFont(F);
+}
+}  // namespace
+
+void NarrowToFitLines(QPlainTextEdit* Memo) {
+  const QStringList Lines = Memo->toPlainText().split(QLatin1Char('\n'));
+  const qreal Margins = 2 * Memo->document()->documentMargin() + 2;
+  int Width = Memo->width() - 2 * Memo->frameWidth();
+  if (Memo->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+    Width -= Memo->verticalScrollBar()->sizeHint().width();
+  const int Room = Width - static_cast<int>(Margins);
+  Narrow(Memo, [&](const QFontMetrics& M) {
+    for (const QString& L : Lines)  // a rule of dashes wraps wherever it must
+      if (L.trimmed().contains(QLatin1Char(' ')) && M.horizontalAdvance(L) > Room) return false;
+    return true;
+  });
+  Memo->setTabStopDistance(8 * Memo->fontMetrics().averageCharWidth());
+}
+
+void NarrowToFitCaption(QLabel* Label) {
+  const QRect Box(0, 0, Label->width(), Label->height());
+  Narrow(Label, [&](const QFontMetrics& M) {
+    return M.boundingRect(Box, Qt::TextWordWrap, Label->text()).height() <= Box.height();
+  });
+}
+
 QLabel* MakeLabel(const QString& Caption, QWidget* Parent, int Left, int Top, int Width,
                   int Height) {
   auto* Label = new QLabel(Caption, Parent);
   Label->setWordWrap(true);
   Label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label->setGeometry(Left, Top, Width, Height);
+  NarrowToFitCaption(Label);
   return Label;
 }
 

@@ -64,7 +64,13 @@ class TSpinEdit : public QSpinBox {
 // A memo: word-wrapped plain text on a flat face.
 QPlainTextEdit* MakeMemo(QWidget* Parent, bool ReadOnly, bool Border);
 
-// A label of fixed size that wraps its caption.
+// The designed face is narrower than its stand-in: these narrow a control's font
+// (down to a limit) until its text fits its designed size, so that the designed
+// line breaks hold. A memo's lines are measured one by one; a caption as wrapped.
+void NarrowToFitLines(QPlainTextEdit* Memo);
+void NarrowToFitCaption(QLabel* Label);
+
+// A label of fixed size that wraps its caption, narrowed to fit.
 QLabel* MakeLabel(const QString& Caption, QWidget* Parent, int Left, int Top, int Width,
                   int Height);
 

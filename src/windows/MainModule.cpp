@@ -115,10 +115,12 @@ void TForm1::BuildLeftColumn() {
   Memo1->setGeometry(8, 48, 369, 185);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setPlainText(MemoText(kBriefHelpText));
+  NarrowToFitLines(Memo1);
 
   Memo2 = MakeMemo(Client, true, false);
   Memo2->setGeometry(8, 256, 369, 81);
   Memo2->setPlainText(MemoText(kNoteText));
+  NarrowToFitLines(Memo2);
 
   Memo3 = MakeMemo(Client, false, true);
   Memo3->setFont(FixedFont());

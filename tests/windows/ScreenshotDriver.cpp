@@ -1,0 +1,99 @@
+// Takes a screenshot of the program as a user sees it after loading a sample pair
+// through the dialog and applying one range. Run under a display, e.g.
+//   xvfb-run -a build/default/tests/windows/mirvanta_screenshot window.png [start.png dialog.png]
+// The optional names also get the window at start and the file selection dialog.
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <fstream>
+
+#include "ModalScript.h"
+#include "core/ComparisonState.h"
+#include "diagrams/Diagrams.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/QtPrompts.h"
+#include "windows/Icon.h"
+#include "windows/MainModule.h"
+#include "windows/PreModule.h"
+
+namespace {
+
+void Write(const QString& Path, const std::vector<char>& Data) {
+  std::ofstream Out(Path.toStdString(), std::ios::binary);
+  Out.write(Data.data(), static_cast<std::streamsize>(Data.size()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace mirvanta;
+  Application App(argc, argv);
+  App.setWindowIcon(MirvantaIcon());
+  const QString Out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("window.png");
+
+  // A 128 KiB "cartridge" and a patched copy: ten ranges of various sizes.
+  QTemporaryDir Dir;
+  std::vector<char> One(128 * 1024), Two;
+  for (std::size_t i = 0; i < One.size(); ++i) One[i] = static_cast<char>((i * 31 + i / 7) & 0xFF);
+  Two = One;
+  const std::size_t Starts[] = {0x10, 0x1F3, 0x2000, 0x2100, 0x5000, 0x7FF0, 0xA000, 0xC800,
+                                0x10000, 0x1F000};
+  std::size_t Length = 4;
+  for (std::size_t S : Starts) {
+    for (std::size_t i = S; i < S + Length && i < Two.size(); ++i) Two[i] = static_cast<char>(~Two[i]);
+    Length = Length * 3 % 1000 + 1;
+  }
+  const QString A = Dir.filePath(QStringLiteral("game.nes"));
+  const QString B = Dir.filePath(QStringLiteral("game (patched).nes"));
+  Write(A, One);
+  Write(B, Two);
+
+  ComparisonState State;
+  QtPrompts Prompts;
+  TForm1 Form1(State, Prompts);
+  TForm2 Form2(State, Prompts, &Form1);
+  Form1.AttachForm2(&Form2);
+  Form1.show();
+  if (!QTest::qWaitForWindowExposed(&Form1)) return 1;
+
+  auto Grab = [](QWidget* W) {
+    const QRect F = W->frameGeometry();
+    return W->screen()->grabWindow(0, F.x(), F.y(), F.width(), F.height());
+  };
+  if (argc > 2) Grab(&Form1).save(QString::fromLocal8Bit(argv[2]));
+
+  test::ModalScript Script;
+  Script.On<TForm2>([&](TForm2* D) {
+    D->Edit1->setText(A);
+    D->Edit2->setText(B);
+    if (argc > 3) {
+      QTest::qWait(100);
+      Grab(D).save(QString::fromLocal8Bit(argv[3]));
+    }
+    D->Button_OK->click();
+  });
+  Form1.N_FilesInClick();
+  if (State.LastRange < 1) return 2;
+
+  // Select the second range on the absolute diagram and apply it.
+  QWidget* Bars = Form1.Pictures().PaintBox2();
+  const TRange& R = State.Ranges[1];
+  const QPoint At(60, (R.BarTop + R.BarBottom - 1) / 2);
+  QTest::mouseClick(Bars, Qt::LeftButton, {}, At);
+  QTest::mouseClick(Bars, Qt::LeftButton, {}, At);
+  QTest::qWait(300);
+
+  const QPixmap Shot = Grab(&Form1);
+  if (!Shot.save(Out)) return 3;
+  std::printf("%s: %dx%d, range 2 applied: %d\n", qPrintable(Out), Shot.width(), Shot.height(),
+              State.Ranges[1].Applied ? 1 : 0);
+  State.File1.CloseQuietly();
+  State.File2.CloseQuietly();
+  State.LastRange = -1;
+  return 0;
+}
