@@ -66,7 +66,9 @@ TEST(BarPaint, ColumnRulerAndMiddleMarkAtTheDesignSize) {
     EXPECT_EQ(p.At(longTick ? 41 : 46, y), k == 20 ? clBlack : clLime) << y;
     EXPECT_EQ(p.At(51, y), clBlack) << y;
     EXPECT_EQ(p.At(52, y), longTick ? clBlack : clWhite) << y;
-    if (longTick) EXPECT_EQ(p.At(56, y), clBlack) << y;
+    if (longTick) {
+      EXPECT_EQ(p.At(56, y), clBlack) << y;
+    }
     EXPECT_EQ(p.At(57, y), k == 20 ? clWhite : clRed) << y;  // into the bar as far as the tick goes
   }
   // Middle mark at 198, x 33..65 (over the long tick there).
