@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "BarIndex.h"
 #include "BarPainter.h"
@@ -26,8 +27,9 @@ constexpr int kPanelBottomGap = 5;
 constexpr int kPanelBorder = 2;  // single border and lowered bevel
 // ScrollBar1 and PaintBox2 reach 3 rows below their panel's client area.
 constexpr int kOverhang = 3;
-// QScrollBar holds an int; beyond this the scroll bar counts in larger units.
-constexpr Pos kScrollBarLimit = Pos{1} << 30;
+// QScrollBar holds an int; beyond this (less room for a page step) the scroll
+// bar counts in larger units.
+constexpr Pos kScrollBarLimit = std::numeric_limits<int>::max() - 0x10000;
 
 QFrame* MakePanel(QWidget* Parent, int Left, int Width) {
   auto* panel = new QFrame(Parent);

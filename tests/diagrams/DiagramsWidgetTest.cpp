@@ -193,7 +193,7 @@ TEST_F(DiagramsTest, SchematicTallerThanAnIntScrollsInLargerUnits) {
   D->SetSchemeHeight(h);
   D->FormResize();
   EXPECT_EQ(D->Scroll().Max, h - 1);
-  EXPECT_LE(D->ScrollBar1()->maximum(), 1 << 30);
+  EXPECT_LT(D->ScrollBar1()->maximum(), h - 396);
   D->ScrollBar1()->setValue(D->ScrollBar1()->maximum());
   EXPECT_EQ(D->Scroll().Position, h - 396);  // the end exactly
   D->SetScrollPosition(h - 1000);
@@ -279,6 +279,19 @@ TEST_F(ToggleTest, ClickingTheSelectedRangeWritesAndRestoresIt) {
   EXPECT_EQ(ByteOfFile1(3000), 'a');
   bars = D->PaintBox2()->grab().toImage();
   EXPECT_EQ(PixelColor(bars, 70, r.BarTop), clRed);
+
+  // A double click on a range not selected: two mouse-downs select and toggle it.
+  // The system delivers press, release, double click, release.
+  const QPoint at(70, State.Ranges[0].BarTop);
+  QTest::mouseClick(D->PaintBox2(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(D->PaintBox2(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(D->PaintBox2(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(State.CurrentRange, 0);
+  EXPECT_TRUE(State.Ranges[0].Applied);
+  EXPECT_EQ(ByteOfFile1(100), 'b');
+  ClickScheme(State.Ranges[0].SchemeTop + 10);  // and the schematic toggles it back
+  EXPECT_FALSE(State.Ranges[0].Applied);
+  EXPECT_EQ(ByteOfFile1(100), 'a');
 
   // A bulk command behind the diagrams' back, then RepaintDiagrams.
   ToggleAllRanges(State);
