@@ -57,12 +57,14 @@ Program::~Program() {
   Form1.hide();
 }
 
-bool Program::Load(const std::string& Name1, const std::string& Name2, ModalScript& Script) {
+bool Program::Load(const std::string& Name1, const std::string& Name2, ModalScript& Script,
+                   std::initializer_list<QMessageBox::StandardButton> Answers) {
   Script.On<TForm2>([Name1, Name2](TForm2* F) {
     F->Edit1->setText(QString::fromStdString(Name1));
     F->Edit2->setText(QString::fromStdString(Name2));
     F->Button_OK->click();
   });
+  for (QMessageBox::StandardButton A : Answers) Script.Box(A);
   Form1.N_FilesInClick();
   return State.LastRange >= 0 && !Form2.isVisible();
 }

@@ -51,8 +51,9 @@ struct Program {
   ~Program();
 
   // Loads the pair through the menu and the dialog (names typed, load pressed);
-  // Extra steps answer what the loading asks. True when the window is loaded.
-  bool Load(const std::string& Name1, const std::string& Name2, ModalScript& Script);
+  // Answers go to the boxes the loading shows. True when the window is loaded.
+  bool Load(const std::string& Name1, const std::string& Name2, ModalScript& Script,
+            std::initializer_list<QMessageBox::StandardButton> Answers = {});
   // The y of range I's bar on PaintBox2, and of its box on PaintBox1 as now scrolled.
   int BarY(std::size_t I) const;
   int BoxY(std::size_t I) const;
