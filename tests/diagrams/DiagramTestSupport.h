@@ -13,12 +13,13 @@
 namespace mirvanta::test {
 
 // Fonts and widgets need the application object; one for the whole test program.
+// Never destroyed: at exit Qt Test's pointing device would outlive it and crash.
 inline QApplication& App() {
   static int argc = 1;
   static char name[] = "diagram_tests";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 struct RangeSpec {
