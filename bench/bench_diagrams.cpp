@@ -54,10 +54,10 @@ Pair& PairOf(Pos Ranges) {
   return *Current;
 }
 
-// Reported as nanoseconds a range: ranges done a second, inverted, in ns.
+// Time a range: ranges done a second, inverted.
 void PerRange(benchmark::State& B, Pos Ranges) {
-  B.counters["ns_per_range"] = benchmark::Counter(
-      static_cast<double>(B.iterations()) * static_cast<double>(Ranges) / 1e9,
+  B.counters["per_range"] = benchmark::Counter(
+      static_cast<double>(B.iterations()) * static_cast<double>(Ranges),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
