@@ -5,6 +5,7 @@
 // so a step may itself open further modal windows that later steps answer.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QObject>

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
 
 namespace mirvanta {
 
@@ -45,6 +47,37 @@ QString BareDescription(const QString& Description) {
   return D;
 }
 
+// The entry of a name filter as the dialog reports it, which may leave out the
+// pattern list.
+qsizetype IndexOfFilter(const QStringList& Filters, const QString& Selected) {
+  for (qsizetype i = 0; i < Filters.size(); ++i)
+    if (Filters[i] == Selected || BareDescription(Filters[i]) == Selected) return i;
+  return -1;
+}
+
+// Shows folders and the files one may execute while the programs entry is chosen
+// (QDir's permission filters cannot say "executable files only").
+class ProgramsOnly : public QSortFilterProxyModel {
+ public:
+  explicit ProgramsOnly(QObject* Parent) : QSortFilterProxyModel(Parent) {}
+  void SetActive(bool On) {
+    if (On == Active) return;
+    Active = On;
+    invalidateFilter();
+  }
+
+ protected:
+  bool filterAcceptsRow(int Row, const QModelIndex& Parent) const override {
+    auto* Files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (!Active || !Files) return true;
+    const QFileInfo Info = Files->fileInfo(Files->index(Row, 0, Parent));
+    return Info.isDir() || Info.isExecutable();
+  }
+
+ private:
+  bool Active = false;
+};
+
 }  // namespace
 
 QStringList QtNameFilters(const QString& Filter) {
@@ -79,15 +112,16 @@ void TFileDialog::Prepare(QFileDialog& Dialog) const {
   if (HasExecutables) Dialog.setOption(QFileDialog::HideNameFilterDetails);
   Dialog.setNameFilters(Filters);
 
-  const QDir::Filters Plain = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::AllDirs;
-  auto ApplyEntry = [&Dialog, Entries, Filters, Plain](const QString& Selected) {
-    const qsizetype i = Filters.indexOf(Selected);
-    const bool Programs = i >= 0 && IsExecutablesEntry(Entries[static_cast<size_t>(i)]);
-    Dialog.setFilter(Programs ? (QDir::AllDirs | QDir::Files | QDir::Executable |
-                                 QDir::NoDotAndDotDot)
-                              : Plain);
+  ProgramsOnly* Proxy = nullptr;
+  if (HasExecutables) {
+    Proxy = new ProgramsOnly(&Dialog);
+    Dialog.setProxyModel(Proxy);
+  }
+  auto ApplyEntry = [Proxy, Entries, Filters](const QString& Selected) {
+    const qsizetype i = IndexOfFilter(Filters, Selected);
+    if (Proxy) Proxy->SetActive(i >= 0 && IsExecutablesEntry(Entries[static_cast<size_t>(i)]));
   };
-  if (HasExecutables) QObject::connect(&Dialog, &QFileDialog::filterSelected, ApplyEntry);
+  if (Proxy) QObject::connect(&Dialog, &QFileDialog::filterSelected, Proxy, ApplyEntry);
   if (FilterIndex >= 1 && FilterIndex <= Filters.size()) {
     Dialog.selectNameFilter(Filters[FilterIndex - 1]);
     ApplyEntry(Filters[FilterIndex - 1]);
@@ -108,7 +142,7 @@ bool TFileDialog::Execute(QWidget* Owner) {
   const QStringList Chosen = Dialog.selectedFiles();
   if (Chosen.isEmpty()) return false;
   FileName = QFileInfo(Chosen.first()).absoluteFilePath().toStdString();
-  const qsizetype i = Dialog.nameFilters().indexOf(Dialog.selectedNameFilter());
+  const qsizetype i = IndexOfFilter(Dialog.nameFilters(), Dialog.selectedNameFilter());
   if (i >= 0) FilterIndex = static_cast<int>(i) + 1;
   return true;
 }

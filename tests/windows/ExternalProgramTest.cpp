@@ -1,0 +1,151 @@
+// Choosing the external program and starting it with file 1: a real script that
+// records what it was given.
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "WindowsTestSupport.h"
+#include "platform/qt/ExternalProgram.h"
+#include "windows/Controls.h"
+
+namespace mirvanta::test {
+namespace {
+
+// A program that writes its argument count, its arguments and its folder, one a line.
+std::string RecordingScript(const TempFolder& Dir, const std::string& Name) {
+  const std::string Path = Dir / Name;
+  std::ofstream(Path) << "#!/bin/sh\n"
+                         "out=\"$(dirname \"$0\")/args.txt\"\n"
+                         "{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; pwd; } > \"$out.tmp\"\n"
+                         "mv \"$out.tmp\" \"$out\"\n";
+  std::filesystem::permissions(Path, std::filesystem::perms::owner_all);
+  return Path;
+}
+
+QStringList WaitForLines(const std::string& Path) {
+  QFile F(QString::fromStdString(Path));
+  for (int i = 0; i < 500 && !F.exists(); ++i) QTest::qWait(10);
+  if (!F.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(F.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+TEST(ExternalProgram, ChosenOnceStartedWithFile1AsOneArgument) {
+  TempFolder Dir;
+  std::filesystem::create_directory(Dir / "my tools");
+  std::filesystem::create_directory(Dir / "my roms");
+  const std::string Script1 = RecordingScript(Dir, "my tools/emu lator");
+  const std::string File1 = Dir / "my roms/game 'one'.nes";
+  WriteBytes(File1, SampleFile1());
+  WriteBytes(Dir / "my roms/b.nes", SampleFile2());
+  Program P;
+  ModalScript Script;
+
+  // Chosen while no pair is loaded: remembered, the button stays disabled.
+  Script.File(QString::fromStdString(Script1));
+  P.Form1.N_EmulIn->trigger();
+  ASSERT_TRUE(Script.Done());
+  EXPECT_EQ(P.State.ExternalProgram, Script1);
+  EXPECT_FALSE(P.Form1.Button_ShellExecute->isEnabled());
+  const FileDialogSeen& D = Script.FileDialogs[0];
+  EXPECT_EQ(D.ObjectName, QStringLiteral("OpenDialogEmul"));
+  EXPECT_EQ(D.Title, QStringLiteral("Определите программу для запуска файла"));
+  EXPECT_EQ(D.Filters, (QStringList{"Все файлы (*)", "Исполняемые файлы (*)"}));
+  // The programs of this system are files one may execute, whatever their names.
+  EXPECT_EQ(D.SelectedFilter, QStringLiteral("Исполняемые файлы"));
+
+  // The load enables it at once; a click starts the program with file 1.
+  ASSERT_TRUE(P.Load(File1, Dir / "my roms/b.nes", Script));
+  ASSERT_TRUE(P.Form1.Button_ShellExecute->isEnabled());
+  QTest::mouseClick(P.Form1.Button_ShellExecute, Qt::LeftButton);
+  const QStringList Lines = WaitForLines(Dir / "my tools/args.txt");
+  ASSERT_EQ(Lines.size(), 3) << Lines.join('|').toStdString();
+  EXPECT_EQ(Lines[0], QStringLiteral("1"));
+  EXPECT_EQ(Lines[1].toStdString(), File1);
+  EXPECT_EQ(Lines[2], QDir::currentPath());
+
+  // The second choice starts in the folder of the first; cancelling changes nothing.
+  Script.FileCancel();
+  P.Form1.N_EmulIn->trigger();
+  ASSERT_TRUE(Script.Done());
+  EXPECT_EQ(Script.FileDialogs[1].Directory.toStdString(), Dir / "my tools");
+  EXPECT_EQ(P.State.ExternalProgram, Script1);
+
+  // A name of nothing is taken, and starting it says so.
+  Script.File(QString::fromStdString(Dir / "no such program"));
+  P.Form1.N_EmulIn->trigger();
+  Script.Box(QMessageBox::Ok);
+  QTest::mouseClick(P.Form1.Button_ShellExecute, Qt::LeftButton);
+  ASSERT_TRUE(Script.Done());
+  ASSERT_EQ(Script.Boxes.size(), 1u);
+  EXPECT_EQ(Script.Boxes[0].Title, QStringLiteral("Mirvanta"));
+  EXPECT_EQ(Script.Boxes[0].Icon, QMessageBox::NoIcon);
+  EXPECT_EQ(Script.Boxes[0].Text, QStringLiteral("Ошибка при запуске внешней программы"));
+
+  // After an unload the button is disabled, the program still chosen.
+  Script.On<TForm2>([](TForm2* F) { F->Button_FilesOut->click(); });
+  Script.On<TForm2>([](TForm2* F) { F->Button_Cancel->click(); });
+  P.Form1.N_FilesInClick();
+  ASSERT_TRUE(Script.Done());
+  EXPECT_FALSE(P.Form1.Button_ShellExecute->isEnabled());
+  EXPECT_EQ(P.State.ExternalProgram, Dir / "no such program");
+}
+
+TEST(ExternalProgram, ChoosingWhileLoadedEnablesTheButton) {
+  TempFolder Dir;
+  WriteBytes(Dir / "a.bin", SampleFile1());
+  WriteBytes(Dir / "b.bin", SampleFile2());
+  Program P;
+  ModalScript Script;
+  ASSERT_TRUE(P.Load(Dir / "a.bin", Dir / "b.bin", Script));
+  EXPECT_FALSE(P.Form1.Button_ShellExecute->isEnabled());
+  Script.File(QString::fromStdString(Dir / "tool"));
+  P.Form1.N_EmulIn->trigger();
+  ASSERT_TRUE(Script.Done());
+  EXPECT_TRUE(P.Form1.Button_ShellExecute->isEnabled());
+}
+
+TEST(ExternalProgram, ProgramsFilterListsWhatOneMayExecute) {
+  TempFolder Dir;
+  RecordingScript(Dir, "emu");
+  std::ofstream(Dir / "readme.txt") << "text";
+  std::filesystem::create_directory(Dir / "sub");
+  Program P;
+  ModalScript Script;
+  P.State.ExternalProgram = Dir / "emu";  // the dialog opens in its folder
+  QStringList Listed;
+  Script.On<QFileDialog>([&](QFileDialog* D) {
+    // What the dialog's list shows once the folder has been read.
+    auto* Files = D->findChild<QFileSystemModel*>();
+    auto* View = D->findChild<QListView*>(QStringLiteral("listView"));
+    for (int i = 0; i < 200 && Files->rowCount(Files->index(Dir.Dir.path())) < 3; ++i)
+      QTest::qWait(10);
+    QTest::qWait(50);
+    for (int r = 0; r < View->model()->rowCount(View->rootIndex()); ++r)
+      Listed << View->model()->index(r, 0, View->rootIndex()).data().toString();
+    D->reject();
+  });
+  P.Form1.N_EmulIn->trigger();
+  ASSERT_TRUE(Script.Done());
+  Listed.sort();
+  EXPECT_EQ(Listed, (QStringList{"emu", "sub"}));
+}
+
+TEST(ExternalProgram, WhatCannotStart) {
+  EnsureApp();
+  TempFolder Dir;
+  std::ofstream(Dir / "not executable") << "#!/bin/sh\n";
+  EXPECT_FALSE(StartExternalProgram("", "x"));
+  EXPECT_FALSE(StartExternalProgram(Dir / "missing", "x"));
+  EXPECT_FALSE(StartExternalProgram(Dir / "not executable", "x"));
+  EXPECT_FALSE(StartExternalProgram(Dir.Dir.path().toStdString(), "x"));
+}
+
+}  // namespace
+}  // namespace mirvanta::test
