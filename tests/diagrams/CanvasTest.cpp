@@ -104,6 +104,17 @@ TEST_F(CanvasTest, TextStandsOnAnOpaqueRectangleOfItsSizeInTheBrushColour) {
   for (int y = 10; y < 10 + h; ++y)
     for (int x = 5; x < 5 + w; ++x) ink += At(x, y) != 0xDCFFDCu;
   EXPECT_GT(ink, 10);
+
+  // Any other text too, Cyrillic included.
+  C.Font = {"MS Sans Serif", -11, clBlack};
+  C.Brush.Color = clLime;
+  C.TextOut(5, 30, "Файл");
+  const int w2 = C.TextWidth("Файл");
+  EXPECT_GT(w2, 15);
+  EXPECT_EQ(At(5, 30), clLime);
+  EXPECT_EQ(At(5 + w2 - 1, 30 + C.TextHeight() - 1), clLime);
+  EXPECT_EQ(At(5 + w2, 30), clWhite);
+  EXPECT_EQ(log.back().Text, "Файл");
 }
 
 TEST(FontStandIns, DejaVuTakesThePlaceOfTheWindowsFonts) {

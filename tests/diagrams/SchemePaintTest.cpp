@@ -152,6 +152,33 @@ TEST(SchemePaint, FiguresFollowTheNumberBase) {
   EXPECT_TRUE(dec.Has(Figure(109, 87, "5888", kGreen)));
 }
 
+TEST(SchemePaint, BoxesFarBeyondWhatAnIntHoldsDrawAtTheScrollOffset) {
+  // Three boxes three billion rows down, as 45 million ranges would put them.
+  ComparisonState s;
+  SetRanges(s, 1000, {{100, 10}, {200, 10}, {300, 10, true}});
+  const Pos far = Pos{3000000000};
+  for (int i = 0; i < 3; ++i) s.Ranges[i].SchemeTop = far + 68 * i;
+  s.CurrentRange = 1;
+  const Pos height = far + 68 * 2 + 35 + 34 + 7;
+  QImage image = WhiteImage(204, 396);
+  std::vector<TextOutCall> texts;
+  Canvas c;
+  c.TextLog = &texts;
+  {
+    QPainter painter(&image);
+    c.Begin(painter);
+    PaintBox1Paint(c, s, height, -(far - 100), 396);  // the first box at canvas row 100
+    c.End();
+  }
+  EXPECT_EQ(PixelColor(image, 54, 100), clBlack);
+  EXPECT_EQ(PixelColor(image, 80, 130), clRed);
+  EXPECT_EQ(PixelColor(image, 30, 236 + 20), clRed);  // the applied third box on the column
+  EXPECT_EQ(PixelColor(image, 30, 20), clLime);       // the column all the way up
+  EXPECT_EQ(PixelColor(image, 7, 190), 0xDF0000u);   // the stripe beside the second box
+  EXPECT_TRUE(std::find(texts.begin(), texts.end(), Figure(93, 99, "64", clWhite)) != texts.end());
+  EXPECT_TRUE(std::find(texts.begin(), texts.end(), Figure(54, 235, "12C", clWhite)) != texts.end());
+}
+
 // The schematic drawn as a whole, one step after the other, into a picture of
 // its full height.
 void ReferenceScheme(Canvas& C, const ComparisonState& S, int H) {
