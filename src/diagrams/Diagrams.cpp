@@ -2,18 +2,14 @@
 
 #include <QEvent>
 #include <QFrame>
-#include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "BarIndex.h"
-#include "BarPainter.h"
 #include "DiagramLayout.h"
-#include "SchemePainter.h"
+#include "PaintBoxes.h"
 #include "core/core.h"
 #include "platform/qt/Canvas.h"
 #include "platform/qt/Guarded.h"
@@ -50,84 +46,6 @@ QWidget* MakeClient(QFrame* Panel) {
 }
 
 }  // namespace
-
-// PaintBox1: panel-high; draws the schematic at the scroll offset.
-class SchemeBox : public QWidget {
- public:
-  SchemeBox(Diagrams* Owner, QWidget* Parent) : QWidget(Parent), Owner_(Owner) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    Canvas_.Font = {"Courier", -11, clWindowText};
-  }
-  Canvas Canvas_;
-  bool Direct_ = false;
-
- protected:
-  void paintEvent(QPaintEvent* Event) override {
-    QPainter painter(this);
-    Canvas_.Begin(painter);
-    if (Direct_) {
-      Canvas_.FillRect(0, 0, width(), height());
-    } else {
-      // The paint cycle: the box's font and colour, the panel's white beneath.
-      Canvas_.Font = {"Courier", -11, clWindowText};
-      Canvas_.Brush.Color = clWhite;
-      const QRect r = Event->rect();
-      Canvas_.FillRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
-    }
-    const Pos top = Owner_->SchemeTop_, height = Owner_->SchemeHeight_;
-    const Pos visible = std::clamp<Pos>(top + height, 0, this->height());
-    painter.setClipRect(0, 0, width(), static_cast<int>(visible));
-    PaintBox1Paint(Canvas_, Owner_->State_, height, top, this->height());
-    Canvas_.End();
-  }
-  void mousePressEvent(QMouseEvent* Event) override {
-    const Pos y = static_cast<Pos>(std::floor(Event->position().y())) - Owner_->SchemeTop_;
-    if (y < 0 || y >= Owner_->SchemeHeight_) return;  // the panel, not the box
-    Guarded([&] { Owner_->PaintBox1MouseDown(y); });
-  }
-
- private:
-  Diagrams* Owner_;
-};
-
-// PaintBox2.
-class BarBox : public QWidget {
- public:
-  BarBox(Diagrams* Owner, QWidget* Parent) : QWidget(Parent), Owner_(Owner) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    Canvas_.Font = {"Estrangelo Edessa", -11, clWindowText};
-  }
-  Canvas Canvas_;
-  bool Direct_ = false;
-
- protected:
-  void paintEvent(QPaintEvent* Event) override {
-    QPainter painter(this);
-    Canvas_.Begin(painter);
-    if (Direct_) {
-      Canvas_.FillRect(0, 0, width(), height());
-    } else {
-      Canvas_.Font = {"Estrangelo Edessa", -11, clWindowText};
-      Canvas_.Brush.Color = clWhite;
-      const QRect r = Event->rect();
-      Canvas_.FillRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
-    }
-    ComparisonState& state = Owner_->State_;
-    if (state.LastRange != -1) {
-      BarIndex& index = *Owner_->Bars_;
-      if (!index.Matches(state)) index.Rebuild(state);
-      PaintBox2Paint(Canvas_, state, Owner_->Panel2_->height(), index);
-    }
-    Canvas_.End();
-  }
-  void mousePressEvent(QMouseEvent* Event) override {
-    const Pos y = static_cast<Pos>(std::floor(Event->position().y()));
-    Guarded([&] { Owner_->PaintBox2MouseDown(y); });
-  }
-
- private:
-  Diagrams* Owner_;
-};
 
 Diagrams::Diagrams(ComparisonState& State, QWidget* Parent)
     : QObject(Parent),
