@@ -16,7 +16,9 @@ void EnsureApp() {
   static int Argc = 1;
   static char Name[] = "windows_tests";
   static char* Argv[] = {Name, nullptr};
-  static Application App(Argc, Argv);
+  // Never destroyed: at exit the input devices Qt Test made would outlive it.
+  static Application* App = new Application(Argc, Argv);
+  (void)App;
 }
 
 void WriteBytes(const std::string& Path, const Bytes& Data) {
