@@ -27,7 +27,6 @@ class ReadingDialog : public QProgressDialog {
 LoadProgressDialog::LoadProgressDialog(ComparisonState& State, QWidget* Owner,
                            std::chrono::milliseconds Delay)
     : State(State), Owner(Owner), Delay(Delay) {
-  Started.start();
   State.OnLoadProgress = [this](Pos Done, Pos Total) { Update(Done, Total); };
 }
 
@@ -38,6 +37,8 @@ LoadProgressDialog::~LoadProgressDialog() {
 
 void LoadProgressDialog::Update(Pos Done, Pos Total) {
   if (Total <= 0) return;
+  // The clock starts with the reading, not with the questions before it.
+  if (!Started.isValid()) Started.start();
   if (!Box) {
     if (Started.elapsed() < Delay.count() || Done >= Total) return;
     Box = std::make_unique<ReadingDialog>(Owner);

@@ -266,14 +266,20 @@ TEST(LoadFlow, LongReadingShowsTheProgressDialog) {
   EXPECT_FALSE(P.State.OnLoadProgress);  // the callback goes with the load
 }
 
-TEST(LoadFlow, ShortReadingShowsNoProgress) {
-  ComparisonState State;
+TEST(LoadFlow, ProgressShowsOnlyOnceTheReadingItselfTakesLong) {
   Program P;
-  LoadProgressDialog Progress(State, &P.Form2, std::chrono::milliseconds(60000));
+  ComparisonState State;
+  LoadProgressDialog Progress(State, &P.Form2, std::chrono::milliseconds(200));
   ASSERT_TRUE(State.OnLoadProgress);
+  QTest::qWait(300);  // a question answered before the reading does not count
   State.OnLoadProgress(0, 100);
   State.OnLoadProgress(50, 100);
   EXPECT_EQ(Progress.Dialog(), nullptr);
+  QTest::qWait(300);
+  State.OnLoadProgress(60, 100);
+  ASSERT_NE(Progress.Dialog(), nullptr);
+  EXPECT_TRUE(Progress.Dialog()->isVisible());
+  EXPECT_EQ(Progress.Dialog()->value(), 600);
 }
 
 }  // namespace
