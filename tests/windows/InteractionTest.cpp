@@ -1,6 +1,8 @@
 // A loaded pair in the window: picking and toggling on both diagrams and from the
 // keyboard, with file 1 checked on disk; the bulk commands; the number base; a
 // failed write inside a click.
+#include <QFrame>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -131,6 +133,21 @@ TEST_F(LoadedPair, NumberBaseSwitchFlipsTheMenuCaption) {
   P.Form1.N_HexDec->trigger();
   EXPECT_TRUE(P.State.ShowHex);
   EXPECT_EQ(P.Form1.N2->title(), QStringLiteral("&с.с.: hex"));
+}
+
+TEST_F(LoadedPair, ATallerWindowGrowsThePanelsOnly) {
+  TForm1& F = P.Form1;
+  const QRect Memo1 = F.Memo1->geometry(), Label1 = F.Label1->geometry();
+  F.resize(F.width(), F.height() + 100);
+  QTest::qWait(20);
+  EXPECT_EQ(F.Client->height(), 505);
+  EXPECT_EQ(F.Pictures().Panel1()->height(), 500);
+  EXPECT_EQ(F.Pictures().Panel2()->height(), 500);
+  EXPECT_EQ(F.Memo1->geometry(), Memo1);
+  EXPECT_EQ(F.Label1->geometry(), Label1);
+  F.resize(F.width() + 50, F.minimumHeight() - 50);  // neither wider nor lower
+  EXPECT_EQ(F.width(), 739);
+  EXPECT_EQ(F.Client->height(), 405);
 }
 
 // What the screen shows of the absolute diagram, without painting it afresh.
