@@ -75,6 +75,17 @@ void BM_LoadScan(benchmark::State& St) {
   const PairPaths& files = TheFiles().Get(kind, length);
   const double cat = CatSeconds(files);
   QuietPrompts prompts;
+  // The first load in a process pays for memory the system has not handed out
+  // before (on a virtual machine, several times the load itself); it is reported
+  // apart from the timed loads that follow.
+  double first = 0;
+  {
+    ComparisonState s;
+    const auto t0 = std::chrono::steady_clock::now();
+    ScanDifferences(s, prompts, files.File1, files.File2, 32);
+    ClosePair(s, prompts, {});
+    first = Seconds(std::chrono::steady_clock::now() - t0);
+  }
   double total = 0;
   std::uint64_t peak = 0, store = 0, ranges = 0;
   for (auto _ : St) {
@@ -92,6 +103,7 @@ void BM_LoadScan(benchmark::State& St) {
   const double mean = total / static_cast<double>(St.iterations());
   St.SetBytesProcessed(static_cast<int64_t>(St.iterations() * length));
   St.counters["cat_s"] = cat;
+  St.counters["first_s"] = first;
   St.counters["ratio_to_cat"] = cat > 0 ? mean / cat : 0;
   St.counters["ranges"] = static_cast<double>(ranges);
   St.counters["peak_MiB"] = static_cast<double>(peak) / kMiB;
@@ -106,14 +118,14 @@ void BM_Walk(benchmark::State& St) {
   std::vector<std::uint8_t> a, b;
   MakePair(kind, length, a, b);
   std::uint64_t ranges = 0;
+  // The store and the table are made resident by the first run: this measures the
+  // walk, while the cost of fresh memory shows in BM_LoadScan.
+  std::vector<std::uint8_t> store(a);
+  std::vector<TRange> out;
   for (auto _ : St) {
-    std::vector<std::uint8_t> store;
-    store.reserve(length);
-    DifferenceWalker w(static_cast<Pos>(length), limit, store);
+    DifferenceWalker w(static_cast<Pos>(length), limit, store, out);
     w.Walk(a.data(), b.data(), 0, 0, static_cast<Pos>(length));
     w.Finish();
-    std::vector<TRange> out;
-    w.Ranges().MoveInto(out);
     ranges = out.size();
     benchmark::DoNotOptimize(out.data());
   }

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "core/MappedScan.h"
+#include "core/StreamScan.h"
 #include "core/OpenPairCleanup.h"
 #include "core/core.h"
 #include "platform/PathText.h"
@@ -52,7 +52,7 @@ bool ScanDifferences(ComparisonState& S, Prompts& P, const std::string& Edit1Tex
   if (!OpenFilePair(S, P, Edit1Text, Edit2Text)) return false;
   S.ChanceMatchLimit = std::clamp(SpinEdit1Value, std::int32_t{0}, kMaxChanceMatchLimit);
   try {
-    ScanMappedFiles(S);
+    ScanFiles(S);
   } catch (...) {
     DropScan(S);
     AbandonOpening(S, LengthBeforeExtension(S));

@@ -59,9 +59,19 @@ Pos FindEqual(const std::uint8_t* A, const std::uint8_t* B, Pos I, Pos End) {
   return I;
 }
 
+namespace {
+
+// The most ranges N bytes can hold: each is at least one byte, followed by at
+// least L + 1 equal bytes unless it ends the file.
+Pos MostRanges(Pos N, Pos L) { return N <= 0 ? 0 : (N + L + 1) / (L + 2); }
+
+}  // namespace
+
 DifferenceWalker::DifferenceWalker(Pos FileLength, Pos ChanceMatchLimit,
-                                   std::vector<std::uint8_t>& TheStore)
-    : N(FileLength), L(ChanceMatchLimit), Store(TheStore) {}
+                                   std::vector<std::uint8_t>& TheStore, std::vector<TRange>& Ranges)
+    : N(FileLength), L(ChanceMatchLimit), Store(TheStore), Found(Ranges, MostRanges(N, L)) {
+  Store.clear();
+}
 
 void DifferenceWalker::Open(const std::uint8_t* A, const std::uint8_t* B, Pos MapBegin, Pos At) {
   TRange& r = Found.Append();
@@ -127,6 +137,7 @@ void DifferenceWalker::Walk(const std::uint8_t* A, const std::uint8_t* B, Pos Ma
 
 void DifferenceWalker::Finish() {
   if (InRange) Close();
+  Found.Finish();
 }
 
 }  // namespace mirvanta

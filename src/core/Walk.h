@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/ComparisonState.h"
-#include "core/RangeChunks.h"
+#include "core/RangeTable.h"
 
 namespace mirvanta {
 
@@ -12,16 +12,16 @@ namespace mirvanta {
 // between equal and differing stretches, so long stretches cost wide compares only.
 class DifferenceWalker {
  public:
-  DifferenceWalker(Pos FileLength, Pos ChanceMatchLimit, std::vector<std::uint8_t>& Store);
+  // Ranges and Store are emptied and then filled.
+  DifferenceWalker(Pos FileLength, Pos ChanceMatchLimit, std::vector<std::uint8_t>& Store,
+                   std::vector<TRange>& Ranges);
 
   // Walks positions [From, To). File1 and File2 point at the bytes of position
   // MapBegin; the bytes [max(0, From - 2), min(FileLength, To + 16)) must lie in
   // [MapBegin, MapEnd) for the heads. Windows come in order and without gaps.
   void Walk(const std::uint8_t* File1, const std::uint8_t* File2, Pos MapBegin, Pos From, Pos To);
-  // Closes a range still open at the end of the file.
+  // Closes a range still open at the end of the file; the table is then complete.
   void Finish();
-
-  RangeChunks& Ranges() { return Found; }
 
  private:
   void Open(const std::uint8_t* A, const std::uint8_t* B, Pos MapBegin, Pos At);
@@ -30,7 +30,7 @@ class DifferenceWalker {
 
   Pos N, L;
   std::vector<std::uint8_t>& Store;
-  RangeChunks Found;
+  RangeTable Found;
   bool InRange = false;
   Pos Start = 0, DiffEnd = 0, SavedTo = 0, StoreStart = 0;
 };

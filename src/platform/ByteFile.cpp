@@ -1,7 +1,9 @@
 #include "ByteFile.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +23,33 @@ void ByteFile::SetFaultHook(FaultHook H) { Hook() = std::move(H); }
 
 int ByteFile::Fault(Op O) const { return Hook() ? Hook()(O, *this) : 0; }
 
+namespace {
+
+// The kernel's pseudo-files look like regular files but are views of its state:
+// "extending" or patching them would change the system, not a file.
+bool IsKernelPseudoFile(int Fd) {
+  struct statfs fs {};
+  if (::fstatfs(Fd, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case EFIVARFS_MAGIC:
+    case PSTOREFS_MAGIC:
+    case 0x62656570UL:  // configfs
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 ByteFile::~ByteFile() { CloseQuietly(); }
 
 bool ByteFile::Open(const std::string& Path) {
@@ -33,7 +62,7 @@ bool ByteFile::Open(const std::string& Path) {
     return false;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || IsKernelPseudoFile(fd)) {
     OpenErrno = EACCES;
     ::close(fd);
     return false;

@@ -18,7 +18,8 @@ class ByteFile {
   ~ByteFile();
 
   // False (with the errno kept in LastOpenErrno) when the file is missing, cannot be
-  // opened for writing or is not a regular file; never blocks on a FIFO.
+  // opened for writing, is not a regular file or is one of the kernel's pseudo-files
+  // (/proc, /sys); never blocks on a FIFO.
   bool Open(const std::string& Path);
   bool IsOpen() const { return Fd >= 0; }
   int Handle() const { return Fd; }

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "core/CoreTestSupport.h"
-#include "core/MappedScan.h"
+#include "core/StreamScan.h"
 
 namespace mirvanta::test {
 namespace {

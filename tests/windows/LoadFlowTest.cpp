@@ -14,7 +14,7 @@
 #include <filesystem>
 
 #include "WindowsTestSupport.h"
-#include "core/MappedScan.h"
+#include "core/StreamScan.h"
 #include "diagrams/DiagramLayout.h"
 #include "diagrams/Diagrams.h"
 #include "reports/reports.h"
