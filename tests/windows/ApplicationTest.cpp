@@ -30,7 +30,7 @@ TEST(Application, EscapedFailureShowsTheErrorBoxAndTheProgramGoesOn) {
     const char* Text;
   };
   const Case Cases[] = {{5, "File access denied."}, {100, "Read beyond end of file."},
-                        {32, "I/O error 32."}, {0, "Out of memory"}};
+                        {32, "I/O error 32."}, {0, "Out of memory."}};
   ModalScript Script;
   for (const Case& C : Cases) {
     Script.Box(QMessageBox::Ok);

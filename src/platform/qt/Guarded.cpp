@@ -15,7 +15,7 @@ std::string ErrorText(std::exception_ptr Error) {
   try {
     std::rethrow_exception(Error);
   } catch (const std::bad_alloc&) {
-    return "Out of memory";
+    return "Out of memory.";
   } catch (const EInOutError& e) {
     return std::string(e.what()) + ".";
   } catch (const std::exception& e) {

@@ -5,7 +5,7 @@
 namespace mirvanta {
 
 // Shows the top-level error box for an exception that ended a user action:
-// caption "Mirvanta", error icon, the text and a full stop ("Out of memory" for
+// caption "Mirvanta", error icon, the text and a full stop ("Out of memory." for
 // std::bad_alloc). Never throws.
 void ReportException(std::exception_ptr Error) noexcept;
 
