@@ -56,6 +56,7 @@ TForm2::TForm2(ComparisonState& State, Prompts& Prompts, QWidget* Parent)
   Panel2 = new QFrame(this);
   Panel2->setObjectName(QStringLiteral("Panel2"));
   Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel2->setLineWidth(2);  // the single border is 2 pixels a side: client area 529 x 57
   Panel2->setGeometry(58, 112, 533, 61);
   const int Edge = Panel2->frameWidth();  // children sit in the client area
   Label4 = MakeLabel(QString::fromUtf8(texts::kLoadedLabel), Panel2, Edge + 8, Edge + 8, 441,

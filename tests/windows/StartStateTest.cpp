@@ -122,6 +122,8 @@ TEST(StartState, DialogAsDesigned) {
   EXPECT_EQ(D.SpinEdit1->minimum(), 0);
   EXPECT_EQ(D.SpinEdit1->maximum(), 999998);
 
+  // Panel2's single border takes 2 pixels a side; its children sit inside it.
+  EXPECT_EQ(D.Panel2->contentsRect(), QRect(2, 2, 529, 57));
   const int E = D.Panel2->frameWidth();
   CheckAll({
       {"Panel1", D.Panel1, {0, 0, 649, 281}, true, true, nullptr},
