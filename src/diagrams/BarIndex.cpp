@@ -54,6 +54,19 @@ void BarIndex::ResyncApplied(const ComparisonState& State) {
   Rebuild(State);
 }
 
+void BarIndex::TakeInApplied(const ComparisonState& State) {
+  if (!Matches(State)) return Rebuild(State);
+  // Sixty-four flags at a time against one word of bits.
+  const Pos words = (Count_ + 63) / 64;
+  for (Pos w = 0; w < words; ++w) {
+    const Pos base = w << 6;
+    const int n = static_cast<int>(std::min<Pos>(64, Count_ - base));
+    std::uint64_t bits = 0;
+    for (int k = 0; k < n; ++k) bits |= std::uint64_t{Data_[base + k].Applied} << k;
+    if (bits != Bits_[w]) return Rebuild(State);
+  }
+}
+
 void BarIndex::SyncRange(const ComparisonState& State, Pos Index) {
   if (!Matches(State)) return Rebuild(State);
   if (Index < 0 || Index >= Count_) return;

@@ -23,6 +23,10 @@ class BarIndex {
   void ResyncApplied(const ComparisonState& State);
   // Takes in the Applied flag of one range.
   void SyncRange(const ComparisonState& State, Pos Index);
+  // Rebuilds when any Applied flag differs from what the index holds: a bulk
+  // command that failed half-way changed some and skipped the repaint, and the
+  // next paint must show them as they are. Reads the flags only when none did.
+  void TakeInApplied(const ComparisonState& State);
   void Invalidate();
 
   // Built from this very table (the same array, the same count of ranges)?

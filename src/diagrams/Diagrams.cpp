@@ -170,7 +170,7 @@ void Diagrams::RepaintBoth() {
 }
 
 void Diagrams::RepaintDiagrams() {
-  if (State_.LastRange != -1) Bars_->ResyncApplied(State_);
+  if (State_.LastRange != -1) Bars_->TakeInApplied(State_);
   RepaintBoth();
 }
 

@@ -67,7 +67,9 @@ void BarBox::paintEvent(QPaintEvent* Event) {
   ComparisonState& state = Owner_->State_;
   if (state.LastRange != -1) {
     BarIndex& index = *Owner_->Bars_;
-    if (!index.Matches(state)) index.Rebuild(state);  // a table FormResize has not seen yet
+    // A table FormResize has not seen yet, or flags changed by a command that
+    // failed before its repaint.
+    index.TakeInApplied(state);
     PaintBox2Paint(Canvas_, state, Owner_->Panel2_->height(), index);
   }
   Canvas_.End();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <QFrame>
 #include <QScrollBar>
 #include <QTest>
@@ -15,6 +17,8 @@
 #include "diagrams/DiagramLayout.h"
 #include "diagrams/Diagrams.h"
 #include "diagrams/SchemePainter.h"
+#include "platform/ByteFile.h"
+#include "platform/EInOutError.h"
 
 namespace mirvanta::test {
 namespace {
@@ -300,6 +304,34 @@ TEST_F(ToggleTest, ClickingTheSelectedRangeWritesAndRestoresIt) {
   EXPECT_EQ(PixelColor(bars, 30, State.Ranges[0].BarTop), clRed);
   EXPECT_EQ(PixelColor(bars, 30, r.BarTop), clRed);
   EXPECT_EQ(PixelColor(bars, 70, r.BarTop), clWhite);
+}
+
+TEST_F(ToggleTest, BarsShowWhatABulkCommandDidBeforeItFailed) {
+  NoQuestions ui;
+  ASSERT_TRUE(ScanDifferences(State, ui, Dir + "/1.bin", Dir + "/2.bin", 0));
+  ASSERT_EQ(State.LastRange, 1);
+  Load();
+  // The second range's write fails: the first stays applied, and the command
+  // ends before its repaint.
+  int writes = 0;
+  ByteFile::SetFaultHook(
+      [&](ByteFile::Op Op, const ByteFile&) { return Op == ByteFile::Op::Write && ++writes == 2 ? EIO : 0; });
+  EXPECT_THROW(ToggleAllRanges(State), EInOutError);
+  ByteFile::SetFaultHook(nullptr);
+  ASSERT_TRUE(State.Ranges[0].Applied);
+  ASSERT_FALSE(State.Ranges[1].Applied);
+  EXPECT_EQ(ByteOfFile1(100), 'b');
+
+  // The next paint, by the window or by a click that selects, shows it.
+  const TRange& r0 = State.Ranges[0];
+  QImage bars = D->PaintBox2()->grab().toImage();
+  EXPECT_EQ(PixelColor(bars, 30, r0.BarTop), clRed);
+  EXPECT_EQ(PixelColor(bars, 70, r0.BarTop), clWhite);
+  ClickScheme(State.Ranges[1].SchemeTop + 10);
+  EXPECT_EQ(State.CurrentRange, 1);
+  bars = D->PaintBox2()->grab().toImage();
+  EXPECT_EQ(PixelColor(bars, 30, r0.BarTop), clRed);
+  EXPECT_EQ(PixelColor(bars, 70, State.Ranges[1].BarTop), clRed);
 }
 
 }  // namespace
