@@ -55,10 +55,13 @@ void LoadProgressDialog::Update(Pos Done, Pos Total) {
   }
   const double Share = static_cast<double>(Done) / static_cast<double>(Total);
   Box->setValue(static_cast<int>(kSteps * std::min(1.0, std::max(0.0, Share))));
-  if (!LastPump.isValid() || LastPump.elapsed() >= kPumpEveryMs) {
+  const bool Over = Done >= Total;
+  if (Over || !LastPump.isValid() || LastPump.elapsed() >= kPumpEveryMs) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     LastPump.start();
   }
+  // The reading is over: what follows (a message, a question) stands over the dialog alone.
+  if (Over) Box->hide();
 }
 
 }  // namespace mirvanta

@@ -266,6 +266,38 @@ TEST(LoadFlow, LongReadingShowsTheProgressDialog) {
   EXPECT_FALSE(P.State.OnLoadProgress);  // the callback goes with the load
 }
 
+TEST(LoadFlow, ProgressGoesAwayOnceTheReadingIsDone) {
+  TempFolder Dir;
+  WriteBytes(Dir / "a.bin", Bytes(1 << 20, 7));
+  WriteBytes(Dir / "same.bin", Bytes(1 << 20, 7));
+  Program P;
+  P.Form2.ProgressDelay = std::chrono::milliseconds(0);
+  SetScanWindow(64 << 10);
+  auto ProgressShown = [] {
+    for (QWidget* W : QApplication::topLevelWidgets())
+      if (qobject_cast<QProgressDialog*>(W) && W->isVisible()) return true;
+    return false;
+  };
+  ModalScript Script;
+  bool ShownDuringMessage = true;
+  Script.On<TForm2>([&](TForm2* D) {
+    D->Edit1->setText(QString::fromStdString(Dir / "a.bin"));
+    D->Edit2->setText(QString::fromStdString(Dir / "same.bin"));
+    D->Button_OK->click();
+  });
+  // The identical-files message stands over the dialog alone.
+  Script.On<QMessageBox>([&](QMessageBox* B) {
+    ShownDuringMessage = ProgressShown();
+    B->button(QMessageBox::Ok)->click();
+  });
+  Script.On<TForm2>([](TForm2* D) { D->Button_Cancel->click(); });
+  P.Form1.N_FilesInClick();
+  SetScanWindow(0);
+  ASSERT_TRUE(Script.Done());
+  EXPECT_FALSE(ShownDuringMessage);
+  EXPECT_EQ(P.State.LastRange, -1);
+}
+
 TEST(LoadFlow, ProgressShowsOnlyOnceTheReadingItselfTakesLong) {
   Program P;
   ComparisonState State;
