@@ -120,7 +120,7 @@ void Diagrams::FormResize() {
   Bars_->Rebuild(State_);
   SetUpSchemeScroll(*Scroll_, Client1_->height(), SchemeHeight_);
   ScrollBar1Change();
-  RepaintBoth();  // RepaintDiagrams, less taking in the flags the rebuild just took in
+  RepaintDiagrams();
 }
 
 void Diagrams::ScrollBar1Change() {
@@ -170,8 +170,7 @@ void Diagrams::RepaintBoth() {
 }
 
 void Diagrams::RepaintDiagrams() {
-  if (State_.LastRange != -1) Bars_->TakeInApplied(State_);
-  RepaintBoth();
+  RepaintBoth();  // the bars' paint takes in the Applied flags
 }
 
 void Diagrams::SelectOrToggle(Pos Index) {
