@@ -42,5 +42,27 @@ TEST(FixedTexts, NoteLines) {
   EXPECT_EQ(lines[4], "творчестве.");
 }
 
+// A trailing space or an empty line lost in an edit would go unseen on screen.
+TEST(FixedTexts, TrailingSpacesAndEmptyLines) {
+  const std::vector<int> spaced = {3,  4,  5,  6,  7,  8,  9,  10, 13, 14, 16, 17,
+                                   18, 19, 20, 22, 23, 26, 27, 28, 29, 30, 31, 32,
+                                   33, 34, 37, 38, 39, 40, 42, 43, 48, 49, 50, 51};
+  const std::vector<int> empty = {2, 12, 25, 36, 45, 47, 53, 54};
+  const auto help = SplitCrLf(kBriefHelpText);
+  ASSERT_EQ(help.size(), 57u);
+  std::vector<int> spacedSeen, emptySeen;
+  for (int i = 0; i < 57; ++i) {
+    const std::string& l = help[static_cast<std::size_t>(i)];
+    if (l.empty()) emptySeen.push_back(i + 1);
+    else if (l.back() == ' ') spacedSeen.push_back(i + 1);
+  }
+  EXPECT_EQ(spacedSeen, spaced);
+  EXPECT_EQ(emptySeen, empty);
+  const auto note = SplitCrLf(kNoteText);
+  ASSERT_EQ(note.size(), 5u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(note[static_cast<std::size_t>(i)].back(), ' ') << i + 1;
+  EXPECT_NE(note[4].back(), ' ');
+}
+
 }  // namespace
 }  // namespace mirvanta
