@@ -127,11 +127,27 @@ void FormResizeBars(benchmark::State& B, Pos Ranges) {
   PerRange(B, Ranges);
 }
 
-// What RepaintDiagrams adds: taking in every Applied flag again.
-void ResyncApplied(benchmark::State& B, Pos Ranges) {
+// A click that toggles a range, as the bars see it: the flag flips, the index
+// takes in that one range, and the paint finds nothing else changed.
+void PaintAfterToggle(benchmark::State& B, Pos Ranges) {
   Pair& p = PairOf(Ranges);
-  for (auto _ : B) p.Index.ResyncApplied(p.State);
-  PerRange(B, Ranges);
+  QImage image(125, kPanel2Height - 1, QImage::Format_RGB32);
+  Canvas c;
+  c.Font = {"Estrangelo Edessa", -11, clWindowText};
+  Pos k = 0;
+  for (auto _ : B) {
+    TRange& r = p.State.Ranges[static_cast<std::size_t>(k)];
+    r.Applied = !r.Applied;
+    ++p.State.AppliedChanges;
+    p.Index.SyncRange(p.State, k);
+    k = (k + 7919) % Ranges;
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    c.Begin(painter);
+    p.Index.TakeInApplied(p.State);
+    PaintBox2Paint(c, p.State, kPanel2Height, p.Index);
+    c.End();
+  }
 }
 
 // What FormResize adds after the bars: the per-row index.
@@ -176,8 +192,8 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("IndexRebuild" + s).c_str(), IndexRebuild, n)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("ResyncApplied" + s).c_str(), ResyncApplied, n)
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("PaintAfterToggle" + s).c_str(), PaintAfterToggle, n)
+        ->Unit(benchmark::kMicrosecond);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

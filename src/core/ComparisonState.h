@@ -36,6 +36,9 @@ struct ComparisonState {
   ByteFile File1, File2;
   std::vector<TRange> Ranges;
   LoadProgress OnLoadProgress;  // optional; called while the scan reads the files
+  // Counts the flips of any range's Applied (ToggleRange bumps it), so that a view
+  // can tell in constant time whether the flags changed behind its back.
+  std::uint64_t AppliedChanges = 0;
 };
 
 }  // namespace mirvanta

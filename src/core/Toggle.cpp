@@ -24,6 +24,7 @@ void ToggleRange(ComparisonState& S, Pos Index) {
     S.File1.WriteExact(bytes.get(), r.Length);
   }
   r.Applied = !r.Applied;
+  ++S.AppliedChanges;
 }
 
 void RestoreAllRanges(ComparisonState& S) {

@@ -19,6 +19,7 @@ void BarIndex::Invalidate() {
 void BarIndex::Rebuild(const ComparisonState& State) {
   Data_ = State.Ranges.data();
   Count_ = State.LastRange + 1;
+  SeenChanges_ = State.AppliedChanges;
   Ordered_ = true;
   Labels_.clear();
   // One pass over the table: it may hold tens of millions of ranges.
@@ -56,6 +57,8 @@ void BarIndex::ResyncApplied(const ComparisonState& State) {
 
 void BarIndex::TakeInApplied(const ComparisonState& State) {
   if (!Matches(State)) return Rebuild(State);
+  if (State.AppliedChanges == SeenChanges_) return;
+  SeenChanges_ = State.AppliedChanges;
   // Sixty-four flags at a time against one word of bits.
   const Pos words = (Count_ + 63) / 64;
   for (Pos w = 0; w < words; ++w) {
@@ -71,7 +74,10 @@ void BarIndex::SyncRange(const ComparisonState& State, Pos Index) {
   if (!Matches(State)) return Rebuild(State);
   if (Index < 0 || Index >= Count_) return;
   const bool now = Data_[Index].Applied;
-  if (now != Applied(Index)) Flip(Data_[Index], Index, now);
+  if (now == Applied(Index)) return;
+  Flip(Data_[Index], Index, now);
+  // This flip is the only one since the index last looked: nothing else to read.
+  if (State.AppliedChanges == SeenChanges_ + 1) SeenChanges_ = State.AppliedChanges;
 }
 
 void BarIndex::Flip(const TRange& Range, Pos Index, bool Applied) {

@@ -25,7 +25,8 @@ class BarIndex {
   void SyncRange(const ComparisonState& State, Pos Index);
   // Rebuilds when any Applied flag differs from what the index holds: a bulk
   // command that failed half-way changed some and skipped the repaint, and the
-  // next paint must show them as they are. Reads the flags only when none did.
+  // next paint must show them as they are. Reads the flags only when the table's
+  // count of flips moved past what the index has taken in.
   void TakeInApplied(const ComparisonState& State);
   void Invalidate();
 
@@ -51,6 +52,7 @@ class BarIndex {
   std::vector<Pos> RowCount_, RowApplied_;  // ranges covering the row; applied of them
   std::vector<Label> Labels_;
   std::vector<std::uint64_t> Bits_;  // Applied, one bit a range
+  std::uint64_t SeenChanges_ = 0;    // ComparisonState::AppliedChanges taken in
 };
 
 }  // namespace mirvanta
