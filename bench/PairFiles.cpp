@@ -50,6 +50,9 @@ void MakeChunk(PairKind Kind, std::uint64_t Offset, std::size_t N, std::uint8_t*
     case PairKind::Independent:
       Fill(r, B, N);
       break;
+    case PairKind::Alternating:
+      for (std::size_t i = 0; i < N; ++i) B[i] = static_cast<std::uint8_t>(i % 2 ? A[i] : ~A[i]);
+      break;
   }
 }
 

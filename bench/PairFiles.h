@@ -10,6 +10,7 @@ enum class PairKind {
   Sparse,       // about one small difference every 100 KiB
   AllDiffer,    // every byte differs
   Independent,  // two independent random files (a difference almost everywhere, equal bytes at random)
+  Alternating,  // every other byte differs: a range for every two bytes at L = 0
 };
 
 struct PairPaths {

@@ -30,6 +30,7 @@ const char* KindName(PairKind K) {
   switch (K) {
     case PairKind::Sparse: return "sparse";
     case PairKind::AllDiffer: return "all-differ";
+    case PairKind::Alternating: return "alternating";
     default: return "independent";
   }
 }
@@ -72,6 +73,7 @@ double CatSeconds(const PairPaths& P) {
 void BM_LoadScan(benchmark::State& St) {
   const auto kind = static_cast<PairKind>(St.range(0));
   const std::uint64_t length = static_cast<std::uint64_t>(St.range(1)) * kMiB;
+  const auto limit = static_cast<std::int32_t>(St.range(2));
   const PairPaths& files = TheFiles().Get(kind, length);
   const double cat = CatSeconds(files);
   QuietPrompts prompts;
@@ -82,7 +84,7 @@ void BM_LoadScan(benchmark::State& St) {
   {
     ComparisonState s;
     const auto t0 = std::chrono::steady_clock::now();
-    ScanDifferences(s, prompts, files.File1, files.File2, 32);
+    ScanDifferences(s, prompts, files.File1, files.File2, limit);
     ClosePair(s, prompts, {});
     first = Seconds(std::chrono::steady_clock::now() - t0);
   }
@@ -92,7 +94,7 @@ void BM_LoadScan(benchmark::State& St) {
     ComparisonState s;
     ResetPeakMemory();
     const auto t0 = std::chrono::steady_clock::now();
-    if (!ScanDifferences(s, prompts, files.File1, files.File2, 32)) St.SkipWithError("no ranges");
+    if (!ScanDifferences(s, prompts, files.File1, files.File2, limit)) St.SkipWithError("no ranges");
     ClosePair(s, prompts, {});
     total += Seconds(std::chrono::steady_clock::now() - t0);
     peak = std::max(peak, PeakMemory());
@@ -108,7 +110,7 @@ void BM_LoadScan(benchmark::State& St) {
   St.counters["ranges"] = static_cast<double>(ranges);
   St.counters["peak_MiB"] = static_cast<double>(peak) / kMiB;
   St.counters["bound_MiB"] = (static_cast<double>(store) + 128.0 * kMiB + 96.0 * ranges) / kMiB;
-  St.SetLabel(KindName(kind));
+  St.SetLabel(std::string(KindName(kind)) + " L=" + std::to_string(limit));
 }
 
 void BM_Walk(benchmark::State& St) {
@@ -155,12 +157,14 @@ BENCHMARK(BM_Walk)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 BENCHMARK(BM_LoadScan)
-    ->Args({static_cast<int>(PairKind::Sparse), 1024})
-    ->Args({static_cast<int>(PairKind::AllDiffer), 1024})
+    ->Args({static_cast<int>(PairKind::Sparse), 1024, 32})
+    ->Args({static_cast<int>(PairKind::AllDiffer), 1024, 32})
+    ->Args({static_cast<int>(PairKind::Independent), 256, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 BENCHMARK(BM_LoadScan)
-    ->Args({static_cast<int>(PairKind::Sparse), 3072})
+    ->Args({static_cast<int>(PairKind::Alternating), 64, 0})
+    ->Args({static_cast<int>(PairKind::Sparse), 3072, 32})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_ToggleAll)->Unit(benchmark::kMillisecond)->Iterations(4);
