@@ -55,7 +55,24 @@ ByteFile::~ByteFile() { CloseQuietly(); }
 bool ByteFile::Open(const std::string& Path) {
   CloseQuietly();
   Cursor = 0;
-  // O_NONBLOCK keeps a FIFO from blocking the open; a non-regular file is refused below.
+  // The system reads a name only up to a NUL byte: such a name would open another file.
+  if (Path.find('\0') != std::string::npos) {
+    OpenErrno = ENOENT;
+    return false;
+  }
+  // Opening a device or a FIFO can itself act on it (wake the other end, arm a
+  // watchdog), so only what looks like a regular file is opened.
+  struct stat before {};
+  if (::stat(Path.c_str(), &before) != 0) {
+    OpenErrno = errno;
+    return false;
+  }
+  if (!S_ISREG(before.st_mode)) {
+    OpenErrno = EACCES;
+    return false;
+  }
+  // O_NONBLOCK keeps a FIFO put in its place meanwhile from blocking the open; a
+  // non-regular file is refused below.
   const int fd = ::open(Path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     OpenErrno = errno;

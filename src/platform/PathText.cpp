@@ -16,12 +16,14 @@ std::string Trim(const std::string& S) {
 std::string ExpandFileName(const std::string& Name) {
   std::string path = Name;
   if (path.empty() || path[0] != '/') {
-    std::string cwd;
-    if (char* c = ::getcwd(nullptr, 0)) {
-      cwd = c;
-      ::free(c);
-    }
-    path = cwd + "/" + path;
+    char* c = ::getcwd(nullptr, 0);
+    // No current folder (it was deleted): the name stays relative rather than
+    // becoming a name at the root.
+    if (!c) return Name;
+    std::string full = c;
+    ::free(c);
+    full += '/';
+    path = full.append(path);
   }
   // Lexical normalisation only: "." and ".." are folded, links are left alone.
   std::vector<std::string> parts;
@@ -39,7 +41,7 @@ std::string ExpandFileName(const std::string& Name) {
   }
   std::string out;
   for (const auto& p : parts) out += "/" + p;
-  if (out.empty()) out = "/";
+  if (out.empty()) out.push_back('/');
   if (path.size() > 1 && path.back() == '/' && out != "/") out += "/";
   return out;
 }

@@ -1,14 +1,18 @@
 // ByteFile on real files: what it opens, exact reads and writes, the end of file,
 // and the fault hook the core's tests inject failures through.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "platform/ByteFile.h"
 #include "platform/EInOutError.h"
@@ -69,6 +73,38 @@ TEST_F(ByteFileTest, OpensOnlyExistingRegularFiles) {
   EXPECT_EQ(f.Position(), 0);
   ByteFile again;
   EXPECT_TRUE(again.Open(PathOf("f.bin"))) << "the same file opens twice";
+}
+
+// A name with a NUL byte inside names no file; the system would read it only up to
+// the NUL and open another file than the one named.
+TEST_F(ByteFileTest, NameWithNulByteOpensNothing) {
+  ByteFile f;
+  EXPECT_FALSE(f.Open(PathOf("f.bin") + std::string("\0.bak", 5)));
+  EXPECT_FALSE(f.IsOpen());
+}
+
+// A file that is not a regular one is refused without being opened: opening a FIFO
+// (or a device) is itself an action, here it would release a program waiting to read.
+TEST_F(ByteFileTest, NonRegularFileIsNotOpenedAtAll) {
+  ::alarm(30);
+  const std::string fifo = PathOf("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  std::atomic<bool> readerOpened{false};
+  std::thread reader([&] {
+    const int fd = ::open(fifo.c_str(), O_RDONLY);  // waits for a writer
+    readerOpened = true;
+    if (fd >= 0) ::close(fd);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ByteFile f;
+  EXPECT_FALSE(f.Open(fifo));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(readerOpened) << "the FIFO was opened";
+  // Let the reader go.
+  const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  reader.join();
+  if (writer >= 0) ::close(writer);
+  ::alarm(0);
 }
 
 TEST_F(ByteFileTest, ExactReadsWritesAndTheEndOfFile) {

@@ -1,4 +1,5 @@
 // Trimming names and the path helpers the opening and the questions use.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -33,6 +34,21 @@ TEST(PathText, ExpandFileNameResolvesAgainstTheCurrentDirectory) {
   EXPECT_EQ(ExpandFileName("x.bin"), cwd + "/x.bin");
   EXPECT_EQ(ExpandFileName("./d/x.bin"), cwd + "/d/x.bin");
   EXPECT_EQ(ExpandFileName("../x.bin"), (parent == "/" ? "" : parent) + "/x.bin");
+}
+
+// When the current folder was deleted, a relative name has no full path; it must not
+// be taken as a name at the root, where another file of that name may exist.
+TEST(PathText, RelativeNameWithTheCurrentFolderGone) {
+  const int back = ::open(".", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(back, 0);
+  std::string gone = (std::filesystem::temp_directory_path() / "mirvanta-gone-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(gone.data()), nullptr);
+  ASSERT_EQ(::chdir(gone.c_str()), 0);
+  ASSERT_EQ(::rmdir(gone.c_str()), 0);
+  const std::string expanded = ExpandFileName("x.bin");
+  EXPECT_EQ(::fchdir(back), 0);
+  ::close(back);
+  EXPECT_NE(expanded.front(), '/') << expanded;
 }
 
 TEST(PathText, ExtractFileNameAndDir) {
