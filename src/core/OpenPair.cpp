@@ -49,16 +49,26 @@ bool OpenFilePair(ComparisonState& S, Prompts& P, const std::string& Edit1Text,
   // From here a raised failure must not leave the files open or an extension behind.
   Pos originalLength = -1;  // length of the file this opening extended, if any
   try {
-    const Pos size1 = S.File1.Size();
-    const Pos size2 = S.File2.Size();
+    Pos size1 = S.File1.Size();
+    Pos size2 = S.File2.Size();
     S.SizeDelta = size1 - size2;
-    Pos common = size1;
-    if (S.SizeDelta != 0) {
+    // Another program may change a length while the question is open; extending to
+    // a length agreed for other sizes could cut a file, so the question is asked
+    // again with the lengths as they are now.
+    while (S.SizeDelta != 0) {
       if (P.MessageDlg(LengthQuestion(S, size1, size2), TMsgDlgButtons::OkCancel) != mrOk) {
         S.File1.Close();
         S.File2.Close();
         return false;
       }
+      const Pos now1 = S.File1.Size(), now2 = S.File2.Size();
+      if (now1 == size1 && now2 == size2) break;
+      size1 = now1;
+      size2 = now2;
+      S.SizeDelta = size1 - size2;
+    }
+    Pos common = size1;
+    if (S.SizeDelta != 0) {
       if (S.SizeDelta > 0) {
         originalLength = size2;
         ExtendTo(S.File2, size1);

@@ -291,6 +291,35 @@ INSTANTIATE_TEST_SUITE_P(Lengths, LengthQuestionTest,
                          testing::Values(LengthCase{100, 120}, LengthCase{120, 100}, LengthCase{0, 10},
                                          LengthCase{10, 0}));
 
+// Another program lengthens the shorter file while the length question is open. The
+// extension must not cut it back to the length the question showed: the question is
+// asked again with the lengths as they are now.
+TEST_F(OpenPairTest, FileThatGrowsWhileTheQuestionIsOpenIsNotCut) {
+  struct GrowingPrompts : FakePrompts {
+    TModalResult MessageDlg(const std::string& Text, TMsgDlgButtons Buttons) override {
+      if (Log.empty()) Grow();
+      return FakePrompts::MessageDlg(Text, Buttons);
+    }
+    std::function<void()> Grow;
+  } ui;
+  const Bytes c1 = Pattern(100), grown = Pattern(150, 7);
+  WriteFile(Dir / "one.bin", c1);
+  WriteFile(Dir / "two.bin", Bytes(grown.begin(), grown.begin() + 50));
+  ui.Grow = [&] { WriteFile(Dir / "two.bin", grown); };
+  ui.Answers = {mrOk, mrOk};
+  ASSERT_TRUE(OpenFilePair(S, ui, Dir / "one.bin", Dir / "two.bin"));
+  EXPECT_EQ(ReadFile(Dir / "two.bin"), grown) << "file 2 was cut";
+  ASSERT_EQ(ui.Log.size(), 2u);
+  EXPECT_EQ(ui.Log[1].Text, LengthQuestion(Dir / "one.bin", 100, Dir / "two.bin", 150));
+  EXPECT_EQ(S.SizeDelta, -50);
+  EXPECT_EQ(S.FileLength, 150);
+  EXPECT_EQ(ReadFile(Dir / "one.bin"), Padded(c1, 150));
+  RestoreFileLength(S);
+  EXPECT_EQ(ReadFile(Dir / "one.bin"), c1);
+  S.File1.Close();
+  S.File2.Close();
+}
+
 // A failure raised after both files were opened leaves nothing open and no extension.
 TEST_F(OpenPairTest, FailureAfterBothOpenedClosesAndCutsBack) {
   WriteFile(Dir / "short.bin", Pattern(30));
