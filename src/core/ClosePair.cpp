@@ -27,8 +27,9 @@ bool ClosePair(ComparisonState& S, Prompts& P, const std::function<void()>& Repa
     if (answer != mrYes && answer != mrNo) return false;
     if (answer == mrYes) RestoreFileLength(S);
   }
-  S.File1.Close();
-  S.File2.Close();
+  // A failed close has let its file go all the same: a retry closes what is left.
+  if (S.File1.IsOpen()) S.File1.Close();
+  if (S.File2.IsOpen()) S.File2.Close();
   return true;
 }
 

@@ -134,6 +134,35 @@ TEST(ClosePair, FailedRestoreLeavesThePairLoaded) {
   EXPECT_EQ(ReadFile(dir / "1.bin"), f1);
 }
 
+// A close that fails has still let the file go (the system frees the descriptor).
+// The failure is reported, and the next attempt closes what is left instead of
+// failing on the file already closed, so the pair can still be let go.
+TEST(ClosePair, FailedCloseOfFile1CanBeRetried) {
+  TempDir dir;
+  const Bytes f1 = Pattern(32);
+  WriteFile(dir / "1.bin", f1);
+  WriteFile(dir / "2.bin", WithDiffs(f1, {4}));
+  const int fds = OpenFdCount();
+  ComparisonState s;
+  FakePrompts ui;
+  ASSERT_TRUE(ScanDifferences(s, ui, dir / "1.bin", dir / "2.bin", 0));
+  int code = 0;
+  {
+    // The descriptor goes away under the close, so the close itself fails.
+    FaultHookGuard hook([&](ByteFile::Op op, const ByteFile& f) {
+      if (op == ByteFile::Op::Close && &f == &s.File1) ::close(f.Handle());
+      return 0;
+    });
+    code = RaisedCode([&] { ClosePair(s, ui, [] {}); });
+  }
+  EXPECT_NE(code, -1);
+  EXPECT_FALSE(s.File1.IsOpen());
+  EXPECT_TRUE(s.File2.IsOpen());
+  EXPECT_TRUE(ClosePair(s, ui, [] {}));
+  EXPECT_FALSE(s.File2.IsOpen());
+  EXPECT_EQ(OpenFdCount(), fds);
+}
+
 TEST(ReleasePair, EmptiesTheTableAndKeepsNamesAndSettings) {
   TempDir dir;
   const Bytes f1 = Pattern(32);
