@@ -19,6 +19,8 @@ std::string InOutErrorText(int ErrorCode) {
 
 EInOutError::EInOutError(int Code) : std::runtime_error(InOutErrorText(Code)), ErrorCode(Code) {}
 
+EInOutError::EInOutError(int Code, const std::string& Text) : std::runtime_error(Text), ErrorCode(Code) {}
+
 int ErrnoToInOutCode(int Errno) {
   switch (Errno) {
     case ENOENT: return kFileNotFound;
@@ -34,6 +36,12 @@ int ErrnoToInOutCode(int Errno) {
   }
 }
 
-void RaiseLastOSError(int Errno) { throw EInOutError(ErrnoToInOutCode(Errno)); }
+void RaiseLastOSError(int Errno) {
+  const int code = ErrnoToInOutCode(Errno);
+  // An unmapped system number that happens to equal a code with a text of its own
+  // (EIO is 5) must not read as that code's text.
+  if (code == Errno && Errno != ENOENT) throw EInOutError(code, "I/O error " + std::to_string(code));
+  throw EInOutError(code);
+}
 
 }  // namespace mirvanta

@@ -19,6 +19,7 @@ enum : int {
 class EInOutError : public std::runtime_error {
  public:
   explicit EInOutError(int ErrorCode);
+  EInOutError(int ErrorCode, const std::string& Text);
   int ErrorCode;
 };
 

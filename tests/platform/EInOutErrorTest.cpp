@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string>
 
 #include "platform/EInOutError.h"
 
@@ -37,6 +38,21 @@ TEST(EInOutError, SystemErrorsMapToCodes) {
       ADD_FAILURE() << "nothing raised for errno " << c.Errno;
     } catch (const EInOutError& e) {
       EXPECT_EQ(e.ErrorCode, c.Code);
+    }
+  }
+}
+
+// A system error without a text of its own reads "I/O error" with its number, also
+// where that number is one of the codes with a text: a failing disk (EIO, 5 on Linux)
+// is not "File access denied".
+TEST(EInOutError, SystemErrorNumbersThatAreCodesKeepTheGenericText) {
+  for (int errnum : {EIO, ESRCH, ENETDOWN, ENETUNREACH, EISCONN}) {
+    try {
+      RaiseLastOSError(errnum);
+      ADD_FAILURE() << "nothing raised for errno " << errnum;
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.ErrorCode, errnum);
+      EXPECT_EQ(std::string(e.what()), "I/O error " + std::to_string(errnum));
     }
   }
 }
