@@ -122,6 +122,8 @@ TEST(ScanWindows, RangesAndHeadsAcrossWindowEdges) {
       {3, {4096}},                 // a range opening on the edge, heads from before it
       {40, {4080, 8191, 8192}},    // open over a whole window
       {0, {4095, 8192, 12287}},    // each at a window's last or first byte
+      {999998, {4000}},            // held open to the end: the bytes saved past it dropped
+      {999998, {10, 12200}},       // a tolerated run over whole windows
   };
   struct WindowReset {
     ~WindowReset() { SetScanWindow(0); }
