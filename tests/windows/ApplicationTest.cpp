@@ -1,10 +1,13 @@
 // The application object: the top-level error box for what escapes a handler.
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
 #include <new>
 
 #include "WindowsTestSupport.h"
+#include "platform/ByteFile.h"
 #include "platform/EInOutError.h"
 
 namespace mirvanta::test {
@@ -21,6 +24,23 @@ class Failing : public QObject {
   }
   int Code;
 };
+
+TEST(Application, WritePastTheFileSizeLimitFailsInsteadOfEndingTheProgram) {
+  EnsureApp();
+  TempFolder Dir;
+  WriteBytes(Dir / "a.bin", Bytes(4, 0));
+  ByteFile File;
+  ASSERT_TRUE(File.Open(Dir / "a.bin"));
+  rlimit Old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &Old), 0);
+  rlimit Small = Old;
+  Small.rlim_cur = 8;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &Small), 0);
+  const Bytes Data(16, 0xAB);
+  File.Seek(0);
+  EXPECT_THROW(File.WriteExact(Data.data(), static_cast<Pos>(Data.size())), EInOutError);
+  ::setrlimit(RLIMIT_FSIZE, &Old);
+}
 
 TEST(Application, EscapedFailureShowsTheErrorBoxAndTheProgramGoesOn) {
   EnsureApp();

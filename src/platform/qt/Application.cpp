@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include <csignal>
+
 #include "platform/qt/Guarded.h"
 
 namespace mirvanta {
@@ -8,6 +10,9 @@ Application::Application(int& Argc, char** Argv) : QApplication(Argc, Argv) {
   // Only the name: a display name would be appended to every window caption.
   setApplicationName(QStringLiteral("Mirvanta"));
   setDesktopFileName(QStringLiteral("mirvanta"));
+  // Past a file-size limit the system would end the program with a signal; with
+  // it ignored the write fails and reaches the error box like any other.
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool Application::notify(QObject* Receiver, QEvent* Event) {
