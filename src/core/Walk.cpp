@@ -73,14 +73,14 @@ DifferenceWalker::DifferenceWalker(Pos FileLength, Pos ChanceMatchLimit,
   Store.clear();
 }
 
-void DifferenceWalker::Open(const std::uint8_t* A, const std::uint8_t* B, Pos MapBegin, Pos At) {
+void DifferenceWalker::Open(const std::uint8_t* A, const std::uint8_t* B, Pos Base, Pos At) {
   TRange& r = Found.Append();
   r.Start = At;
   r.StoreOffset = static_cast<Pos>(Store.size());
   const Pos first = std::max<Pos>(0, At - 2), last = std::min<Pos>(N, At + 16);
   for (Pos p = first; p < last; ++p) {
-    r.Head1[p - (At - 2)] = A[p - MapBegin];
-    r.Head2[p - (At - 2)] = B[p - MapBegin];
+    r.Head1[p - (At - 2)] = A[p - Base];
+    r.Head2[p - (At - 2)] = B[p - Base];
   }
   InRange = true;
   Start = At;
@@ -88,13 +88,12 @@ void DifferenceWalker::Open(const std::uint8_t* A, const std::uint8_t* B, Pos Ma
   StoreStart = r.StoreOffset;
 }
 
-void DifferenceWalker::Save(const std::uint8_t* A, Pos MapBegin, Pos From, Pos To) {
+void DifferenceWalker::Save(const std::uint8_t* A, Pos Base, Pos From, Pos To) {
   if (To <= From) return;
   const std::size_t need = Store.size() + static_cast<std::size_t>(To - From);
+  // Normally the store was reserved for the whole file and never moves.
   if (need > Store.capacity()) Store.reserve(std::max(need, Store.capacity() * 2));
-  // Capacity is in place before the mapped bytes are touched, so a fault while
-  // copying leaves the store consistent.
-  Store.insert(Store.end(), A + (From - MapBegin), A + (To - MapBegin));
+  Store.insert(Store.end(), A + (From - Base), A + (To - Base));
   SavedTo = To;
 }
 
@@ -106,16 +105,16 @@ void DifferenceWalker::Close() {
   InRange = false;
 }
 
-void DifferenceWalker::Walk(const std::uint8_t* A, const std::uint8_t* B, Pos MapBegin, Pos From,
+void DifferenceWalker::Walk(const std::uint8_t* A, const std::uint8_t* B, Pos Base, Pos From,
                             Pos To) {
-  const std::uint8_t* a = A - MapBegin;  // indexed by file position
-  const std::uint8_t* b = B - MapBegin;
+  const std::uint8_t* a = A - Base;  // indexed by file position
+  const std::uint8_t* b = B - Base;
   Pos p = From;
   while (p < To) {
     if (!InRange) {
       const Pos d = FindDifferent(a, b, p, To);
       if (d == To) break;
-      Open(A, B, MapBegin, d);
+      Open(A, B, Base, d);
       DiffEnd = p = FindEqual(a, b, d, To);
       continue;
     }
@@ -125,14 +124,14 @@ void DifferenceWalker::Walk(const std::uint8_t* A, const std::uint8_t* B, Pos Ma
     if (d < std::min(limit, To)) {
       DiffEnd = p = FindEqual(a, b, d, To);
     } else if (limit <= To) {
-      Save(A, MapBegin, SavedTo, DiffEnd);
+      Save(A, Base, SavedTo, DiffEnd);
       Close();
       p = limit;
     } else {
       p = To;
     }
   }
-  if (InRange) Save(A, MapBegin, SavedTo, To);
+  if (InRange) Save(A, Base, SavedTo, To);
 }
 
 void DifferenceWalker::Finish() {

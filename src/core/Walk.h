@@ -16,17 +16,17 @@ class DifferenceWalker {
   DifferenceWalker(Pos FileLength, Pos ChanceMatchLimit, std::vector<std::uint8_t>& Store,
                    std::vector<TRange>& Ranges);
 
-  // Walks positions [From, To). File1 and File2 point at the bytes of position
-  // MapBegin; the bytes [max(0, From - 2), min(FileLength, To + 16)) must lie in
-  // [MapBegin, MapEnd) for the heads. Windows come in order and without gaps.
-  void Walk(const std::uint8_t* File1, const std::uint8_t* File2, Pos MapBegin, Pos From, Pos To);
+  // Walks positions [From, To). File1 and File2 hold the bytes from file position
+  // Base on, at least [max(0, From - 2), min(FileLength, To + 16)) for the heads.
+  // Windows come in order and without gaps.
+  void Walk(const std::uint8_t* File1, const std::uint8_t* File2, Pos Base, Pos From, Pos To);
   // Closes a range still open at the end of the file; the table is then complete.
   void Finish();
 
  private:
-  void Open(const std::uint8_t* A, const std::uint8_t* B, Pos MapBegin, Pos At);
+  void Open(const std::uint8_t* A, const std::uint8_t* B, Pos Base, Pos At);
   void Close();
-  void Save(const std::uint8_t* A, Pos MapBegin, Pos From, Pos To);
+  void Save(const std::uint8_t* A, Pos Base, Pos From, Pos To);
 
   Pos N, L;
   std::vector<std::uint8_t>& Store;
