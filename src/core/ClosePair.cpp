@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "core/Extension.h"
 #include "core/core.h"
 #include "platform/PathText.h"
 
@@ -20,10 +21,7 @@ bool ClosePair(ComparisonState& S, Prompts& P, const std::function<void()>& Repa
     }
   }
   if (S.SizeDelta != 0) {
-    const std::string& name = S.SizeDelta > 0 ? S.FileName2 : S.FileName1;
-    const std::string question =
-        std::string(texts::kExtendedBefore) + ExtractFileName(name) + texts::kExtendedAfter;
-    const TModalResult answer = P.MessageDlg(question, TMsgDlgButtons::YesNoCancel);
+    const TModalResult answer = P.MessageDlg(ExtendedFileQuestion(S), TMsgDlgButtons::YesNoCancel);
     if (answer != mrYes && answer != mrNo) return false;
     if (answer == mrYes) RestoreFileLength(S);
   }

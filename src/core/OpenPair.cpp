@@ -1,4 +1,4 @@
-#include "core/OpenPairCleanup.h"
+#include "core/Extension.h"
 #include "core/core.h"
 #include "platform/PathText.h"
 
@@ -94,6 +94,11 @@ void RestoreFileLength(ComparisonState& S) {
     S.File1.Seek(S.FileLength + S.SizeDelta);
     S.File1.Truncate();
   }
+}
+
+std::string ExtendedFileQuestion(const ComparisonState& S) {
+  const std::string& name = S.SizeDelta > 0 ? S.FileName2 : S.FileName1;
+  return std::string(texts::kExtendedBefore) + ExtractFileName(name) + texts::kExtendedAfter;
 }
 
 void AbandonOpening(ComparisonState& S, Pos OriginalLength) noexcept {

@@ -1,9 +1,8 @@
 #include <algorithm>
 
+#include "core/Extension.h"
 #include "core/StreamScan.h"
-#include "core/OpenPairCleanup.h"
 #include "core/core.h"
-#include "platform/PathText.h"
 
 namespace mirvanta {
 
@@ -70,10 +69,7 @@ bool ScanDifferences(ComparisonState& S, Prompts& P, const std::string& Edit1Tex
 }
 
 void AskRestoreLength(ComparisonState& S, Prompts& P) {
-  const std::string& name = S.SizeDelta > 0 ? S.FileName2 : S.FileName1;
-  const std::string question =
-      std::string(texts::kExtendedBefore) + ExtractFileName(name) + texts::kExtendedAfter;
-  if (P.MessageDlg(question, TMsgDlgButtons::OkCancel) == mrOk) RestoreFileLength(S);
+  if (P.MessageDlg(ExtendedFileQuestion(S), TMsgDlgButtons::OkCancel) == mrOk) RestoreFileLength(S);
 }
 
 }  // namespace mirvanta

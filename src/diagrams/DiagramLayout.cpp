@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
+
+#include "platform/RangeError.h"
 
 namespace mirvanta {
 
@@ -64,7 +65,6 @@ inline Pos RowOf(Pos Position, double Scale) {
   return std::llrint(static_cast<long double>(Position) / Scale);
 }
 
-[[noreturn]] void RangeCheckError() { throw std::range_error("Range check error"); }
 }  // namespace
 
 void ComputeBars(ComparisonState& State, int Panel2Height) {
@@ -77,7 +77,7 @@ void ComputeBars(ComparisonState& State, int Panel2Height) {
     const Pos top = RowOf(r->Start, scale) + 9;
     Pos bottom = RowOf(r->Start + r->Length, scale) + 9;
     if (top == bottom) ++bottom;
-    if (top < 0 || top > 0xFFFF || bottom < 0 || bottom > 0xFFFF) RangeCheckError();
+    if (top < 0 || top > 0xFFFF || bottom < 0 || bottom > 0xFFFF) throw ERangeError();
     r->BarTop = static_cast<std::uint16_t>(top);
     r->BarBottom = static_cast<std::uint16_t>(bottom);
   }

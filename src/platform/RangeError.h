@@ -4,9 +4,9 @@
 namespace mirvanta {
 
 // An index or offset outside its table: "Range check error".
-class ERangeError : public std::runtime_error {
+class ERangeError : public std::range_error {
  public:
-  ERangeError() : std::runtime_error("Range check error") {}
+  ERangeError() : std::range_error("Range check error") {}
 };
 
 }  // namespace mirvanta

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <stdexcept>
 #include <utility>
 
 #include "platform/EInOutError.h"
 #include "platform/NumberText.h"
 #include "platform/PathText.h"
+#include "platform/RangeError.h"
 #include "reports/reports.h"
 
 namespace mirvanta {
@@ -85,7 +85,7 @@ class ReportFile {
 void WriteTextReport(const ComparisonState& S, const std::string& FileName) {
   const Pos count = S.LastRange + 1;
   if (count < 0 || count > static_cast<Pos>(S.Ranges.size()))
-    throw std::out_of_range("Range check error");
+    throw ERangeError();
 
   ReportFile file(FileName);
   // Lines 1 to 3 carry the names and the Russian words; the range lines are ASCII.

@@ -99,11 +99,9 @@ TEST(ExternalProgram, ChosenOnceStartedWithFile1AsOneArgument) {
 
 TEST(ExternalProgram, ChoosingWhileLoadedEnablesTheButton) {
   TempFolder Dir;
-  WriteBytes(Dir / "a.bin", SampleFile1());
-  WriteBytes(Dir / "b.bin", SampleFile2());
   Program P;
   ModalScript Script;
-  ASSERT_TRUE(P.Load(Dir / "a.bin", Dir / "b.bin", Script));
+  ASSERT_TRUE(P.LoadSample(Dir, Script));
   EXPECT_FALSE(P.Form1.Button_ShellExecute->isEnabled());
   Script.File(QString::fromStdString(Dir / "tool"));
   P.Form1.N_EmulIn->trigger();

@@ -192,11 +192,9 @@ TEST(LoadFlow, FailedOpeningsTalkThroughRealBoxesAndKeepTheDialogOpen) {
 
 TEST(LoadFlow, UnloadAndCancelLeavesTheEmptyWindowAndTheNextVisitReloads) {
   TempFolder Dir;
-  WriteBytes(Dir / "a.bin", SampleFile1());
-  WriteBytes(Dir / "b.bin", SampleFile2());
   Program P;
   ModalScript Script;
-  ASSERT_TRUE(P.Load(Dir / "a.bin", Dir / "b.bin", Script));
+  ASSERT_TRUE(P.LoadSample(Dir, Script));
   P.State.ShowHex = true;
   P.Form1.N_HexDecClick();  // the base survives the unload
 

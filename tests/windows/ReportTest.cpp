@@ -9,11 +9,9 @@ namespace {
 
 TEST(Report, SaveDialogNamesTheFileAndTheQuestionGuardsAnExistingOne) {
   TempFolder Dir;
-  WriteBytes(Dir / "a.bin", SampleFile1());
-  WriteBytes(Dir / "b.bin", SampleFile2());
   Program P;
   ModalScript Script;
-  ASSERT_TRUE(P.Load(Dir / "a.bin", Dir / "b.bin", Script));
+  ASSERT_TRUE(P.LoadSample(Dir, Script));
   WriteTextReport(P.State, Dir / "expected.txt");
   const Bytes Expected = ReadBytes(Dir / "expected.txt");
 

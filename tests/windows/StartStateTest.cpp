@@ -40,7 +40,9 @@ void CheckAll(const std::vector<Placed>& Table) {
     EXPECT_EQ(P.Widget->geometry(), P.Geometry);
     EXPECT_EQ(P.Widget->isVisibleTo(P.Widget->window()), P.Visible);
     EXPECT_EQ(P.Widget->isEnabled(), P.Enabled);
-    if (P.Text) EXPECT_EQ(TextOf(P.Widget), QString::fromUtf8(P.Text));
+    if (P.Text) {
+      EXPECT_EQ(TextOf(P.Widget), QString::fromUtf8(P.Text));
+    }
   }
 }
 

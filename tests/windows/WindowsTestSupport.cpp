@@ -59,6 +59,12 @@ Program::~Program() {
   Form1.hide();
 }
 
+bool Program::LoadSample(const TempFolder& Dir, ModalScript& Script) {
+  WriteBytes(Dir / "a.bin", SampleFile1());
+  WriteBytes(Dir / "b.bin", SampleFile2());
+  return Load(Dir / "a.bin", Dir / "b.bin", Script);
+}
+
 bool Program::Load(const std::string& Name1, const std::string& Name2, ModalScript& Script,
                    std::initializer_list<QMessageBox::StandardButton> Answers) {
   Script.On<TForm2>([Name1, Name2](TForm2* F) {

@@ -54,6 +54,8 @@ struct Program {
   // Answers go to the boxes the loading shows. True when the window is loaded.
   bool Load(const std::string& Name1, const std::string& Name2, ModalScript& Script,
             std::initializer_list<QMessageBox::StandardButton> Answers = {});
+  // Writes the sample pair as a.bin and b.bin into Dir and loads it.
+  bool LoadSample(const TempFolder& Dir, ModalScript& Script);
   // The y of range I's bar on PaintBox2, and of its box on PaintBox1 as now scrolled.
   int BarY(std::size_t I) const;
   int BoxY(std::size_t I) const;
