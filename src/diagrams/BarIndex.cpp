@@ -49,12 +49,6 @@ void BarIndex::Rebuild(const ComparisonState& State) {
   RowApplied_.resize(rows);
 }
 
-void BarIndex::ResyncApplied(const ComparisonState& State) {
-  // The bars are the same, but one pass that recounts everything is the
-  // quickest way through every Applied flag.
-  Rebuild(State);
-}
-
 void BarIndex::TakeInApplied(const ComparisonState& State) {
   if (!Matches(State)) return Rebuild(State);
   if (State.AppliedChanges == SeenChanges_) return;

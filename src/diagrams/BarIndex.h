@@ -19,8 +19,6 @@ class BarIndex {
 
   // Rebuilt from the bars and the Applied flags; after FormResize.
   void Rebuild(const ComparisonState& State);
-  // Takes in every Applied flag again (a bulk command changed them).
-  void ResyncApplied(const ComparisonState& State);
   // Takes in the Applied flag of one range.
   void SyncRange(const ComparisonState& State, Pos Index);
   // Rebuilds when any Applied flag differs from what the index holds: a bulk

@@ -243,7 +243,8 @@ TEST(BarPaint, ToggledRangesShowAfterTheIndexTakesThemIn) {
   }
   EXPECT_EQ(paint(), ReferencePicture(s, 400));
   for (TRange& r : s.Ranges) r.Applied = !r.Applied;  // as a bulk command does
-  index.ResyncApplied(s);
+  s.AppliedChanges += s.Ranges.size();
+  index.TakeInApplied(s);
   EXPECT_EQ(paint(), ReferencePicture(s, 400));
 }
 
