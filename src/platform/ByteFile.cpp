@@ -52,7 +52,11 @@ bool IsKernelPseudoFile(int Fd) {
 
 ByteFile::~ByteFile() { CloseQuietly(); }
 
-bool ByteFile::Open(const std::string& Path) {
+bool ByteFile::Open(const std::string& Path) { return OpenMode(Path, O_RDWR); }
+
+bool ByteFile::OpenReadOnly(const std::string& Path) { return OpenMode(Path, O_RDONLY); }
+
+bool ByteFile::OpenMode(const std::string& Path, int Flags) {
   CloseQuietly();
   Cursor = 0;
   // The system reads a name only up to a NUL byte: such a name would open another file.
@@ -73,7 +77,7 @@ bool ByteFile::Open(const std::string& Path) {
   }
   // O_NONBLOCK keeps a FIFO put in its place meanwhile from blocking the open; a
   // non-regular file is refused below.
-  const int fd = ::open(Path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int fd = ::open(Path.c_str(), Flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     OpenErrno = errno;
     return false;
@@ -151,6 +155,27 @@ void ByteFile::Truncate() {
   while (::ftruncate(Fd, Cursor) != 0) {
     if (errno != EINTR) RaiseLastOSError(errno);
   }
+}
+
+void ByteFile::Sync() {
+  if (int e = Fault(Op::Sync)) RaiseLastOSError(e);
+  if (Fd < 0) RaiseLastOSError(EBADF);
+  while (::fdatasync(Fd) != 0) {
+    if (errno != EINTR) RaiseLastOSError(errno);
+  }
+}
+
+ByteFile::Identity ByteFile::Id() const {
+  struct stat st {};
+  if (Fd < 0 || ::fstat(Fd, &st) != 0) RaiseLastOSError(Fd < 0 ? EBADF : errno);
+  return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+}
+
+bool IdentityAt(const std::string& Path, ByteFile::Identity& Out) {
+  struct stat st {};
+  if (Path.find('\0') != std::string::npos || ::stat(Path.c_str(), &st) != 0) return false;
+  Out = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+  return true;
 }
 
 void ByteFile::Close() {

@@ -10,7 +10,13 @@ namespace mirvanta {
 // Every failure after a successful Open throws EInOutError.
 class ByteFile {
  public:
-  enum class Op { Size, Seek, Read, Write, Truncate, Close };
+  enum class Op { Size, Seek, Read, Write, Truncate, Close, Sync };
+
+  // Which file an open handle or a name stands for.
+  struct Identity {
+    unsigned long long Device = 0, Inode = 0;
+    bool operator==(const Identity&) const = default;
+  };
 
   ByteFile() = default;
   ByteFile(const ByteFile&) = delete;
@@ -21,6 +27,8 @@ class ByteFile {
   // opened for writing, is not a regular file or is one of the kernel's pseudo-files
   // (/proc, /sys); never blocks on a FIFO.
   bool Open(const std::string& Path);
+  // The same, for reading only: the headless commands never change a file.
+  bool OpenReadOnly(const std::string& Path);
   bool IsOpen() const { return Fd >= 0; }
   int Handle() const { return Fd; }
   int LastOpenErrno() const { return OpenErrno; }
@@ -34,6 +42,10 @@ class ByteFile {
   void WriteExact(const void* Buffer, Pos Count);
   // Sets the end of file at the position (extending with zero bytes).
   void Truncate();
+  // Waits until the file's data is on the disk (fdatasync).
+  void Sync();
+  // The open file's device and inode.
+  Identity Id() const;
   void Close();
   // Closes without reporting a failure.
   void CloseQuietly() noexcept;
@@ -45,10 +57,15 @@ class ByteFile {
 
  private:
   int Fault(Op O) const;
+  bool OpenMode(const std::string& Path, int Flags);
 
   int Fd = -1;
   int OpenErrno = 0;
   Pos Cursor = 0;
 };
+
+// The device and inode a name leads to now (following symlinks); false when
+// nothing is there.
+bool IdentityAt(const std::string& Path, ByteFile::Identity& Out);
 
 }  // namespace mirvanta
