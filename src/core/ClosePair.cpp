@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <exception>
 
 #include "core/Extension.h"
 #include "core/core.h"
@@ -6,11 +7,27 @@
 
 namespace mirvanta {
 
+namespace {
+
+// Closes both files even when the first close fails; the handles are gone either way.
+void CloseBoth(ComparisonState& S) {
+  std::exception_ptr failure;
+  for (ByteFile* f : {&S.File1, &S.File2}) {
+    if (!f->IsOpen()) continue;
+    try {
+      f->Close();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace
+
 bool ClosePair(ComparisonState& S, Prompts& P, const std::function<void()>& RepaintDiagrams) {
   if (S.LastRange == -1) return true;
-  const bool changed =
-      std::any_of(S.Ranges.begin(), S.Ranges.end(), [](const TRange& r) { return r.Applied; });
-  if (changed) {
+  if (AnyRangeChanged(S)) {
     const std::string question =
         std::string(texts::kChangedBefore) + ExtractFileName(S.FileName1) + texts::kChangedAfter;
     const TModalResult answer = P.MessageDlg(question, TMsgDlgButtons::YesNoCancel);
@@ -18,6 +35,7 @@ bool ClosePair(ComparisonState& S, Prompts& P, const std::function<void()>& Repa
     if (answer == mrYes) {
       RestoreAllRanges(S);
       if (RepaintDiagrams) RepaintDiagrams();
+      if (TerminationRequested()) return false;
     }
   }
   if (S.SizeDelta != 0) {
@@ -25,11 +43,21 @@ bool ClosePair(ComparisonState& S, Prompts& P, const std::function<void()>& Repa
     if (answer != mrYes && answer != mrNo) return false;
     if (answer == mrYes) RestoreFileLength(S);
   }
-  // A failed close has let its file go all the same: a retry closes what is left.
-  if (S.File1.IsOpen()) S.File1.Close();
-  if (S.File2.IsOpen()) S.File2.Close();
+  // Only what is on the disk counts as restored: a failure here keeps the pair loaded
+  // and the journal, so the unload can be repeated.
+  if (S.File1.IsOpen()) S.File1.Sync();
+  try {
+    CloseBoth(S);
+  } catch (...) {
+    // Synced before: nothing is left to undo, and the handles are gone.
+    S.Journal.Remove();
+    throw;
+  }
+  S.Journal.Remove();
   return true;
 }
+
+bool PairOpen(const ComparisonState& S) { return S.File1.IsOpen() || S.File2.IsOpen(); }
 
 void ReleasePair(ComparisonState& S) {
   S.Buffer1 = {};

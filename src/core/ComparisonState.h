@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Journal.h"
 #include "platform/ByteFile.h"
 #include "platform/Types.h"
 
@@ -15,6 +16,11 @@ struct TRange {
   Pos Start = 0, StoreOffset = 0, Length = 0;
   bool Applied = false;
   std::array<std::uint8_t, 18> Head1{}, Head2{};  // bytes Start-2 .. Start+15 as loaded
+  // A write over the range failed part-way: file 1 may hold some of file 2's bytes
+  // whatever Applied says, so the next restore writes the saved bytes back in full.
+  bool Torn = false;
+  // The range's original bytes are in the undo journal of this loading.
+  bool Journaled = false;
   Pos SchemeTop = 0;
   std::uint16_t BarTop = 0, BarBottom = 0;
 };
@@ -39,6 +45,10 @@ struct ComparisonState {
   // Counts the flips of any range's Applied (ToggleRange bumps it), so that a view
   // can tell in constant time whether the flags changed behind its back.
   std::uint64_t AppliedChanges = 0;
+  // What puts file 1 back after a crash; every write to file 1 goes through it.
+  UndoJournal Journal;
+  // Which files the pair's handles are, to notice one replaced on disk meanwhile.
+  ByteFile::Identity Id1, Id2;
 };
 
 }  // namespace mirvanta

@@ -21,4 +21,12 @@ inline constexpr const char* kChangedBefore = "В главном файле ('";
 inline constexpr const char* kChangedAfter =
     "') имеются изменения. Восстановить файл до первоначального состояния?";
 
+inline constexpr const char* kReplacedBefore = "Файл '";
+inline constexpr const char* kReplacedAfter =
+    "' был заменён или удалён другой программой после загрузки. Изменения в него не "
+    "записаны; выгрузите файлы и загрузите их заново";
+inline constexpr const char* kRecoveryBefore = "Работа программы была прервана, когда файл\r\n";
+inline constexpr const char* kRecoveryMiddle = "\r\nбыл изменён (участков: ";
+inline constexpr const char* kRecoveryAfter = "). Восстановить его исходное содержимое?";
+
 }  // namespace mirvanta::texts

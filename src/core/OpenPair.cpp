@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "core/Extension.h"
 #include "core/core.h"
 #include "platform/PathText.h"
@@ -67,6 +69,19 @@ bool OpenFilePair(ComparisonState& S, Prompts& P, const std::string& Edit1Text,
       size2 = now2;
       S.SizeDelta = size1 - size2;
     }
+    // What puts the files back is on disk before either of them changes.
+    JournalHeader header;
+    header.FileName1 = S.FileName1;
+    header.FileName2 = S.FileName2;
+    S.Id1 = header.Id1 = S.File1.Id();
+    S.Id2 = header.Id2 = S.File2.Id();
+    header.Length1 = size1;
+    header.Length2 = size2;
+    header.CreatedNs = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::system_clock::now().time_since_epoch())
+            .count());
+    S.Journal.Begin(header);
     Pos common = size1;
     if (S.SizeDelta != 0) {
       if (S.SizeDelta > 0) {
@@ -87,13 +102,10 @@ bool OpenFilePair(ComparisonState& S, Prompts& P, const std::string& Edit1Text,
 }
 
 void RestoreFileLength(ComparisonState& S) {
-  if (S.SizeDelta > 0) {
-    S.File2.Seek(S.FileLength - S.SizeDelta);
-    S.File2.Truncate();
-  } else {
-    S.File1.Seek(S.FileLength + S.SizeDelta);
-    S.File1.Truncate();
-  }
+  ByteFile& extended = S.SizeDelta > 0 ? S.File2 : S.File1;
+  extended.Seek(S.FileLength - (S.SizeDelta > 0 ? S.SizeDelta : -S.SizeDelta));
+  extended.Truncate();
+  extended.Sync();
 }
 
 std::string ExtendedFileQuestion(const ComparisonState& S) {
@@ -102,6 +114,7 @@ std::string ExtendedFileQuestion(const ComparisonState& S) {
 }
 
 void AbandonOpening(ComparisonState& S, Pos OriginalLength) noexcept {
+  bool extendedStill = OriginalLength >= 0;
   if (OriginalLength >= 0) {
     ByteFile& extended = S.SizeDelta > 0 ? S.File2 : S.File1;
     try {
@@ -109,12 +122,17 @@ void AbandonOpening(ComparisonState& S, Pos OriginalLength) noexcept {
       if (extended.IsOpen() && extended.Size() > OriginalLength) {
         extended.Seek(OriginalLength);
         extended.Truncate();
+        extended.Sync();
       }
+      extendedStill = false;
     } catch (...) {
     }
   }
   S.File1.CloseQuietly();
   S.File2.CloseQuietly();
+  // Nothing of the pair is changed any more (or the journal keeps what is left).
+  if (OriginalLength < 0 || !extendedStill) S.Journal.Remove();
+  S.Journal.Abandon();
 }
 
 }  // namespace mirvanta

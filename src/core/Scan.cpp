@@ -40,8 +40,10 @@ void IdenticalFilesOutcome(ComparisonState& S, Prompts& P) {
   } catch (...) {
     S.File1.CloseQuietly();
     S.File2.CloseQuietly();
+    S.Journal.Abandon();  // a length left extended by the failure stays recoverable
     throw;
   }
+  S.Journal.Remove();
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 // the user is asked and told only through Prompts.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/ComparisonState.h"
 #include "core/CoreTexts.h"
+#include "core/Journal.h"
+#include "platform/Termination.h"
 #include "platform/EInOutError.h"
 #include "platform/Prompts.h"
 
@@ -24,8 +27,19 @@ void AskRestoreLength(ComparisonState&, Prompts&);
 void ToggleRange(ComparisonState&, Pos Index);
 void RestoreAllRanges(ComparisonState&);
 void ToggleAllRanges(ComparisonState&);
+// Brings range i to applied exactly when Wanted[i] is non-zero (missing entries: not
+// applied), writing in large blocks in order of position; the bulk commands' engine.
+void ApplyRangeSet(ComparisonState&, const std::vector<std::uint8_t>& Wanted);
+// True while any range is applied or may hold some of file 2's bytes.
+bool AnyRangeChanged(const ComparisonState&);
+// Raises EInOutError with a clear text when file 1 or file 2 at its name is no longer
+// the file the pair holds open (replaced or deleted by another program).
+void CheckPairOnDisk(const ComparisonState&);
 
 bool ClosePair(ComparisonState&, Prompts&, const std::function<void()>& RepaintDiagrams);
+// False once the pair's files are closed: after a failed close the pair is unloaded
+// all the same, the error still reported.
+bool PairOpen(const ComparisonState&);
 // Unloading: Buffer1 and Ranges emptied, LastRange = -1.
 void ReleasePair(ComparisonState&);
 

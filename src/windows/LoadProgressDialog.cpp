@@ -25,8 +25,8 @@ class ReadingDialog : public QProgressDialog {
 }  // namespace
 
 LoadProgressDialog::LoadProgressDialog(ComparisonState& State, QWidget* Owner,
-                           std::chrono::milliseconds Delay)
-    : State(State), Owner(Owner), Delay(Delay) {
+                           std::chrono::milliseconds Delay, const char* Label)
+    : State(State), Owner(Owner), Delay(Delay), Label(Label ? Label : kReading) {
   State.OnLoadProgress = [this](Pos Done, Pos Total) { Update(Done, Total); };
 }
 
@@ -43,7 +43,7 @@ void LoadProgressDialog::Update(Pos Done, Pos Total) {
     if (Started.elapsed() < Delay.count() || Done >= Total) return;
     Box = std::make_unique<ReadingDialog>(Owner);
     Box->setWindowTitle(QStringLiteral("Mirvanta"));
-    Box->setLabelText(QString::fromUtf8(kReading));
+    Box->setLabelText(QString::fromUtf8(Label));
     Box->setCancelButton(nullptr);  // the reading cannot be broken off halfway
     Box->setRange(0, kSteps);
     Box->setMinimumDuration(0);

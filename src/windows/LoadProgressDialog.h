@@ -17,7 +17,8 @@ namespace mirvanta {
 class LoadProgressDialog {
  public:
   LoadProgressDialog(ComparisonState& State, QWidget* Owner,
-               std::chrono::milliseconds Delay = std::chrono::milliseconds(500));
+               std::chrono::milliseconds Delay = std::chrono::milliseconds(500),
+               const char* Label = nullptr);  // UTF-8; the reading's text by default
   ~LoadProgressDialog();
   LoadProgressDialog(const LoadProgressDialog&) = delete;
   LoadProgressDialog& operator=(const LoadProgressDialog&) = delete;
@@ -29,6 +30,7 @@ class LoadProgressDialog {
   ComparisonState& State;
   QWidget* Owner;
   std::chrono::milliseconds Delay;
+  const char* Label;
   QElapsedTimer Started, LastPump;
   std::unique_ptr<QProgressDialog> Box;
 };

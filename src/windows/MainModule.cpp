@@ -19,6 +19,7 @@
 #include "platform/qt/Guarded.h"
 #include "reports/reports.h"
 #include "windows/Controls.h"
+#include "windows/LoadProgressDialog.h"
 #include "windows/PreModule.h"
 #include "windows/WindowTexts.h"
 
@@ -28,6 +29,7 @@ namespace {
 constexpr int kClientWidth = 739;
 constexpr int kClientHeight = 405;
 constexpr int kBoxPitch = 68;  // rows per range on the schematic
+const char* const kWritingRanges = "Запись участков в файл . . .";
 
 QAction* AddItem(QMenu* Menu, const char* Caption, bool Enabled, bool Default = false) {
   QAction* A = Menu->addAction(QString::fromUtf8(Caption));
@@ -167,18 +169,24 @@ void TForm1::N_FilesInClick() {
   });
 }
 
-void TForm1::N_AllRangesToRightClick() {
+void TForm1::RunBulkCommand(const std::function<void()>& Command) {
   Guarded([&] {
-    RestoreAllRanges(State);
-    Diagram->RepaintDiagrams();
+    // Repainted whatever happens: a failure part-way has changed some ranges.
+    struct Repaint {
+      Diagrams* D;
+      ~Repaint() { D->RepaintDiagrams(); }
+    } Repaint{Diagram};
+    LoadProgressDialog Progress(State, this, std::chrono::milliseconds(500), kWritingRanges);
+    Command();
   });
 }
 
+void TForm1::N_AllRangesToRightClick() {
+  RunBulkCommand([&] { RestoreAllRanges(State); });
+}
+
 void TForm1::N_AllRangesInvertionClick() {
-  Guarded([&] {
-    ToggleAllRanges(State);
-    Diagram->RepaintDiagrams();
-  });
+  RunBulkCommand([&] { ToggleAllRanges(State); });
 }
 
 void TForm1::N_TXTClick() {
@@ -201,6 +209,7 @@ void TForm1::N_EmulInClick() {
 
 void TForm1::Button_ShellExecuteClick() {
   Guarded([&] {
+    if (State.LastRange != -1) CheckPairOnDisk(State);
     if (!StartExternalProgram(State.ExternalProgram, State.FileName1))
       Ask.ShowMessage(texts::kStartFailed);
   });
@@ -216,7 +225,15 @@ void TForm1::N_HexDecClick() {
 
 bool TForm1::FormCloseQuery() {
   bool CanClose = false;
-  Guarded([&] { CanClose = ClosePair(State, Ask, [this] { Diagram->RepaintDiagrams(); }); });
+  Guarded([&] {
+    try {
+      CanClose = ClosePair(State, Ask, [this] { Diagram->RepaintDiagrams(); });
+    } catch (...) {
+      // A close that failed after the sync has let the files go: nothing holds the window.
+      CanClose = !PairOpen(State);
+      throw;
+    }
+  });
   return CanClose;
 }
 

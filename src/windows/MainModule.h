@@ -1,6 +1,7 @@
 #pragma once
 // The main window, Form1.
 #include <QMainWindow>
+#include <functional>
 
 #include "core/ComparisonState.h"
 #include "platform/Prompts.h"
@@ -64,6 +65,8 @@ class TForm1 : public QMainWindow {
 
  private:
   void BuildMenu();
+  // A bulk command: the progress dialog when it takes long, the diagrams repainted after.
+  void RunBulkCommand(const std::function<void()>& Command);
   void BuildLeftColumn();
   bool DiagramKey(QWidget* Target, int Key);
   char DecimalSeparator() const;

@@ -133,11 +133,20 @@ void TForm2::Button_CancelClick() { reject(); }
 void TForm2::Button_FilesOutClick() {
   Guarded([&] {
     const std::function<void()> Redraw = RepaintDiagrams ? RepaintDiagrams : [] {};
-    if (!ClosePair(State, Ask, Redraw)) return;
-    ReleasePair(State);
-    Panel2->hide();
-    Panel1->show();
-    if (ResetMainWindow) ResetMainWindow();
+    const auto Unloaded = [&] {
+      ReleasePair(State);
+      Panel2->hide();
+      Panel1->show();
+      if (ResetMainWindow) ResetMainWindow();
+    };
+    try {
+      if (!ClosePair(State, Ask, Redraw)) return;
+    } catch (...) {
+      // A failed close still let the files go: the pair is unloaded, the error shown.
+      if (!PairOpen(State)) Unloaded();
+      throw;
+    }
+    Unloaded();
   });
 }
 

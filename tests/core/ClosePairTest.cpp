@@ -135,9 +135,9 @@ TEST(ClosePair, FailedRestoreLeavesThePairLoaded) {
 }
 
 // A close that fails has still let the file go (the system frees the descriptor).
-// The failure is reported, and the next attempt closes what is left instead of
-// failing on the file already closed, so the pair can still be let go.
-TEST(ClosePair, FailedCloseOfFile1CanBeRetried) {
+// Everything was synced before it, so the failure is reported and the pair is let go
+// all the same: no dead handle is left for later commands to fail on.
+TEST(ClosePair, FailedCloseIsReportedAndUnloadsThePair) {
   TempDir dir;
   const Bytes f1 = Pattern(32);
   WriteFile(dir / "1.bin", f1);
@@ -146,6 +146,8 @@ TEST(ClosePair, FailedCloseOfFile1CanBeRetried) {
   ComparisonState s;
   FakePrompts ui;
   ASSERT_TRUE(ScanDifferences(s, ui, dir / "1.bin", dir / "2.bin", 0));
+  ToggleRange(s, 0);
+  ui.Answers = {mrYes};
   int code = 0;
   {
     // The descriptor goes away under the close, so the close itself fails.
@@ -156,11 +158,35 @@ TEST(ClosePair, FailedCloseOfFile1CanBeRetried) {
     code = RaisedCode([&] { ClosePair(s, ui, [] {}); });
   }
   EXPECT_NE(code, -1);
-  EXPECT_FALSE(s.File1.IsOpen());
-  EXPECT_TRUE(s.File2.IsOpen());
-  EXPECT_TRUE(ClosePair(s, ui, [] {}));
-  EXPECT_FALSE(s.File2.IsOpen());
+  EXPECT_FALSE(PairOpen(s));
+  EXPECT_FALSE(s.Journal.Active());
+  EXPECT_EQ(ReadFile(dir / "1.bin"), f1);
   EXPECT_EQ(OpenFdCount(), fds);
+}
+
+// The restore of the unload is durable: a failing sync keeps the pair loaded and the
+// journal, and the unload can be repeated.
+TEST(ClosePair, FailedSyncKeepsThePairLoaded) {
+  TempDir dir;
+  const Bytes f1 = Pattern(32);
+  WriteFile(dir / "1.bin", f1);
+  WriteFile(dir / "2.bin", WithDiffs(f1, {4}));
+  ComparisonState s;
+  FakePrompts ui;
+  ASSERT_TRUE(ScanDifferences(s, ui, dir / "1.bin", dir / "2.bin", 0));
+  ToggleRange(s, 0);
+  ui.Answers = {mrYes};
+  {
+    FaultHookGuard hook([&](ByteFile::Op op, const ByteFile& f) {
+      return op == ByteFile::Op::Sync && &f == &s.File1 ? EIO : 0;
+    });
+    EXPECT_EQ(RaisedCode([&] { ClosePair(s, ui, [] {}); }), ErrnoToInOutCode(EIO));
+  }
+  EXPECT_TRUE(PairOpen(s));
+  EXPECT_TRUE(s.Journal.Active());
+  EXPECT_TRUE(ClosePair(s, ui, [] {}));
+  EXPECT_FALSE(PairOpen(s));
+  EXPECT_EQ(ReadFile(dir / "1.bin"), f1);
 }
 
 TEST(ReleasePair, EmptiesTheTableAndKeepsNamesAndSettings) {

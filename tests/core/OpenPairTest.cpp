@@ -221,6 +221,7 @@ TEST_F(OpenPairTest, TwoEmptyFiles) {
   EXPECT_EQ(S.SizeDelta, 0);
   S.File1.Close();
   S.File2.Close();
+  S.Journal.Remove();
 
   ComparisonState s;
   EXPECT_FALSE(ScanDifferences(s, Ui, Dir / "e1", Dir / "e2", 0));
@@ -262,6 +263,7 @@ TEST_P(LengthQuestionTest, OkExtendsTheShorterFileWithZeros) {
   EXPECT_EQ(S.SizeDelta, size1 - size2);
   S.File1.Close();
   S.File2.Close();
+  S.Journal.Remove();
   ExpectNothingOpen();
 }
 

@@ -57,22 +57,33 @@ TEST_F(ToggleTest, ToggleTwiceGivesBackTheFileAndTheFlag) {
 }
 
 // A toggle touches only its range: an application reads file 2 once and writes file 1
-// once; a restore only writes file 1 once.
+// once; a restore only writes file 1 once. The range's original bytes go to the
+// journal, synced, before its first application only.
 TEST_F(ToggleTest, ToggleIsOneReadAndOneWrite) {
-  int reads1 = 0, reads2 = 0, writes1 = 0, writes2 = 0, cuts = 0;
+  int reads1 = 0, reads2 = 0, writes1 = 0, writes2 = 0, cuts = 0, journal = 0, syncs = 0;
+  bool journaledFirst = false;
   FaultHookGuard hook([&](ByteFile::Op op, const ByteFile& f) {
-    const bool one = &f == &S.File1;
+    const bool one = &f == &S.File1, two = &f == &S.File2;
     if (op == ByteFile::Op::Read) ++(one ? reads1 : reads2);
-    if (op == ByteFile::Op::Write) ++(one ? writes1 : writes2);
+    if (op == ByteFile::Op::Write) {
+      if (one) journaledFirst = journaledFirst || (writes1 == 0 && syncs == 1);
+      ++(one ? writes1 : two ? writes2 : journal);
+    }
+    if (op == ByteFile::Op::Sync && !one && !two) ++syncs;
     if (op == ByteFile::Op::Truncate) ++cuts;
     return 0;
   });
   ToggleRange(S, 0);
   EXPECT_EQ(reads2, 1);
   EXPECT_EQ(writes1, 1);
+  EXPECT_EQ(journal, 1);
+  EXPECT_TRUE(journaledFirst) << "file 1 was written before the journal was synced";
   ToggleRange(S, 0);
-  EXPECT_EQ(reads2, 1);
-  EXPECT_EQ(writes1, 2);
+  ToggleRange(S, 0);
+  EXPECT_EQ(reads2, 2);
+  EXPECT_EQ(writes1, 3);
+  EXPECT_EQ(journal, 1);
+  EXPECT_EQ(syncs, 1);
   EXPECT_EQ(reads1, 0);
   EXPECT_EQ(writes2, 0);
   EXPECT_EQ(cuts, 0);
@@ -198,21 +209,77 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(std::get<0>(info.param).Name) + (std::get<1>(info.param) ? "_Restore" : "_Apply");
     });
 
-// In a bulk command a failure at one range ends the command there.
-TEST_F(ToggleTest, FailureInABulkCommandStopsAtThatRange) {
-  int writes = 0;
+// A bulk command writes close ranges as one block: a write cut short leaves every
+// range of the block marked, so that "restore all" puts back even the bytes of ranges
+// that never counted as applied.
+TEST_F(ToggleTest, FailedBulkWriteIsRestoredInFull) {
   {
     FaultHookGuard hook([&](ByteFile::Op op, const ByteFile& f) {
-      if (op != ByteFile::Op::Write || &f != &S.File1) return 0;
-      return ++writes == 2 ? ENOSPC : 0;
+      return op == ByteFile::Op::Write && &f == &S.File1 ? -1 : 0;
     });
     EXPECT_EQ(RaisedCode([&] { ToggleAllRanges(S); }), kDiskFull);
   }
-  EXPECT_EQ(AppliedFlags(), (std::vector<bool>{true, false, false, false}));
-  ExpectFile1();
-  ToggleAllRanges(S);
-  EXPECT_EQ(AppliedFlags(), (std::vector<bool>{false, true, true, true}));
-  ExpectFile1();
+  EXPECT_EQ(AppliedFlags(), (std::vector<bool>(4, false)));
+  EXPECT_NE(ReadFile(P1), F1);  // half of the block holds file 2's bytes
+  EXPECT_TRUE(AnyRangeChanged(S));
+  RestoreAllRanges(S);
+  EXPECT_EQ(ReadFile(P1), F1);
+  EXPECT_FALSE(AnyRangeChanged(S));
+}
+
+// The smallest case: one range of two bytes, the application cut short after one.
+TEST(FailedWrite, ApplicationCutShortIsRestoredByRestoreAll) {
+  TempDir dir;
+  WriteFile(dir / "1", {0, 0});
+  WriteFile(dir / "2", {1, 1});
+  ComparisonState s;
+  FakePrompts ui;
+  ASSERT_TRUE(ScanDifferences(s, ui, dir / "1", dir / "2", 0));
+  {
+    FaultHookGuard hook([&](ByteFile::Op op, const ByteFile& f) {
+      return op == ByteFile::Op::Write && &f == &s.File1 ? -1 : 0;
+    });
+    EXPECT_EQ(RaisedCode([&] { ToggleRange(s, 0); }), kDiskFull);
+  }
+  EXPECT_EQ(ReadFile(dir / "1"), (Bytes{1, 0}));
+  EXPECT_FALSE(s.Ranges[0].Applied);
+  RestoreAllRanges(s);
+  EXPECT_EQ(ReadFile(dir / "1"), (Bytes{0, 0}));
+  ui.Answers = {mrYes};
+  EXPECT_TRUE(ClosePair(s, ui, [] {}));
+  EXPECT_EQ(ReadFile(dir / "1"), (Bytes{0, 0}));
+}
+
+// Ranges far apart are separate blocks: a failure in the second block leaves the
+// first one done and only the second's ranges uncertain.
+TEST(FailedWrite, BulkFailureKeepsEveryRangeKnown) {
+  TempDir dir;
+  const Bytes f1 = Pattern(3 * 65536);
+  const Bytes f2 = WithDiffs(f1, {100, 101, 70000, 140000});
+  WriteFile(dir / "1", f1);
+  WriteFile(dir / "2", f2);
+  ComparisonState s;
+  FakePrompts ui;
+  ASSERT_TRUE(ScanDifferences(s, ui, dir / "1", dir / "2", 0));
+  ASSERT_EQ(Describe(s.Ranges), "100+2 70000+1 140000+1 ");
+  int writes = 0;
+  {
+    FaultHookGuard hook([&](ByteFile::Op op, const ByteFile& f) {
+      if (op != ByteFile::Op::Write || &f != &s.File1) return 0;
+      return ++writes == 2 ? EIO : 0;
+    });
+    EXPECT_NE(RaisedCode([&] { ToggleAllRanges(s); }), -1);
+  }
+  EXPECT_TRUE(s.Ranges[0].Applied);
+  EXPECT_FALSE(s.Ranges[1].Applied);
+  EXPECT_TRUE(s.Ranges[1].Torn);
+  EXPECT_FALSE(s.Ranges[2].Applied);
+  EXPECT_FALSE(s.Ranges[2].Torn);
+  EXPECT_EQ(ReadFile(dir / "1"), WithApplied(f1, f2, s.Ranges));
+  ToggleAllRanges(s);
+  EXPECT_EQ(ReadFile(dir / "1"), WithDiffs(f1, {70000, 140000}));
+  RestoreAllRanges(s);
+  EXPECT_EQ(ReadFile(dir / "1"), f1);
 }
 
 }  // namespace

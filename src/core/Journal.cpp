@@ -1,0 +1,266 @@
+#include "core/Journal.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <random>
+
+#include "platform/EInOutError.h"
+
+namespace mirvanta {
+
+namespace {
+
+constexpr char kMagic[4] = {'M', 'V', 'J', '1'};
+constexpr char kRecord = 'R';
+constexpr const char* kSuffix = ".journal";
+constexpr const char* kTempPrefix = ".new-";
+// Below this much pending the bytes wait for the sync; above, they go out at once so
+// a bulk command's journal never sits in memory twice over.
+constexpr std::size_t kFlushAt = std::size_t{8} << 20;
+
+std::uint32_t Crc(std::uint32_t Seed, const std::uint8_t* Data, std::size_t Count) {
+  while (Count > 0) {
+    const auto chunk = static_cast<uInt>(std::min<std::size_t>(Count, 1u << 30));
+    Seed = static_cast<std::uint32_t>(::crc32(Seed, Data, chunk));
+    Data += chunk;
+    Count -= chunk;
+  }
+  return Seed;
+}
+
+template <class T>
+void Put(std::vector<std::uint8_t>& Out, T Value) {
+  const auto* p = reinterpret_cast<const std::uint8_t*>(&Value);
+  Out.insert(Out.end(), p, p + sizeof(T));
+}
+
+void PutName(std::vector<std::uint8_t>& Out, const std::string& Name) {
+  Put<std::uint32_t>(Out, static_cast<std::uint32_t>(Name.size()));
+  Out.insert(Out.end(), Name.begin(), Name.end());
+}
+
+// Reads values back from a byte buffer; Ok turns false at the first overrun.
+struct Reader {
+  const std::uint8_t* P;
+  std::size_t Left;
+  bool Ok = true;
+  template <class T>
+  T Get() {
+    T v{};
+    if (Left < sizeof(T)) {
+      Ok = false;
+      return v;
+    }
+    std::memcpy(&v, P, sizeof(T));
+    P += sizeof(T);
+    Left -= sizeof(T);
+    return v;
+  }
+  std::string Name() {
+    const auto n = Get<std::uint32_t>();
+    if (!Ok || n > Left) {
+      Ok = false;
+      return {};
+    }
+    std::string s(reinterpret_cast<const char*>(P), n);
+    P += n;
+    Left -= n;
+    return s;
+  }
+};
+
+void MakeFolder(const std::string& Path) {
+  // Each missing parent in turn; only the last is ours and private.
+  for (std::size_t at = 1; at <= Path.size(); ++at) {
+    if (at != Path.size() && Path[at] != '/') continue;
+    const std::string part = Path.substr(0, at);
+    if (::mkdir(part.c_str(), at == Path.size() ? 0700 : 0755) != 0 && errno != EEXIST)
+      RaiseLastOSError(errno);
+  }
+}
+
+void SyncFolder(const std::string& Folder) {
+  const int fd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) RaiseLastOSError(errno);
+  const int rc = ::fsync(fd);
+  const int err = errno;
+  ::close(fd);
+  if (rc != 0 && err != EINVAL) RaiseLastOSError(err);
+}
+
+std::string Parent(const std::string& Path) {
+  const auto slash = Path.find_last_of('/');
+  return slash == 0 ? "/" : Path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string JournalFolder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state && state[0] == '/') return std::string(state) + "/mirvanta";
+  const char* home = std::getenv("HOME");
+  return std::string(home && home[0] ? home : "/tmp") + "/.local/state/mirvanta";
+}
+
+UndoJournal::~UndoJournal() { Abandon(); }
+
+void UndoJournal::Begin(const JournalHeader& H) {
+  Abandon();
+  const std::string folder = JournalFolder();
+  MakeFolder(folder);
+  std::random_device entropy;
+  const std::string stem = std::to_string(::getpid()) + "-" + std::to_string(entropy());
+  const std::string temp = folder + "/" + kTempPrefix + stem;
+  const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) RaiseLastOSError(errno);
+  ::close(fd);
+  try {
+    if (!File.Open(temp)) RaiseLastOSError(File.LastOpenErrno());
+    // Held until the program ends, so that no other instance takes it for abandoned.
+    if (::flock(File.Handle(), LOCK_EX | LOCK_NB) != 0) RaiseLastOSError(errno);
+    std::vector<std::uint8_t> payload;
+    Put<std::uint64_t>(payload, H.CreatedNs);
+    Put<std::int64_t>(payload, H.Length1);
+    Put<std::uint64_t>(payload, H.Id1.Device);
+    Put<std::uint64_t>(payload, H.Id1.Inode);
+    PutName(payload, H.FileName1);
+    Put<std::int64_t>(payload, H.Length2);
+    Put<std::uint64_t>(payload, H.Id2.Device);
+    Put<std::uint64_t>(payload, H.Id2.Inode);
+    PutName(payload, H.FileName2);
+    std::vector<std::uint8_t> head(kMagic, kMagic + 4);
+    Put<std::uint32_t>(head, static_cast<std::uint32_t>(payload.size()));
+    head.insert(head.end(), payload.begin(), payload.end());
+    Put<std::uint32_t>(head, Crc(0, payload.data(), payload.size()));
+    File.Seek(0);
+    File.WriteExact(head.data(), static_cast<Pos>(head.size()));
+    End = static_cast<Pos>(head.size());
+    File.Sync();
+    // Complete and locked before it shows under a name that recovery looks at.
+    Name = folder + "/" + stem + kSuffix;
+    if (::rename(temp.c_str(), Name.c_str()) != 0) RaiseLastOSError(errno);
+    SyncFolder(folder);
+  } catch (...) {
+    File.CloseQuietly();
+    ::unlink(temp.c_str());
+    if (!Name.empty()) ::unlink(Name.c_str());
+    Name.clear();
+    throw;
+  }
+}
+
+void UndoJournal::Add(Pos Start, const std::uint8_t* Original, Pos Count, Pos Ranges) {
+  if (!Active() || Count <= 0) return;
+  const std::size_t at = Pending.size();
+  Pending.push_back(static_cast<std::uint8_t>(kRecord));
+  Put<std::int64_t>(Pending, Start);
+  Put<std::int64_t>(Pending, Count);
+  Put<std::int64_t>(Pending, Ranges);
+  Pending.insert(Pending.end(), Original, Original + Count);
+  const std::uint32_t crc = Crc(0, Pending.data() + at, Pending.size() - at);
+  Put<std::uint32_t>(Pending, crc);
+  if (Pending.size() >= kFlushAt) Flush();
+}
+
+void UndoJournal::Flush() {
+  if (Pending.empty()) return;
+  File.Seek(End);
+  File.WriteExact(Pending.data(), static_cast<Pos>(Pending.size()));
+  End += static_cast<Pos>(Pending.size());
+  Pending.clear();
+}
+
+void UndoJournal::Sync() {
+  if (!Active()) return;
+  try {
+    Flush();
+    File.Sync();
+  } catch (...) {
+    // A record half on disk is cut off at the next recovery by its checksum; what
+    // follows it must not be appended after it.
+    Pending.clear();
+    try {
+      File.Seek(End);
+      File.Truncate();
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+void UndoJournal::Remove() noexcept {
+  if (!Active()) return;
+  ::unlink(Name.c_str());
+  try {
+    SyncFolder(Parent(Name));
+  } catch (...) {
+  }
+  Abandon();
+}
+
+void UndoJournal::Abandon() noexcept {
+  File.CloseQuietly();
+  Name.clear();
+  Pending.clear();
+  End = 0;
+}
+
+bool ReadJournal(const std::string& Path, AbandonedJournal& Out) {
+  ByteFile f;
+  if (!f.OpenReadOnly(Path)) return false;
+  const Pos size = f.Size();
+  if (size < 12) return false;
+  std::vector<std::uint8_t> all(static_cast<std::size_t>(size));
+  f.Seek(0);
+  f.ReadExact(all.data(), size);
+  if (std::memcmp(all.data(), kMagic, 4) != 0) return false;
+  Reader r{all.data() + 4, all.size() - 4};
+  const auto headLen = r.Get<std::uint32_t>();
+  if (!r.Ok || headLen + 4u > r.Left) return false;
+  const std::uint8_t* payload = r.P;
+  Reader h{payload, headLen};
+  JournalHeader& H = Out.Header;
+  H.CreatedNs = h.Get<std::uint64_t>();
+  H.Length1 = h.Get<std::int64_t>();
+  H.Id1.Device = h.Get<std::uint64_t>();
+  H.Id1.Inode = h.Get<std::uint64_t>();
+  H.FileName1 = h.Name();
+  H.Length2 = h.Get<std::int64_t>();
+  H.Id2.Device = h.Get<std::uint64_t>();
+  H.Id2.Inode = h.Get<std::uint64_t>();
+  H.FileName2 = h.Name();
+  r.P += headLen;
+  r.Left -= headLen;
+  const auto crc = r.Get<std::uint32_t>();
+  if (!h.Ok || crc != Crc(0, payload, headLen)) return false;
+  Out.Path = Path;
+  Out.Spans.clear();
+  // Records up to the first torn one: a record is synced before its bytes are
+  // written over file 1, so nothing after a torn record ever reached the file.
+  while (r.Left > 0) {
+    const std::uint8_t* rec = r.P;
+    if (r.Get<std::uint8_t>() != kRecord) break;
+    const auto start = r.Get<std::int64_t>();
+    const auto count = r.Get<std::int64_t>();
+    const auto ranges = r.Get<std::int64_t>();
+    if (!r.Ok || start < 0 || count <= 0 || static_cast<std::uint64_t>(count) + 4 > r.Left) break;
+    const std::uint8_t* bytes = r.P;
+    const std::size_t recLen = static_cast<std::size_t>(bytes - rec) + static_cast<std::size_t>(count);
+    r.P += count;
+    r.Left -= static_cast<std::size_t>(count);
+    if (r.Get<std::uint32_t>() != Crc(0, rec, recLen)) break;
+    Out.Spans.push_back({start, ranges, std::vector<std::uint8_t>(bytes, bytes + count)});
+  }
+  return true;
+}
+
+}  // namespace mirvanta

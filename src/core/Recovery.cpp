@@ -1,0 +1,153 @@
+// Recovery at start: the journals of programs that ended without unloading.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+
+#include "core/CoreTexts.h"
+#include "core/Journal.h"
+#include "platform/ByteFile.h"
+#include "platform/EInOutError.h"
+#include "platform/Prompts.h"
+
+namespace mirvanta {
+
+namespace {
+
+bool EndsWith(const std::string& S, const std::string& Tail) {
+  return S.size() >= Tail.size() && S.compare(S.size() - Tail.size(), Tail.size(), Tail) == 0;
+}
+
+// An open, locked journal file: the lock is ours only while its program is gone.
+struct LockedFile {
+  int Fd = -1;
+  explicit LockedFile(const std::string& Path) {
+    Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (Fd >= 0 && ::flock(Fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(Fd);
+      Fd = -1;
+    }
+  }
+  ~LockedFile() {
+    if (Fd >= 0) ::close(Fd);
+  }
+  LockedFile(const LockedFile&) = delete;
+  LockedFile& operator=(const LockedFile&) = delete;
+};
+
+// The file at Name, opened for writing, when it is still the journal's file. The
+// inode decides: a device number may change between boots.
+bool OpenSame(ByteFile& F, const std::string& Name, const ByteFile::Identity& Id) {
+  ByteFile::Identity now;
+  if (!IdentityAt(Name, now) || now.Inode != Id.Inode) return false;
+  if (!F.Open(Name)) return false;
+  return F.Id().Inode == Id.Inode;
+}
+
+// How many of the journal's ranges differ from their originals now, and whether a
+// length is still extended; -1 when file 1 is gone.
+Pos ChangedRanges(const AbandonedJournal& J, bool& LengthChanged) {
+  LengthChanged = false;
+  ByteFile f1;
+  if (!OpenSame(f1, J.Header.FileName1, J.Header.Id1)) return -1;
+  const Pos size1 = f1.Size();
+  LengthChanged = size1 > J.Header.Length1;
+  ByteFile f2;
+  if (OpenSame(f2, J.Header.FileName2, J.Header.Id2) && f2.Size() > J.Header.Length2)
+    LengthChanged = true;
+  Pos changed = 0;
+  std::vector<std::uint8_t> now;
+  for (const AbandonedJournal::Span& s : J.Spans) {
+    const Pos n = static_cast<Pos>(s.Bytes.size());
+    // Bytes past the original length are cut off anyway.
+    const Pos inFile = std::min(n, std::max<Pos>(0, std::min(size1, J.Header.Length1) - s.Start));
+    bool differs = inFile < n && LengthChanged;
+    if (inFile > 0) {
+      now.resize(static_cast<std::size_t>(inFile));
+      f1.Seek(s.Start);
+      f1.ReadExact(now.data(), inFile);
+      differs = differs || !std::equal(now.begin(), now.end(), s.Bytes.begin());
+    }
+    if (differs) changed += s.Ranges;
+  }
+  return changed;
+}
+
+}  // namespace
+
+void RecoverJournal(const AbandonedJournal& J) {
+  ByteFile f1;
+  if (OpenSame(f1, J.Header.FileName1, J.Header.Id1)) {
+    for (const AbandonedJournal::Span& s : J.Spans) {
+      f1.Seek(s.Start);
+      f1.WriteExact(s.Bytes.data(), static_cast<Pos>(s.Bytes.size()));
+    }
+    if (f1.Size() > J.Header.Length1) {
+      f1.Seek(J.Header.Length1);
+      f1.Truncate();
+    }
+    f1.Sync();
+    f1.Close();
+  }
+  ByteFile f2;
+  if (OpenSame(f2, J.Header.FileName2, J.Header.Id2) && f2.Size() > J.Header.Length2) {
+    f2.Seek(J.Header.Length2);
+    f2.Truncate();
+    f2.Sync();
+    f2.Close();
+  }
+}
+
+void OfferRecovery(Prompts& P) {
+  const std::string folder = JournalFolder();
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+  if (!dir) return;
+  struct Found {
+    std::unique_ptr<LockedFile> Lock;
+    AbandonedJournal Journal;
+  };
+  std::vector<Found> found;
+  while (const dirent* e = ::readdir(dir.get())) {
+    const std::string name = e->d_name;
+    const std::string path = folder + "/" + name;
+    if (name.rfind(".new-", 0) == 0) {
+      // A journal whose program died while creating it: nothing was changed yet.
+      LockedFile lock(path);
+      if (lock.Fd >= 0) ::unlink(path.c_str());
+      continue;
+    }
+    if (!EndsWith(name, ".journal")) continue;
+    auto lock = std::make_unique<LockedFile>(path);
+    if (lock->Fd < 0) continue;  // its program still runs
+    Found f{std::move(lock), {}};
+    if (!ReadJournal(path, f.Journal)) continue;
+    found.push_back(std::move(f));
+  }
+  // The newest first: an older journal of the same file holds the older originals,
+  // which must be written last.
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    return a.Journal.Header.CreatedNs > b.Journal.Header.CreatedNs;
+  });
+  for (const Found& f : found) {
+    const AbandonedJournal& j = f.Journal;
+    bool lengthChanged = false;
+    const Pos changed = ChangedRanges(j, lengthChanged);
+    if (changed > 0 || lengthChanged) {
+      const std::string question = std::string(texts::kRecoveryBefore) + j.Header.FileName1 +
+                                   texts::kRecoveryMiddle + std::to_string(changed) +
+                                   texts::kRecoveryAfter;
+      const TModalResult answer = P.MessageDlg(question, TMsgDlgButtons::YesNoCancel);
+      if (answer == mrYes)
+        RecoverJournal(j);
+      else if (answer != mrNo)
+        continue;
+    }
+    ::unlink(j.Path.c_str());
+  }
+}
+
+}  // namespace mirvanta

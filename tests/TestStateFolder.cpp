@@ -1,0 +1,24 @@
+// Every test program keeps its undo journals in a folder of its own, never in the
+// user's: a test that leaves a pair loaded must not be offered for recovery later.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+struct StateFolder {
+  std::string Path;
+  StateFolder() {
+    char name[] = "/tmp/mirvanta-test-state-XXXXXX";
+    if (::mkdtemp(name)) {
+      Path = name;
+      ::setenv("XDG_STATE_HOME", name, 1);
+    }
+  }
+  ~StateFolder() {
+    std::error_code ignored;
+    if (!Path.empty()) std::filesystem::remove_all(Path, ignored);
+  }
+} gStateFolder;
+}  // namespace
