@@ -60,7 +60,6 @@ std::vector<Pos> GuidedSearch::NextSubset() const {
 }
 
 void GuidedSearch::Answer(Reply R) {
-  assert(!Done());
   if (Done()) return;
   History.push_back(R);
   Apply(R);

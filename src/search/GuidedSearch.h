@@ -25,7 +25,18 @@ namespace mirvanta {
 // it acts on can never contradict each other.
 //
 // Questions after the checks: one responsible candidate, at most ceil(log2 n) + 1;
-// k that are all needed, at most k * (ceil(log2 n) + 1).
+// k that are all needed, at most k * (ceil(log2 n) + 1). One fewer is out of reach
+// for any search that claims only sets answered present: the last question is then
+// the responsible candidate alone, and q questions can only settle 2^(q-1)
+// candidates (a question either splits them or tries one alone), so one among 1,000
+// takes 11 after the checks.
+//
+// How it narrows: with the found-so-far set F and candidates c0..c(m-1), F with all
+// of them present, it asks F alone, then binary-searches the smallest j with F and
+// c0..cj present; cj joins F and c0..c(j-1) are what is left. A split answered
+// "cannot tell" is replaced by the nearest one not asked; when every split between
+// the known absent and the known present ones is untold, the block between them is
+// tried once more in another order; then the search ends with CannotDecide.
 enum class Reply { Present, Absent, Skip };
 
 enum class SearchStatus {
