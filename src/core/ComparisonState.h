@@ -47,6 +47,9 @@ struct ComparisonState {
   std::uint64_t AppliedChanges = 0;
   // What puts file 1 back after a crash; every write to file 1 goes through it.
   UndoJournal Journal;
+  // When >= 0, file 2 ends there on disk and reads as zero bytes up to FileLength:
+  // the headless commands never extend it. -1: file 2 is read as it is.
+  Pos File2DiskLength = -1;
   // Which files the pair's handles are, to notice one replaced on disk meanwhile.
   ByteFile::Identity Id1, Id2;
 };

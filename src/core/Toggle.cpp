@@ -16,6 +16,19 @@ constexpr Pos kBatchBytes = Pos{16} << 20;
 // to carry along than a system call.
 constexpr Pos kJoinGap = 4096;
 
+// File 2's bytes at [At, At + Count), zeros past its end on disk when it is only
+// extended in memory.
+void ReadFile2(ComparisonState& S, Pos At, std::uint8_t* Out, Pos Count) {
+  Pos onDisk = Count;
+  if (S.File2DiskLength >= 0) {
+    onDisk = std::clamp<Pos>(S.File2DiskLength - At, 0, Count);
+    std::fill(Out + onDisk, Out + Count, std::uint8_t{0});
+  }
+  if (onDisk <= 0) return;
+  S.File2.Seek(At);
+  S.File2.ReadExact(Out, onDisk);
+}
+
 TRange& RangeAt(ComparisonState& S, Pos Index) {
   if (Index < 0 || Index > S.LastRange || Index >= static_cast<Pos>(S.Ranges.size()))
     throw ERangeError();
@@ -134,8 +147,7 @@ void BringRangesTo(ComparisonState& S, const Want& Wanted) {
     bool journaled = false;
     for (const Block& b : batch) {
       const Pos n = b.End - b.Begin;
-      S.File2.Seek(b.Begin);
-      S.File2.ReadExact(file2.data() + at, n);
+      ReadFile2(S, b.Begin, file2.data() + at, n);
       ComposeBlock(S, b, file2.data() + at, result.data() + at, original.data() + at, Wanted);
       Pos from = -1, to = -1, ranges = 0;
       for (Pos i = b.FirstRange; i <= b.LastRange; ++i) {
@@ -217,8 +229,7 @@ void ToggleRange(ComparisonState& S, Pos Index) {
     }
     // File 2's bytes are read afresh from disk on every application.
     const std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[static_cast<std::size_t>(r.Length)]);
-    S.File2.Seek(r.Start);
-    S.File2.ReadExact(bytes.get(), r.Length);
+    ReadFile2(S, r.Start, bytes.get(), r.Length);
     try {
       S.File1.Seek(r.Start);
       S.File1.WriteExact(bytes.get(), r.Length);
