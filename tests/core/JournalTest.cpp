@@ -1,0 +1,230 @@
+// The undo journal: recovery after the program ended without unloading, and kills
+// of a real child process at every write, sync and cut it makes.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "CoreTestSupport.h"
+
+namespace mirvanta::test {
+namespace {
+
+// Each test keeps its journals in a folder of its own.
+class JournalTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(Dir / "state");
+    ::setenv("XDG_STATE_HOME", (Dir / "state").c_str(), 1);
+  }
+  std::vector<std::string> Journals() const {
+    std::vector<std::string> names;
+    const auto folder = std::filesystem::path(Dir / "state") / "mirvanta";
+    if (!std::filesystem::exists(folder)) return names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      names.push_back(e.path().filename().string());
+    return names;
+  }
+  // What a killed program leaves: the changed files and an unlocked journal.
+  static void Crash(ComparisonState& S) {
+    S.Journal.Abandon();
+    S.File1.CloseQuietly();
+    S.File2.CloseQuietly();
+  }
+
+  TempDir Dir;
+  FakePrompts Ui;
+};
+
+struct RecoveryCase {
+  const char* Name;
+  TModalResult Answer;
+  bool Restored, JournalKept;
+};
+
+class RecoveryAnswers : public JournalTest, public testing::WithParamInterface<RecoveryCase> {};
+
+TEST_P(RecoveryAnswers, AsksNamingFile1AndDoesWhatWasAnswered) {
+  const RecoveryCase c = GetParam();
+  const Bytes f1 = Pattern(1000), f2 = WithDiffs(Pattern(1200), {5, 6, 300, 900, 1100});
+  WriteFile(Dir / "1.bin", f1);
+  WriteFile(Dir / "2.bin", f2);
+  Bytes changed;
+  Pos applied = 0;
+  {
+    ComparisonState s;
+    Ui.Answers = {mrOk};
+    ASSERT_TRUE(ScanDifferences(s, Ui, Dir / "1.bin", Dir / "2.bin", 0));
+    ToggleRange(s, 0);
+    ToggleAllRanges(s);  // the first range back, the others applied
+    changed = ReadFile(Dir / "1.bin");
+    applied = s.LastRange;
+    Crash(s);
+  }
+  ASSERT_EQ(Journals().size(), 1u);
+  FakePrompts ui;
+  ui.Answers = {c.Answer};
+  OfferRecovery(ui);
+  ASSERT_EQ(ui.Log.size(), 1u);
+  EXPECT_EQ(ui.Log[0].Buttons, TMsgDlgButtons::YesNoCancel);
+  const std::string ranges = std::to_string(applied);
+  EXPECT_EQ(ui.Log[0].Text, std::string("Работа программы была прервана, когда файл\r\n") +
+                                std::string(Dir / "1.bin") + "\r\nбыл изменён (участков: " +
+                                ranges + "). Восстановить его исходное содержимое?");
+  EXPECT_EQ(ReadFile(Dir / "1.bin"), c.Restored ? f1 : changed);
+  EXPECT_EQ(Journals().size(), c.JournalKept ? 1u : 0u);
+  EXPECT_EQ(ReadFile(Dir / "2.bin"), f2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RecoveryAnswers,
+                         testing::Values(RecoveryCase{"Yes", mrYes, true, false},
+                                         RecoveryCase{"No", mrNo, false, false},
+                                         RecoveryCase{"Cancel", mrCancel, false, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(JournalTest, IntactOrMissingFilesAndRunningProgramsAreNotAsked) {
+  const Bytes f1 = Pattern(500), f2 = WithDiffs(f1, {10, 200});
+  WriteFile(Dir / "1.bin", f1);
+  WriteFile(Dir / "2.bin", f2);
+  // Applied and restored again before the end: nothing to recover.
+  {
+    ComparisonState s;
+    ASSERT_TRUE(ScanDifferences(s, Ui, Dir / "1.bin", Dir / "2.bin", 0));
+    ToggleAllRanges(s);
+    RestoreAllRanges(s);
+    Crash(s);
+  }
+  // File 1 gone since.
+  WriteFile(Dir / "3.bin", f1);
+  {
+    ComparisonState s;
+    ASSERT_TRUE(ScanDifferences(s, Ui, Dir / "3.bin", Dir / "2.bin", 0));
+    ToggleAllRanges(s);
+    Crash(s);
+  }
+  std::filesystem::remove(Dir / "3.bin");
+  ASSERT_EQ(Journals().size(), 2u);
+  // A program that still runs keeps its journal locked.
+  WriteFile(Dir / "4.bin", f1);
+  ComparisonState running;
+  ASSERT_TRUE(ScanDifferences(running, Ui, Dir / "4.bin", Dir / "2.bin", 0));
+  ToggleAllRanges(running);
+  FakePrompts ui;
+  OfferRecovery(ui);
+  EXPECT_TRUE(ui.Log.empty());
+  EXPECT_EQ(Journals().size(), 1u);
+  Ui.Answers = {mrYes};
+  EXPECT_TRUE(ClosePair(running, Ui, [] {}));
+  EXPECT_TRUE(Journals().empty());
+  EXPECT_EQ(ReadFile(Dir / "4.bin"), f1);
+}
+
+// Replaced by another program after the load: nothing goes into the orphaned file.
+TEST_F(JournalTest, ReplacedFile1IsRefusedBeforeAnyWrite) {
+  const Bytes f1 = Pattern(64), f2 = WithDiffs(f1, {3, 40});
+  WriteFile(Dir / "1.bin", f1);
+  WriteFile(Dir / "2.bin", f2);
+  ComparisonState s;
+  ASSERT_TRUE(ScanDifferences(s, Ui, Dir / "1.bin", Dir / "2.bin", 0));
+  WriteFile(Dir / "new.bin", f1);
+  std::filesystem::rename(Dir / "new.bin", Dir / "1.bin");
+  for (auto command : {+[](ComparisonState& x) { ToggleRange(x, 0); },
+                       +[](ComparisonState& x) { ToggleAllRanges(x); }}) {
+    try {
+      command(s);
+      ADD_FAILURE() << "no error";
+    } catch (const EInOutError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string(Dir / "1.bin")), std::string::npos);
+    }
+  }
+  EXPECT_FALSE(s.Ranges[0].Applied);
+  EXPECT_EQ(ReadFile(Dir / "1.bin"), f1);
+  std::filesystem::remove(Dir / "1.bin");
+  EXPECT_THROW(CheckPairOnDisk(s), EInOutError);
+}
+
+// A child process runs a session and is killed before its Nth change of a file (a
+// write, a cut or a sync, the journal's included), for every N until the session
+// ends by itself; each time the next start's recovery gives both files back exactly.
+struct KillCase {
+  const char* Name;
+  Pos Size1, Size2;
+};
+
+class KillPoints : public JournalTest, public testing::WithParamInterface<KillCase> {};
+
+bool IsChange(ByteFile::Op Op) {
+  return Op == ByteFile::Op::Write || Op == ByteFile::Op::Truncate || Op == ByteFile::Op::Sync;
+}
+
+// Runs Work in a child killed before its KillAt-th change; true when it was killed.
+template <class F>
+bool RunKilledAt(int KillAt, F&& Work) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    int changes = 0;
+    ByteFile::SetFaultHook([&](ByteFile::Op op, const ByteFile&) {
+      if (IsChange(op) && ++changes == KillAt) ::raise(SIGKILL);
+      return 0;
+    });
+    Work();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+TEST_P(KillPoints, RecoveryGivesBackBothFilesAfterAKillAnywhere) {
+  const KillCase c = GetParam();
+  Bytes f1 = Pattern(c.Size1), f2 = Pattern(c.Size2);
+  for (Pos p = 7; p < std::min(c.Size1, c.Size2); p += 997) f2[static_cast<std::size_t>(p)] ^= 0x5A;
+  for (Pos p = 3000; p < 3040 && p < c.Size2; ++p) f2[static_cast<std::size_t>(p)] ^= 0xFF;
+  const auto session = [&] {
+    ComparisonState s;
+    FakePrompts ui;
+    ui.Answers = {mrOk, mrYes, mrYes};
+    if (!ScanDifferences(s, ui, Dir / "1.bin", Dir / "2.bin", 0)) ::_exit(3);
+    ToggleRange(s, 1);
+    ToggleRange(s, 2);
+    ToggleRange(s, 1);
+    ToggleAllRanges(s);
+    ToggleRange(s, 0);
+    RestoreAllRanges(s);
+    ToggleAllRanges(s);
+    if (!ClosePair(s, ui, [] {})) ::_exit(4);
+  };
+  int points = 0;
+  for (int killAt = 1;; ++killAt) {
+    WriteFile(Dir / "1.bin", f1);
+    WriteFile(Dir / "2.bin", f2);
+    const bool killed = RunKilledAt(killAt, session);
+    // Half of the time the recovery itself is killed once before it is run again.
+    if (killed && killAt % 2 == 0) {
+      RunKilledAt(1 + killAt / 2 % 5, [] {
+        FakePrompts ui;
+        ui.Answers = {mrYes};
+        OfferRecovery(ui);
+      });
+    }
+    FakePrompts ui;
+    ui.Answers.assign(4, mrYes);
+    OfferRecovery(ui);
+    ASSERT_EQ(ReadFile(Dir / "1.bin"), f1) << "killed before change " << killAt;
+    ASSERT_EQ(ReadFile(Dir / "2.bin"), f2) << "killed before change " << killAt;
+    ASSERT_TRUE(Journals().empty()) << "killed before change " << killAt;
+    if (!killed) break;
+    ++points;
+  }
+  RecordProperty("KillPoints", points);
+  EXPECT_GT(points, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, KillPoints,
+                         testing::Values(KillCase{"File1Shorter", 20000, 24000},
+                                         KillCase{"File2Shorter", 24000, 20000},
+                                         KillCase{"SameLength", 24000, 24000}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace mirvanta::test
