@@ -39,6 +39,14 @@ struct ComparisonState {
   // Counts the flips of any range's Applied (ToggleRange bumps it), so that a view
   // can tell in constant time whether the flags changed behind its back.
   std::uint64_t AppliedChanges = 0;
+  // Range selections (core/Selection.h): one mark a range, 1 = selected, and how
+  // many are set; SelectionChanges counts every change of the marks.
+  std::vector<std::uint8_t> Selected;
+  Pos SelectedCount = 0;
+  std::uint64_t SelectionChanges = 0;
+  // The count of applied ranges as of AppliedChanges == AppliedCountAt (CountApplied).
+  Pos AppliedCount = 0;
+  std::uint64_t AppliedCountAt = ~std::uint64_t{0};
 };
 
 }  // namespace mirvanta

@@ -6,6 +6,7 @@
 
 #include "core/ComparisonState.h"
 #include "core/CoreTexts.h"
+#include "core/Selection.h"
 #include "platform/EInOutError.h"
 #include "platform/Prompts.h"
 
