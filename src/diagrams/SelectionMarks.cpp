@@ -1,6 +1,7 @@
 #include "SelectionMarks.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "DiagramLayout.h"
@@ -8,6 +9,23 @@
 namespace mirvanta {
 
 namespace {
+
+// Any mark set among N, sixty-four at a time.
+bool AnySet(const std::uint8_t* Marks, std::size_t N) {
+  std::size_t i = 0;
+  for (; i + 64 <= N; i += 64) {
+    std::uint64_t any = 0;
+    for (std::size_t k = 0; k < 64; k += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, Marks + i + k, 8);
+      any |= word;
+    }
+    if (any) return true;
+  }
+  for (; i < N; ++i)
+    if (Marks[i]) return true;
+  return false;
+}
 
 bool Marked(const ComparisonState& S, Pos Index) {
   return Index < static_cast<Pos>(S.Selected.size()) && S.Selected[static_cast<std::size_t>(Index)];
@@ -62,8 +80,7 @@ void PaintBarSelection(Canvas& C, const ComparisonState& S, const BarIndex& Inde
       const TRange* hi = std::partition_point(lo, e, [y](const TRange& r) { return r.BarTop <= y; });
       const Pos from = lo - b;
       const Pos to = std::min<Pos>(hi - b, static_cast<Pos>(S.Selected.size()));
-      if (from < to && std::find(S.Selected.begin() + from, S.Selected.begin() + to, 1) !=
-                           S.Selected.begin() + to)
+      if (from < to && AnySet(S.Selected.data() + from, static_cast<std::size_t>(to - from)))
         marked[static_cast<std::size_t>(y)] = 1;
     }
   } else {
