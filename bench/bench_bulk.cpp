@@ -1,0 +1,143 @@
+// The bulk commands and the undo journal: "toggle all" and "restore all" against dd
+// writing the same bytes synced and cat reading the pair, with and without the
+// journal, and the journal's cost on a single click.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "PairFiles.h"
+#include "core/core.h"
+
+using namespace mirvanta;
+using namespace mirvanta::bench;
+
+namespace {
+
+constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+
+struct QuietPrompts : Prompts {
+  void ShowMessage(const std::string&) override {}
+  TModalResult MessageDlg(const std::string&, TMsgDlgButtons) override { return mrNo; }
+};
+
+struct Folder {
+  std::string Path = MakeTempFolder();
+  std::map<std::pair<int, std::uint64_t>, PairPaths> Made;
+  Folder() { ::setenv("XDG_STATE_HOME", (Path + "/state").c_str(), 1); }
+  ~Folder() { RemoveFolder(Path); }
+  const PairPaths& Get(PairKind K, std::uint64_t Length) {
+    auto key = std::make_pair(static_cast<int>(K), Length);
+    auto it = Made.find(key);
+    if (it == Made.end())
+      it = Made.emplace(key, WritePair(K, Length, Path + "/" + std::to_string(Made.size()))).first;
+    return it->second;
+  }
+};
+Folder& Files() {
+  static Folder f;
+  return f;
+}
+
+double Seconds(std::chrono::steady_clock::duration D) {
+  return std::chrono::duration<double>(D).count();
+}
+
+double Shell(const std::string& Command) {
+  double best = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    if (std::system(Command.c_str()) != 0) return 0;
+    best = std::min(best, Seconds(std::chrono::steady_clock::now() - t0));
+  }
+  return best;
+}
+
+// Args: kind, MiB, tolerance, journal (1) or not (0).
+void BM_ToggleAll(benchmark::State& St) {
+  const auto kind = static_cast<PairKind>(St.range(0));
+  const std::uint64_t length = static_cast<std::uint64_t>(St.range(1)) * kMiB;
+  const auto limit = static_cast<std::int32_t>(St.range(2));
+  const bool journal = St.range(3) != 0;
+  const PairPaths& pair = Files().Get(kind, length);
+  const std::string copy = Files().Path + "/copy";
+  std::filesystem::copy_file(pair.File1, copy, std::filesystem::copy_options::overwrite_existing);
+  const double dd = Shell("dd if='" + pair.File2 + "' of='" + copy +
+                          "' bs=16M conv=notrunc,fdatasync status=none");
+  const double cat = Shell("cat '" + pair.File1 + "' '" + pair.File2 + "' > /dev/null");
+  QuietPrompts ui;
+  double toggle = 0, restore = 0;
+  Pos ranges = 0;
+  for (auto _ : St) {
+    ComparisonState s;
+    if (!ScanDifferences(s, ui, copy, pair.File2, limit)) St.SkipWithError("identical");
+    ranges = s.LastRange + 1;
+    if (!journal) s.Journal.Remove();
+    const auto t0 = std::chrono::steady_clock::now();
+    ToggleAllRanges(s);
+    const auto t1 = std::chrono::steady_clock::now();
+    RestoreAllRanges(s);
+    const auto t2 = std::chrono::steady_clock::now();
+    toggle = Seconds(t1 - t0);
+    restore = Seconds(t2 - t1);
+    St.SetIterationTime(toggle);
+    ClosePair(s, ui, [] {});
+  }
+  St.counters["ranges"] = static_cast<double>(ranges);
+  St.counters["toggle_all_s"] = toggle;
+  St.counters["restore_all_s"] = restore;
+  St.counters["dd_synced_s"] = dd;
+  St.counters["cat_s"] = cat;
+  St.counters["toggle_per_dd"] = dd > 0 ? toggle / dd : 0;
+  St.counters["restore_per_dd"] = dd > 0 ? restore / dd : 0;
+  St.counters["toggle_per_cat"] = cat > 0 ? toggle / cat : 0;
+  St.counters["restore_per_cat"] = cat > 0 ? restore / cat : 0;
+}
+BENCHMARK(BM_ToggleAll)
+    ->ArgNames({"kind", "MiB", "L", "journal"})
+    ->Args({static_cast<int>(PairKind::Alternating), 16, 0, 1})
+    ->Args({static_cast<int>(PairKind::Alternating), 16, 0, 0})
+    ->Args({static_cast<int>(PairKind::AllDiffer), 1024, 32, 1})
+    ->Args({static_cast<int>(PairKind::AllDiffer), 1024, 32, 0})
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+// A click that applies a range for the first time (the journal takes its bytes and
+// syncs) against a later click on it (the journal has them already).
+void BM_ClickJournal(benchmark::State& St) {
+  const PairPaths& pair = Files().Get(PairKind::Sparse, 64 * kMiB);
+  QuietPrompts ui;
+  ComparisonState s;
+  if (!ScanDifferences(s, ui, pair.File1, pair.File2, 32)) St.SkipWithError("identical");
+  Pos i = 0;
+  double first = 0, later = 0;
+  int n = 0;
+  for (auto _ : St) {
+    const auto t0 = std::chrono::steady_clock::now();
+    ToggleRange(s, i);
+    const auto t1 = std::chrono::steady_clock::now();
+    ToggleRange(s, i);
+    ToggleRange(s, i);
+    const auto t2 = std::chrono::steady_clock::now();
+    ToggleRange(s, i);
+    first += Seconds(t1 - t0);
+    later += Seconds(t2 - t1) / 2;
+    ++n;
+    St.SetIterationTime(Seconds(t1 - t0));
+    i = (i + 1) % (s.LastRange + 1);
+  }
+  St.counters["first_click_ms"] = 1000 * first / n;
+  St.counters["later_click_ms"] = 1000 * later / n;
+  St.counters["journal_ms"] = 1000 * (first - later) / n;
+  s.Journal.Remove();
+  s.File1.CloseQuietly();
+  s.File2.CloseQuietly();
+}
+BENCHMARK(BM_ClickJournal)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
