@@ -29,6 +29,7 @@ class TForm1 : public QMainWindow {
   void N_AllRangesToRightClick();
   void N_AllRangesInvertionClick();
   void N_TXTClick();
+  void N_PatchClick();
   void N_EmulInClick();
   void Button_ShellExecuteClick();
   void N_HexDecClick();
@@ -36,6 +37,8 @@ class TForm1 : public QMainWindow {
   bool FormCloseQuery();
   void ResetMainWindow();
   void ShowRangeInfo();
+  // The patch item is enabled with a pair loaded and a range applied.
+  void UpdatePatchItem();
 
   Diagrams& Pictures() const { return *Diagram; }
 
@@ -49,6 +52,7 @@ class TForm1 : public QMainWindow {
   QAction* N_FilesIn;
   QAction* N_EmulIn;
   QAction* N_TXT;
+  QAction* N_Patch;
   QAction* N1_0;
   QAction* N_AllRangesToRight;
   QAction* N_AllRangesInvertion;
@@ -56,6 +60,7 @@ class TForm1 : public QMainWindow {
   QAction* N_HexDec;
   TFileDialog SaveDialog1{TFileDialog::Kind::Save};
   TFileDialog OpenDialogEmul{TFileDialog::Kind::Open};
+  TFileDialog SavePatchDialog{TFileDialog::Kind::Save};
 
  protected:
   void closeEvent(QCloseEvent* Event) override;
