@@ -128,6 +128,10 @@ std::uint32_t Le32(const std::uint8_t* B) {
 }
 }  // namespace
 
+std::uint32_t Crc32(std::uint32_t Sum, const std::uint8_t* Data, std::size_t Count) {
+  return Crc(Sum, Data, Count);
+}
+
 void WriteBps(const PatchInput& In, const ByteSink& Sink) {
   BufferedSink Out(Sink, true);
   Out.Put(kHeader, sizeof kHeader);
@@ -135,36 +139,54 @@ void WriteBps(const PatchInput& In, const ByteSink& Sink) {
   PutNumber(Out, static_cast<std::uint64_t>(In.TargetLength));
   PutNumber(Out, 0);
 
-  SourceCrc SourceSum(In);
-  // One pass over the target gives its CRC and the data of the TargetReads.
+  std::optional<SourceCrc> SourceSum;
+  if (!In.SourceCrc32) SourceSum.emplace(In);
   DataStretches Stretches(In);
-  Pos NextStart = 0, NextLength = 0;
-  bool HaveNext = Stretches.Next(NextStart, NextLength);
-  Pos Done = 0;      // the target is covered by actions up to here
-  Pos DataEnd = 0;   // the TargetRead being written ends here
+  Pos Done = 0;  // the target is covered by actions up to here
   std::uint32_t TargetSum = EmptyCrc();
   std::vector<std::uint8_t> Block(static_cast<std::size_t>(std::min(kBlock, In.TargetLength)));
-  for (Pos BlockStart = 0; BlockStart < In.TargetLength; BlockStart += kBlock) {
-    const Pos BlockEnd = std::min(BlockStart + kBlock, In.TargetLength);
-    In.ReadTarget(BlockStart, Block.data(), BlockEnd - BlockStart);
-    TargetSum = Crc(TargetSum, Block.data(), static_cast<std::size_t>(BlockEnd - BlockStart));
-    while (Done < BlockEnd) {
-      if (Done < DataEnd) {
-        const Pos N = std::min(DataEnd, BlockEnd) - Done;
-        Out.Put(Block.data() + (Done - BlockStart), static_cast<std::size_t>(N));
-        Done += N;
-      } else if (HaveNext && NextStart == Done) {
-        PutAction(Out, TargetRead, NextLength);
-        DataEnd = NextStart + NextLength;
-        HaveNext = Stretches.Next(NextStart, NextLength);
-      } else {
-        const Pos Equal = (HaveNext ? NextStart : In.TargetLength) - Done;
-        PutAction(Out, SourceRead, Equal);
-        Done += Equal;
+  if (In.TargetCrc32) {
+    // Only the data of the TargetReads is read.
+    TargetSum = *In.TargetCrc32;
+    Pos Start, Length;
+    while (Stretches.Next(Start, Length)) {
+      if (Start > Done) PutAction(Out, SourceRead, Start - Done);
+      PutAction(Out, TargetRead, Length);
+      for (Pos At = Start; At < Start + Length; At += kBlock) {
+        const Pos N = std::min(kBlock, Start + Length - At);
+        In.ReadTarget(At, Block.data(), N);
+        Out.Put(Block.data(), static_cast<std::size_t>(N));
+      }
+      Done = Start + Length;
+    }
+    if (Done < In.TargetLength) PutAction(Out, SourceRead, In.TargetLength - Done);
+  } else {
+    // One pass over the target gives its CRC and the data of the TargetReads.
+    Pos NextStart = 0, NextLength = 0;
+    bool HaveNext = Stretches.Next(NextStart, NextLength);
+    Pos DataEnd = 0;  // the TargetRead being written ends here
+    for (Pos BlockStart = 0; BlockStart < In.TargetLength; BlockStart += kBlock) {
+      const Pos BlockEnd = std::min(BlockStart + kBlock, In.TargetLength);
+      In.ReadTarget(BlockStart, Block.data(), BlockEnd - BlockStart);
+      TargetSum = Crc(TargetSum, Block.data(), static_cast<std::size_t>(BlockEnd - BlockStart));
+      while (Done < BlockEnd) {
+        if (Done < DataEnd) {
+          const Pos N = std::min(DataEnd, BlockEnd) - Done;
+          Out.Put(Block.data() + (Done - BlockStart), static_cast<std::size_t>(N));
+          Done += N;
+        } else if (HaveNext && NextStart == Done) {
+          PutAction(Out, TargetRead, NextLength);
+          DataEnd = NextStart + NextLength;
+          HaveNext = Stretches.Next(NextStart, NextLength);
+        } else {
+          const Pos Equal = (HaveNext ? NextStart : In.TargetLength) - Done;
+          PutAction(Out, SourceRead, Equal);
+          Done += Equal;
+        }
       }
     }
   }
-  Put32(Out, SourceSum.Result());
+  Put32(Out, SourceSum ? SourceSum->Result() : *In.SourceCrc32);
   Put32(Out, TargetSum);
   Out.Flush();
   Put32(Out, Out.Crc());

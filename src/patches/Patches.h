@@ -26,7 +26,13 @@ struct PatchInput {
   // over min(SourceLength, TargetLength) they are equal outside them. Parts at or past
   // that minimum are ignored: a longer target's tail is always written as data.
   std::vector<std::pair<Pos, Pos>> Spans;
+  // The files' CRC32 when the caller has them already (say, summed while scanning):
+  // WriteBps then reads only what it writes instead of both files whole.
+  std::optional<std::uint32_t> SourceCrc32, TargetCrc32;
 };
+
+// Continues a CRC32 (zlib's, as BPS uses it; start from 0) over Count bytes.
+std::uint32_t Crc32(std::uint32_t Crc, const std::uint8_t* Data, std::size_t Count);
 
 // Receives the patch in order, in pieces.
 using ByteSink = std::function<void(const std::uint8_t* Data, std::size_t Count)>;
@@ -54,8 +60,9 @@ const char* PatchExtension(PatchFormat Format);
 void WriteIps(const PatchInput& Input, const ByteSink& Sink);
 
 // BPS: "BPS1", sizes, no metadata, SourceRead for equal stretches and TargetRead for
-// the spans and the tail, then the CRC32 of source, target and patch. Reads both files
-// once, whole, in large blocks (the source on a second thread).
+// the spans and the tail, then the CRC32 of source, target and patch. Unless their
+// CRCs are given, reads both files once, whole, in large blocks (the source on a
+// second thread).
 void WriteBps(const PatchInput& Input, const ByteSink& Sink);
 
 void WritePatch(PatchFormat Format, const PatchInput& Input, const ByteSink& Sink);

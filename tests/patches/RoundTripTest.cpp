@@ -42,7 +42,21 @@ TEST_P(RoundTrip, RandomPairsComeBackExactly) {
     Bytes Source, Target;
     MakePair(Seed * 7919 + static_cast<std::uint64_t>(Kind), Kind, Source, Target);
     PatchInput In = InputOf(Source, Target);
-    ASSERT_EQ(ApplyPatch(Format, Source, Written(Format, In)), Target) << "seed " << Seed;
+    const Bytes Patch = Written(Format, In);
+    ASSERT_EQ(ApplyPatch(Format, Source, Patch), Target) << "seed " << Seed;
+    if (Format == PatchFormat::Bps) {
+      // CRCs known beforehand (either or both) give the same patch.
+      const std::uint32_t SourceCrc = Crc32(0, Source.data(), Source.size());
+      const std::uint32_t TargetCrc = Crc32(0, Target.data(), Target.size());
+      PatchInput Known = In;
+      Known.TargetCrc32 = TargetCrc;
+      ASSERT_EQ(Written(Format, Known), Patch) << "seed " << Seed;
+      Known.SourceCrc32 = SourceCrc;
+      Known.ReadSource = nullptr;  // and the source is not read at all
+      ASSERT_EQ(Written(Format, Known), Patch) << "seed " << Seed;
+      Known.TargetCrc32.reset();
+      ASSERT_EQ(Written(Format, Known), Patch) << "seed " << Seed;
+    }
     // Spans may be coarser than the differences (a scan's tolerance joins ranges), and
     // may reach past the shorter file: the result is the same.
     In.Spans = {{0, static_cast<Pos>(std::max(Source.size(), Target.size())) + 5}};
