@@ -15,6 +15,7 @@
 #include "diagrams/DiagramLayout.h"
 #include "diagrams/Diagrams.h"
 #include "platform/PathText.h"
+#include "windows/AppliedPatch.h"
 #include "platform/qt/ExternalProgram.h"
 #include "platform/qt/Guarded.h"
 #include "reports/reports.h"
@@ -83,6 +84,10 @@ TForm1::TForm1(ComparisonState& State, Prompts& Prompts) : State(State), Ask(Pro
   OpenDialogEmul.Filter = QString::fromUtf8(texts::kEmulFilter);
   OpenDialogEmul.FilterIndex = 2;
 
+  SavePatchDialog.ObjectName = QStringLiteral("SavePatchDialog");
+  SavePatchDialog.Title = QString::fromUtf8(texts::kPatchTitle);
+  SavePatchDialog.Filter = QString::fromUtf8(texts::kPatchFilter);
+
   qApp->installEventFilter(this);
 }
 
@@ -91,6 +96,7 @@ void TForm1::BuildMenu() {
   N_FilesIn = AddItem(N1, texts::kMenuFilesIn, true, true);
   N_EmulIn = AddItem(N1, texts::kMenuEmulIn, true);
   N_TXT = AddItem(N1, texts::kMenuTxt, false);
+  N_Patch = AddItem(N1, texts::kMenuPatch, false);
   N1_0 = N1->addSeparator();
   N_AllRangesToRight = AddItem(N1, texts::kMenuAllRangesToRight, false);
   N_AllRangesInvertion = AddItem(N1, texts::kMenuAllRangesInvertion, false);
@@ -106,6 +112,9 @@ void TForm1::BuildMenu() {
   connect(N_FilesIn, &QAction::triggered, this, [this] { N_FilesInClick(); });
   connect(N_EmulIn, &QAction::triggered, this, [this] { N_EmulInClick(); });
   connect(N_TXT, &QAction::triggered, this, [this] { N_TXTClick(); });
+  connect(N_Patch, &QAction::triggered, this, [this] { N_PatchClick(); });
+  // A click on a diagram toggles a range without telling the window.
+  connect(N1, &QMenu::aboutToShow, this, [this] { UpdatePatchItem(); });
   connect(N_AllRangesToRight, &QAction::triggered, this, [this] { N_AllRangesToRightClick(); });
   connect(N_AllRangesInvertion, &QAction::triggered, this,
           [this] { N_AllRangesInvertionClick(); });
@@ -249,6 +258,7 @@ void TForm1::RangesChanged() {
 }
 
 void TForm1::UpdateCaption() {
+  UpdatePatchItem();
   QString Caption = QString::fromUtf8(texts::kForm1Caption);
   if (State.LastRange != -1)
     Caption += QString::fromUtf8(texts::kCaptionCounts)
@@ -268,6 +278,29 @@ void TForm1::N_TXTClick() {
     if (!SaveDialog1.Execute(this)) return;
     SaveTextReport(State, Ask, SaveDialog1.FileName);
   });
+}
+
+void TForm1::N_PatchClick() {
+  Guarded([&] {
+    UpdatePatchItem();
+    if (!N_Patch->isEnabled()) return;
+    if (SavePatchDialog.FileName.empty()) {
+      // Beside file 1, named after it.
+      const std::string Name = ExtractFileName(State.FileName1);
+      const std::size_t Dot = Name.rfind('.');
+      SavePatchDialog.FileName = ExtractFileDir(State.FileName1) + "/" +
+                                 (Dot == 0 || Dot == std::string::npos ? Name : Name.substr(0, Dot)) +
+                                 ".ips";
+    }
+    if (!SavePatchDialog.Execute(this)) return;
+    PatchFormat Format = PatchFormat::Ips;
+    const std::string Name = PatchFileName(SavePatchDialog.FileName, SavePatchDialog.FilterIndex, Format);
+    SaveAppliedRangesPatch(State, Ask, Name, Format);
+  });
+}
+
+void TForm1::UpdatePatchItem() {
+  N_Patch->setEnabled(State.LastRange != -1 && AnyRangeApplied(State));
 }
 
 void TForm1::N_EmulInClick() {
@@ -325,6 +358,7 @@ void TForm1::ResetMainWindow() {
   Label1->hide();
   Memo3->hide();
   N_TXT->setEnabled(false);
+  N_Patch->setEnabled(false);
   N_AllRangesToRight->setEnabled(false);
   N_AllRangesInvertion->setEnabled(false);
   N2->menuAction()->setEnabled(false);

@@ -35,6 +35,7 @@ class TForm1 : public QMainWindow {
   void N_SelectAllClick();
   void N_SelectAppliedClick();
   void N_TXTClick();
+  void N_PatchClick();
   void N_EmulInClick();
   void Button_ShellExecuteClick();
   void N_HexDecClick();
@@ -48,6 +49,8 @@ class TForm1 : public QMainWindow {
   // For a change of the ranges' states or of the selection made from outside the
   // window's handlers: both diagrams and the caption shown afresh.
   void RangesChanged();
+  // The patch item is enabled with a pair loaded and a range applied.
+  void UpdatePatchItem();
 
   Diagrams& Pictures() const { return *Diagram; }
 
@@ -61,6 +64,7 @@ class TForm1 : public QMainWindow {
   QAction* N_FilesIn;
   QAction* N_EmulIn;
   QAction* N_TXT;
+  QAction* N_Patch;
   QAction* N1_0;
   QAction* N_AllRangesToRight;
   QAction* N_AllRangesInvertion;
@@ -73,6 +77,7 @@ class TForm1 : public QMainWindow {
   QAction* N_HexDec;
   TFileDialog SaveDialog1{TFileDialog::Kind::Save};
   TFileDialog OpenDialogEmul{TFileDialog::Kind::Open};
+  TFileDialog SavePatchDialog{TFileDialog::Kind::Save};
 
  protected:
   void closeEvent(QCloseEvent* Event) override;

@@ -10,6 +10,7 @@ inline constexpr const char* kMenuControl = "&Управление";
 inline constexpr const char* kMenuFilesIn = "&Загрузить и сравнить файлы . . .";
 inline constexpr const char* kMenuEmulIn = "&Определить внешнюю программу . . .";
 inline constexpr const char* kMenuTxt = "&Результаты -> в txt-файл . . .";
+inline constexpr const char* kMenuPatch = "Результаты -> в &патч . . .";
 inline constexpr const char* kMenuAllRangesToRight = "&Все участки переместить направо";
 inline constexpr const char* kMenuAllRangesInvertion = "&Переключить все участки";
 inline constexpr const char* kMenuSelectionToLeft = "Выделенные участки переместить на&лево";
@@ -23,6 +24,12 @@ inline constexpr const char* kMenuBaseDec = "&с.с.: dec";
 inline constexpr const char* kMenuHexDec = "&Сменить систему счисления";
 inline constexpr const char* kEmulTitle = "Определите программу для запуска файла";
 inline constexpr const char* kEmulFilter = "Все файлы|*.*|Исполняемые файлы (*.exe)|*.exe";
+inline constexpr const char* kPatchTitle = "Определите файл для сохранения патча";
+inline constexpr const char* kPatchFilter = "Патчи IPS (*.ips)|*.ips|Патчи BPS (*.bps)|*.bps";
+inline constexpr const char* kPatchOverPairFile =
+    "Патч нельзя записать на место сравниваемого файла. Выберите другое имя.";
+inline constexpr const char* kPatchNotAFile =
+    "Под этим именем уже есть папка или особый файл, а не обычный файл. Выберите другое имя.";
 inline constexpr const char* kStartFailed = "Ошибка при запуске внешней программы";
 
 // TForm2

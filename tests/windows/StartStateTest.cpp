@@ -88,8 +88,8 @@ TEST(StartState, MainWindowAsDesigned) {
   EXPECT_EQ(Bar[1]->text(), QStringLiteral("&с.с.: hex"));
   EXPECT_FALSE(Bar[1]->isEnabled());
   const QList<QAction*> Items = F.N1->actions();
-  ASSERT_EQ(Items.size(), 11);
-  const QList<QAction*> Expected = {F.N_FilesIn, F.N_EmulIn, F.N_TXT, F.N1_0,
+  ASSERT_EQ(Items.size(), 12);
+  const QList<QAction*> Expected = {F.N_FilesIn, F.N_EmulIn, F.N_TXT, F.N_Patch, F.N1_0,
                                     F.N_AllRangesToRight, F.N_AllRangesInvertion,
                                     F.N1_1, F.N_SelectionToLeft, F.N_SelectionToRight,
                                     F.N_SelectAll, F.N_SelectApplied};
@@ -106,6 +106,7 @@ TEST(StartState, MainWindowAsDesigned) {
   EXPECT_TRUE(F.N_FilesIn->isEnabled());
   EXPECT_TRUE(F.N_EmulIn->isEnabled());
   EXPECT_FALSE(F.N_TXT->isEnabled());
+  EXPECT_FALSE(F.N_Patch->isEnabled());
   EXPECT_FALSE(F.N_AllRangesToRight->isEnabled());
   EXPECT_FALSE(F.N_AllRangesInvertion->isEnabled());
   EXPECT_TRUE(F.N_HexDec->isEnabled());

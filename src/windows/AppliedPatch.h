@@ -1,0 +1,32 @@
+#pragma once
+// The patch of the ranges the user applied: it turns file 1 as it was before the
+// opening into file 1 as it stands. No widgets here.
+#include <string>
+
+#include "core/ComparisonState.h"
+#include "patches/Patches.h"
+#include "platform/Prompts.h"
+
+namespace mirvanta {
+
+bool AnyRangeApplied(const ComparisonState& S);
+
+// Source: file 1 with every applied range's saved bytes put back, at its length before
+// the opening (shorter when the opening extended it with zeros). Target: file 1 now.
+// Spans: the applied ranges. Both readers read file 1 by position, so they may run on
+// two threads at once. The input refers to S, which must stay loaded while it is used.
+PatchInput AppliedRangesPatch(const ComparisonState& S);
+
+// The name the patch is saved under and its format: the extension (.ips, .bps) decides;
+// otherwise the save dialog's filter entry (1 IPS, 2 BPS), and a name without any
+// extension gets that format's.
+std::string PatchFileName(const std::string& Chosen, int FilterIndex, PatchFormat& Format);
+
+// Saves the patch at Name. Refuses (a message, false) a name that is file 1 or file 2
+// or a folder or other non-file, and a patch the format cannot hold; asks before
+// replacing a file. Failures of file operations throw EInOutError; nothing
+// half-written is left at Name.
+bool SaveAppliedRangesPatch(const ComparisonState& S, Prompts& P, const std::string& Name,
+                            PatchFormat Format);
+
+}  // namespace mirvanta
