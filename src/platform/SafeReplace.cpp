@@ -47,7 +47,7 @@ int CreateTemporary(const std::string& Folder, std::string& Path) {
   RaiseLastOSError(EEXIST);
 }
 
-void WriteAll(int Fd, const char* Data, std::size_t Size) {
+void WriteAll(int Fd, const std::uint8_t* Data, std::size_t Size) {
   Step(ReplaceStep::Write);
   while (Size > 0) {
     const ssize_t n = ::write(Fd, Data, Size);
@@ -98,7 +98,7 @@ ReplaceTarget CheckReplaceTarget(const std::string& Name,
 }
 
 void ReplaceFile(const std::string& Name, const std::vector<ByteFile::Identity>& Keep,
-                 const std::function<void(const ByteSink&)>& Produce) {
+                 const std::function<void(const ContentSink&)>& Produce) {
   if (Name.empty() || Name.find('\0') != std::string::npos) throw EInOutError(kInvalidFilename);
   const ReplaceTarget target = CheckReplaceTarget(Name, Keep);
   if (target.Refusal != ReplaceRefusal::None) throw EReplaceRefused(target.Refusal, Name);
@@ -111,7 +111,7 @@ void ReplaceFile(const std::string& Name, const std::vector<ByteFile::Identity>&
   Step(ReplaceStep::Create);
   int fd = CreateTemporary(folder, temporary);
   try {
-    Produce([fd](const char* Data, std::size_t Size) { WriteAll(fd, Data, Size); });
+    Produce([fd](const std::uint8_t* Data, std::size_t Size) { WriteAll(fd, Data, Size); });
     if (keepMode && ::fchmod(fd, old.st_mode & 07777) != 0) RaiseLastOSError(errno);
     Step(ReplaceStep::Sync);
     while (::fsync(fd) != 0)

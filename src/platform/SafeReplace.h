@@ -3,6 +3,7 @@
 // the new content goes to a temporary file in the same folder, is synced, and is then
 // renamed over the name.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -38,7 +39,7 @@ class EReplaceRefused : public std::runtime_error {
 };
 
 // Receives the new content piece by piece.
-using ByteSink = std::function<void(const char* Data, std::size_t Size)>;
+using ContentSink = std::function<void(const std::uint8_t* Data, std::size_t Size)>;
 
 // Checks Name (EReplaceRefused), lets Produce write the content through the sink into
 // a temporary file beside Name, syncs it and renames it over Name. Failures of the
@@ -46,7 +47,7 @@ using ByteSink = std::function<void(const char* Data, std::size_t Size)>;
 // the temporary file is removed and whatever was at Name is left as it was. A new
 // file gets the usual permissions, a replaced regular file keeps its own.
 void ReplaceFile(const std::string& Name, const std::vector<ByteFile::Identity>& Keep,
-                 const std::function<void(const ByteSink&)>& Produce);
+                 const std::function<void(const ContentSink&)>& Produce);
 
 // Test seam: called before each step of ReplaceFile; a non-zero errno makes that
 // step fail with it.

@@ -32,14 +32,14 @@ char* PutColumn(char* Out, Pos Value, int Width) {
 // fifty writes, and the buffer stays small and warm instead of growing to the whole report.
 class ChunkedSink {
  public:
-  explicit ChunkedSink(const ByteSink& Out) : Out(Out) { Buffer.reserve(kChunk + kLongestLine); }
+  explicit ChunkedSink(const ContentSink& Out) : Out(Out) { Buffer.reserve(kChunk + kLongestLine); }
 
   void Append(const char* First, const char* Last) {
     Buffer.append(First, Last);
     if (Buffer.size() >= kChunk) Flush();
   }
   void Flush() {
-    if (!Buffer.empty()) Out(Buffer.data(), Buffer.size());
+    if (!Buffer.empty()) Out(reinterpret_cast<const std::uint8_t*>(Buffer.data()), Buffer.size());
     Buffer.clear();
   }
 
@@ -47,7 +47,7 @@ class ChunkedSink {
 
  private:
   static constexpr std::size_t kChunk = std::size_t{1} << 20;
-  const ByteSink& Out;
+  const ContentSink& Out;
   std::string Buffer;
 };
 
@@ -57,7 +57,7 @@ std::string Quoted(const char* Before, const std::string& Name, const char* Afte
 
 }  // namespace
 
-void BuildTextReport(const ComparisonState& S, const ByteSink& Sink) {
+void BuildTextReport(const ComparisonState& S, const ContentSink& Sink) {
   const Pos count = S.LastRange + 1;
   if (count < 0 || count > static_cast<Pos>(S.Ranges.size()))
     throw ERangeError();
@@ -85,7 +85,9 @@ void BuildTextReport(const ComparisonState& S, const ByteSink& Sink) {
 
 std::string TextReportBytes(const ComparisonState& S) {
   std::string bytes;
-  BuildTextReport(S, [&](const char* Data, std::size_t Size) { bytes.append(Data, Size); });
+  BuildTextReport(S, [&](const std::uint8_t* Data, std::size_t Size) {
+    bytes.append(reinterpret_cast<const char*>(Data), Size);
+  });
   return bytes;
 }
 
@@ -101,7 +103,7 @@ std::vector<ByteFile::Identity> PairIdentities(const ComparisonState& S) {
 }
 
 void WriteTextReport(const ComparisonState& S, const std::string& FileName) {
-  ReplaceFile(FileName, PairIdentities(S), [&](const ByteSink& Sink) { BuildTextReport(S, Sink); });
+  ReplaceFile(FileName, PairIdentities(S), [&](const ContentSink& Sink) { BuildTextReport(S, Sink); });
 }
 
 std::string ReportRefusalText(ReplaceRefusal Why, const std::string& Name) {

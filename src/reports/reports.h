@@ -27,7 +27,7 @@ std::string HeadBytesText(const ComparisonState&);
 
 // The report's bytes (Windows-1251, CR LF after every line), handed to Sink in pieces
 // of about a megabyte. Both the window and the command line write these bytes.
-void BuildTextReport(const ComparisonState&, const ByteSink& Sink);
+void BuildTextReport(const ComparisonState&, const ContentSink& Sink);
 std::string TextReportBytes(const ComparisonState&);
 
 // The files a report may never replace: the pair's open files and the files their
