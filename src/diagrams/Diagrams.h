@@ -12,6 +12,7 @@
 
 class QEvent;
 class QScrollBar;
+class QWheelEvent;
 class QWidget;
 
 namespace mirvanta {
@@ -74,6 +75,8 @@ class Diagrams : public QObject {
   void ScrollBar1Change();
   void SyncScrollBarWidget();
   void ScrollBarMoved(int Value);
+  // The wheel over PaintBox1 or ScrollBar1: the arrow step per notch.
+  void SchemeWheel(QWheelEvent* Event);
   void PaintBox1MouseDown(Pos Y);
   void PaintBox2MouseDown(Pos Y);
   void SelectOrToggle(Pos Index);
@@ -93,6 +96,7 @@ class Diagrams : public QObject {
   Pos SchemeHeight_ = 1;  // PaintBox1.Height
   Pos SchemeTop_ = 0;     // PaintBox1.Top
   bool SyncingScrollBar_ = false;
+  int WheelRest_ = 0;  // angle delta short of a full notch
   QPointer<QFrame> Panel1Guard_, Panel2Guard_;
 };
 

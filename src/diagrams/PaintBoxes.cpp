@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -54,6 +55,8 @@ void SchemeBox::mousePressEvent(QMouseEvent* Event) {
   if (y < 0 || y >= Owner_->SchemeHeight_) return;  // the panel, not the box
   Guarded([&] { Owner_->PaintBox1MouseDown(y); });
 }
+
+void SchemeBox::wheelEvent(QWheelEvent* Event) { Owner_->SchemeWheel(Event); }
 
 BarBox::BarBox(Diagrams* Owner, QWidget* Parent) : QWidget(Parent), Owner_(Owner) {
   setAttribute(Qt::WA_OpaquePaintEvent);
