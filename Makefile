@@ -2,18 +2,23 @@
 PRESET ?= default
 BUILD  := build/$(PRESET)
 
-.PHONY: all bootstrap build run test bench clean
+.PHONY: all bootstrap configure build run test bench package clean
 
 all: build
 
 bootstrap:
 	@scripts/bootstrap
 
-build: bootstrap
+configure: bootstrap
 	cmake --preset $(PRESET)
+
+# Everything: the program, the tests and the benchmarks.
+build: configure
 	cmake --build --preset $(PRESET)
 
-run: build
+# The program alone.
+run: configure
+	cmake --build --preset $(PRESET) --target mirvanta
 	@scripts/run $(BUILD)/src/windows/mirvanta
 
 test: build
@@ -21,6 +26,11 @@ test: build
 
 bench: build
 	@scripts/bench $(BUILD)/bench
+
+# A Debian package of the program in $(BUILD).
+package: configure
+	cmake --build --preset $(PRESET) --target mirvanta
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf build

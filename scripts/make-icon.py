@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the program's icon (32 x 32, at most 16 colours) as an XPM.
+"""Draws the program's icon (32 x 32, at most 16 colours) as an XPM, a PNG and an SVG.
 
-Usage: scripts/make-icon.py src/windows   (writes mirvanta.xpm and mirvanta.png there)
+Usage: scripts/make-icon.py src/windows   (writes mirvanta.xpm, .png and .svg there)
 The picture echoes the main window: a green column (file 1) with red boxes (the
 ranges of file 2), one of them moved over onto the column and marked by the dark
 blue selection bar, on a white panel.
@@ -25,6 +25,7 @@ PALETTE = {
 }
 
 px = [[' '] * W for _ in range(H)]
+shapes = []  # the same rectangles for the SVG, in drawing order
 
 
 def rect(x1, y1, x2, y2, fill, outline='k'):
@@ -33,6 +34,7 @@ def rect(x1, y1, x2, y2, fill, outline='k'):
         for x in range(x1, x2 + 1):
             edge = x in (x1, x2) or y in (y1, y2)
             px[y][x] = outline if (edge and outline) else fill
+    shapes.append((x1, y1, x2, y2, fill, outline))
 
 
 # The panel with a shadow at its right and bottom.
@@ -41,19 +43,16 @@ rect(1, 1, 28, 28, 'w')
 
 # The column of file 1, with a shaded right edge.
 rect(7, 4, 14, 25, 'g')
-for y in range(5, 25):
-    px[y][13] = 'd'
+rect(13, 5, 13, 24, 'd', None)
 
 # Ranges still on the right: red boxes beside the column.
 for top in (6, 19):
     rect(17, top, 25, top + 3, 'r')
-    for x in range(18, 25):
-        px[top + 2][x] = 'm'
+    rect(18, top + 2, 24, top + 2, 'm', None)
 
 # The selected range, moved over onto the column, and its selection bar.
 rect(7, 12, 14, 15, 'r')
-for x in range(8, 14):
-    px[14][x] = 'm'
+rect(8, 14, 13, 14, 'm', None)
 rect(3, 11, 4, 16, 'b', None)
 
 
@@ -84,8 +83,26 @@ def png():
             chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
 
 
+def svg():
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             f'<svg xmlns="http://www.w3.org/2000/svg" width="{W * 4}" height="{H * 4}" '
+             f'viewBox="0 0 {W} {H}" shape-rendering="crispEdges">']
+    for x1, y1, x2, y2, fill, outline in shapes:
+        if outline:  # a 1-unit stroke on the outermost cells
+            lines.append(f'  <rect x="{x1 + 0.5}" y="{y1 + 0.5}" width="{x2 - x1}" '
+                         f'height="{y2 - y1}" fill="{PALETTE[fill]}" '
+                         f'stroke="{PALETTE[outline]}" stroke-width="1"/>')
+        else:
+            lines.append(f'  <rect x="{x1}" y="{y1}" width="{x2 - x1 + 1}" '
+                         f'height="{y2 - y1 + 1}" fill="{PALETTE[fill]}"/>')
+    lines.append('</svg>')
+    return '\n'.join(lines) + '\n'
+
+
 out = sys.argv[1] if len(sys.argv) > 1 else '.'
 with open(f'{out}/mirvanta.xpm', 'w') as f:
     f.write(xpm())
 with open(f'{out}/mirvanta.png', 'wb') as f:
     f.write(png())
+with open(f'{out}/mirvanta.svg', 'w') as f:
+    f.write(svg())

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -26,6 +27,14 @@ constexpr int kOverhang = 3;
 // QScrollBar holds an int; beyond this (less room for a page step) the scroll
 // bar counts in larger units.
 constexpr Pos kScrollBarLimit = std::numeric_limits<int>::max() - 0x10000;
+// One notch of a mouse wheel, in QWheelEvent::angleDelta units.
+constexpr int kWheelNotch = 120;
+
+// How many rows of the schematic one unit of the scroll bar widget stands for.
+Pos ScrollBarUnit(const SchemeScroll& Scroll) {
+  const Pos m = std::max<Pos>(0, LargestScrollPosition(Scroll));
+  return m <= kScrollBarLimit ? 1 : (m + kScrollBarLimit - 1) / kScrollBarLimit;
+}
 
 QFrame* MakePanel(QWidget* Parent, int Left, int Width) {
   auto* panel = new QFrame(Parent);
@@ -67,6 +76,7 @@ Diagrams::Diagrams(ComparisonState& State, QWidget* Parent)
   PaintBox2_->setGeometry(1, 0, 125, Client2_->height() + kOverhang);
   SyncScrollBarWidget();
   connect(ScrollBar1_, &QScrollBar::valueChanged, this, &Diagrams::ScrollBarMoved);
+  ScrollBar1_->installEventFilter(this);  // its wheel steps as the schematic's
   Panel1Guard_ = Panel1_;
   Panel2Guard_ = Panel2_;
   Parent->installEventFilter(this);
@@ -93,6 +103,10 @@ bool Diagrams::eventFilter(QObject* Watched, QEvent* Event) {
   if (Watched == Parent_ && Event->type() == QEvent::Resize) {
     ApplyAnchors();
     Guarded([this] { FormResize(); });
+  }
+  if (Watched == ScrollBar1_ && Event->type() == QEvent::Wheel) {
+    SchemeWheel(static_cast<QWheelEvent*>(Event));
+    return true;
   }
   return QObject::eventFilter(Watched, Event);
 }
@@ -143,7 +157,7 @@ void Diagrams::SyncScrollBarWidget() {
   // The widget's own range ends at the largest position, where the schematic
   // would pull it back to anyway.
   const Pos m = std::max<Pos>(0, LargestScrollPosition(s));
-  const Pos unit = m <= kScrollBarLimit ? 1 : (m + kScrollBarLimit - 1) / kScrollBarLimit;
+  const Pos unit = ScrollBarUnit(s);
   SyncingScrollBar_ = true;
   ScrollBar1_->setRange(0, static_cast<int>((m + unit - 1) / unit));
   ScrollBar1_->setPageStep(static_cast<int>(std::max<Pos>(1, s.PageSize / unit)));
@@ -156,8 +170,24 @@ void Diagrams::SyncScrollBarWidget() {
 void Diagrams::ScrollBarMoved(int Value) {
   if (SyncingScrollBar_) return;
   const Pos m = std::max<Pos>(0, LargestScrollPosition(*Scroll_));
-  const Pos unit = m <= kScrollBarLimit ? 1 : (m + kScrollBarLimit - 1) / kScrollBarLimit;
+  const Pos unit = ScrollBarUnit(*Scroll_);
   Guarded([&] { SetScrollPosition(std::min(Value * unit, m)); });
+}
+
+void Diagrams::SchemeWheel(QWheelEvent* Event) {
+  Event->accept();
+  const int Delta = Event->angleDelta().y();
+  if (State_.LastRange == -1 || !Scroll_->Visible || Delta == 0) return;
+  // A fine wheel sends parts of a notch; they add up until a notch is full.
+  if ((WheelRest_ < 0 && Delta > 0) || (WheelRest_ > 0 && Delta < 0)) WheelRest_ = 0;
+  WheelRest_ += Delta;
+  const int Notches = WheelRest_ / kWheelNotch;
+  WheelRest_ -= Notches * kWheelNotch;
+  if (Notches == 0) return;
+  // A notch moves the schematic as far as a click on a scroll bar arrow.
+  const Pos Step = static_cast<Pos>(ScrollBar1_->singleStep()) * ScrollBarUnit(*Scroll_);
+  const Pos m = std::max<Pos>(0, LargestScrollPosition(*Scroll_));
+  Guarded([&] { SetScrollPosition(std::clamp<Pos>(Scroll_->Position - Notches * Step, 0, m)); });
 }
 
 void Diagrams::RepaintBoth() {
@@ -271,6 +301,7 @@ void Diagrams::Reset() {
   SchemeTop_ = 0;
   Scroll_->Visible = false;
   ScrollBar1_->setVisible(false);
+  WheelRest_ = 0;
   Bars_->Invalidate();
   PaintBox1_->update();
   PaintBox2_->Direct_ = true;

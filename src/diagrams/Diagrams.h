@@ -12,6 +12,7 @@
 
 class QEvent;
 class QScrollBar;
+class QWheelEvent;
 class QWidget;
 
 namespace mirvanta {
@@ -86,6 +87,8 @@ class Diagrams : public QObject {
   void ScrollBar1Change();
   void SyncScrollBarWidget();
   void ScrollBarMoved(int Value);
+  // The wheel over PaintBox1 or ScrollBar1: the arrow step per notch.
+  void SchemeWheel(QWheelEvent* Event);
   void PaintBox1MouseDown(Pos Y);
   void PaintBox2MouseDown(Pos Y);
   void PaintBox1ShiftDown(Pos Y);
@@ -112,6 +115,7 @@ class Diagrams : public QObject {
   bool SyncingScrollBar_ = false;
   Pos SelectionEnd_ = -1;
   std::uint64_t SelectionEndAt_ = 0;  // State.SelectionChanges when it was set
+  int WheelRest_ = 0;  // angle delta short of a full notch
   QPointer<QFrame> Panel1Guard_, Panel2Guard_;
 };
 

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -59,6 +60,8 @@ void SchemeBox::mousePressEvent(QMouseEvent* Event) {
   else
     Guarded([&] { Owner_->PaintBox1MouseDown(y); });
 }
+
+void SchemeBox::wheelEvent(QWheelEvent* Event) { Owner_->SchemeWheel(Event); }
 
 BarBox::BarBox(Diagrams* Owner, QWidget* Parent) : QWidget(Parent), Owner_(Owner) {
   setAttribute(Qt::WA_OpaquePaintEvent);

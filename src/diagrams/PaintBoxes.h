@@ -19,6 +19,7 @@ class SchemeBox : public QWidget {
  protected:
   void paintEvent(QPaintEvent* Event) override;
   void mousePressEvent(QMouseEvent* Event) override;
+  void wheelEvent(QWheelEvent* Event) override;
 
  private:
   Diagrams* Owner_;

@@ -9,7 +9,9 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QTextDocument>
+#include <QPainter>
 #include <QStyleOptionButton>
+#include <QStyleOptionSpinBox>
 #include <QStylePainter>
 #include <algorithm>
 #include <climits>
@@ -95,6 +97,21 @@ int TSpinEdit::valueFromText(const QString& Text) const {
 }
 
 void TSpinEdit::fixup(QString& Text) const { Text = QString::number(valueFromText(Text)); }
+
+void TSpinEdit::paintEvent(QPaintEvent* Event) {
+  // Fusion draws a spin box's frame a row inside its top and bottom edges; drawn
+  // two rows taller and a row higher it fills the box as designed.
+  if (style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0) {
+    QSpinBox::paintEvent(Event);
+    return;
+  }
+  QStyleOptionSpinBox Option;
+  initStyleOption(&Option);
+  Option.rect.adjust(0, 0, 0, 2);
+  QPainter P(this);
+  P.translate(0, -1);
+  style()->drawComplexControl(QStyle::CC_SpinBox, &Option, &P, this);
+}
 
 QPlainTextEdit* MakeMemo(QWidget* Parent, bool ReadOnly, bool Border) {
   auto* Memo = new QPlainTextEdit(Parent);

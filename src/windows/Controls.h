@@ -59,6 +59,7 @@ class TSpinEdit : public QSpinBox {
   QValidator::State validate(QString& Text, int& Position) const override;
   int valueFromText(const QString& Text) const override;
   void fixup(QString& Text) const override;
+  void paintEvent(QPaintEvent* Event) override;
 };
 
 // A memo: word-wrapped plain text on a flat face.

@@ -8,9 +8,11 @@
 #include <QFrame>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "DiagramTestSupport.h"
 #include "core/core.h"
@@ -205,6 +207,64 @@ TEST_F(DiagramsTest, SchematicTallerThanAnIntScrollsInLargerUnits) {
   const QImage shown = D->PaintBox1()->grab().toImage();
   EXPECT_EQ(PixelColor(shown, 15, 100), clBlack);  // the column's side, far down
   EXPECT_EQ(PixelColor(shown, 30, 100), clLime);
+}
+
+// A turn of the wheel by Delta (120 a notch; fine wheels send parts of one) over W.
+void Wheel(QWidget* W, int Delta) {
+  const QPointF At(W->width() / 2.0, W->height() / 2.0);
+  QWheelEvent E(At, W->mapToGlobal(At), QPoint(), QPoint(0, Delta), Qt::NoButton,
+                Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(W, &E);
+}
+
+TEST_F(DiagramsTest, TheWheelScrollsTheSchematicByTheArrowStepPerNotch) {
+  Wheel(D->PaintBox1(), -120);  // no pair: nothing to scroll
+  EXPECT_EQ(D->Scroll().Position, 0);
+
+  LoadFifty();
+  const Pos end = SchemeHeight(State) - 396;
+  struct Turn {
+    const char* What;
+    bool OverScrollBar;
+    std::vector<int> Deltas;
+    Pos From, To;
+  };
+  const Turn Turns[] = {
+      {"a notch down", false, {-120}, 0, 17},
+      {"a notch up", false, {120}, 34, 17},
+      {"up at the top", false, {120}, 0, 0},
+      {"down at the end", false, {-120}, end, end},
+      {"three notches in one event", false, {-360}, 0, 51},
+      {"thirds of a notch add up", false, {-40, -40}, 0, 0},
+      {"...to a whole one", false, {-40, -40, -40}, 0, 17},
+      {"a notch and a half, then the other half", false, {-180, -60}, 0, 34},
+      {"turning back drops the part", false, {-100, 30, -100}, 0, 0},
+      {"over the scroll bar as well", true, {-120}, 0, 17},
+  };
+  for (const Turn& T : Turns) {
+    D->Reset();  // forgets a part of a notch the case before left
+    Load();
+    D->SetScrollPosition(T.From);
+    for (int Delta : T.Deltas) Wheel(T.OverScrollBar ? D->ScrollBar1() : D->PaintBox1(), Delta);
+    EXPECT_EQ(D->Scroll().Position, T.To) << T.What;
+    EXPECT_EQ(D->SchemeBoxTop(), -T.To) << T.What;
+    EXPECT_EQ(D->ScrollBar1()->value(), T.To) << T.What;
+  }
+}
+
+TEST_F(DiagramsTest, ANotchMovesAsFarAsAnArrowClickInLargerUnitsToo) {
+  LoadFifty();
+  for (Pos Height : {SchemeHeight(State), Pos{3} << 31}) {
+    D->SetSchemeHeight(Height);
+    D->FormResize();
+    D->SetScrollPosition(0);
+    D->ScrollBar1()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    const Pos ByArrow = D->Scroll().Position;
+    D->SetScrollPosition(0);
+    Wheel(D->PaintBox1(), -120);
+    EXPECT_GT(ByArrow, 0) << Height;
+    EXPECT_EQ(D->Scroll().Position, ByArrow) << Height;
+  }
 }
 
 // With MIRVANTA_DIAGRAMS_SCREENSHOT naming a PNG file: both diagrams for a sample pair.

@@ -21,6 +21,7 @@ BoxSeen Record(QMessageBox* Box) {
   S.Icon = Box->icon();
   S.Buttons = Box->standardButtons();
   S.Default = Box->standardButton(Box->defaultButton());
+  for (QAbstractButton* B : Box->buttons()) S.ButtonTexts[Box->standardButton(B)] = B->text();
   return S;
 }
 

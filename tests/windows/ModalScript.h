@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <map>
 #include <set>
 
 class QFileDialog;
@@ -26,6 +27,7 @@ struct BoxSeen {
   QMessageBox::Icon Icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons Buttons;
   QMessageBox::StandardButton Default = QMessageBox::NoButton;
+  std::map<QMessageBox::StandardButton, QString> ButtonTexts;
 };
 
 struct FileDialogSeen {

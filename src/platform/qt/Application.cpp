@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <csignal>
 
 #include "platform/qt/Guarded.h"
@@ -10,6 +12,13 @@ Application::Application(int& Argc, char** Argv) : QApplication(Argc, Argv) {
   // Only the name: a display name would be appended to every window caption.
   setApplicationName(QStringLiteral("Mirvanta"));
   setDesktopFileName(QStringLiteral("mirvanta"));
+  // Qt's own dialogs (the file dialogs) speak Russian like the program; message
+  // boxes name their buttons themselves (see QtPrompts).
+  auto* QtTexts = new QTranslator(this);
+  if (QtTexts->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    installTranslator(QtTexts);
+  else
+    delete QtTexts;
   // Past a file-size limit the system would end the program with a signal; with
   // it ignored the write fails and reaches the error box like any other.
   std::signal(SIGXFSZ, SIG_IGN);

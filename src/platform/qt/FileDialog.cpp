@@ -4,7 +4,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QSortFilterProxyModel>
+#include <QStyle>
+#include <QTreeView>
 
 namespace mirvanta {
 
@@ -126,6 +129,19 @@ void TFileDialog::Prepare(QFileDialog& Dialog) const {
     Dialog.selectNameFilter(Filters[FilterIndex - 1]);
     ApplyEntry(Filters[FilterIndex - 1]);
   }
+
+  // Qt sizes its columns and the places on the left for English texts; in
+  // Russian they would be cut. The name takes what room is left.
+  if (auto* View = Dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* Header = View->header();
+    for (int Column = 1; Column < Header->count(); ++Column)
+      Header->setSectionResizeMode(Column, QHeaderView::ResizeToContents);
+    Header->setSectionResizeMode(0, QHeaderView::Stretch);
+    Header->setStretchLastSection(false);
+  }
+  if (auto* Places = Dialog.findChild<QAbstractItemView*>(QStringLiteral("sidebar")))
+    Places->setMinimumWidth(Places->sizeHintForColumn(0) + 2 * Places->frameWidth() +
+                            Places->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 
   if (!InitialDir.empty()) Dialog.setDirectory(QString::fromStdString(InitialDir));
   if (!FileName.empty()) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/EInOutError.h"
+#include "platform/qt/QtPrompts.h"
 
 namespace mirvanta {
 
@@ -33,6 +34,7 @@ void ReportException(std::exception_ptr Error) noexcept {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Mirvanta"),
                     QString::fromStdString(ErrorText(Error)), QMessageBox::Ok,
                     QApplication::activeWindow());
+    KeepButtonTexts(box);
     box.exec();
   } catch (...) {
   }

@@ -1,5 +1,6 @@
 #include "QtPrompts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
@@ -22,10 +23,24 @@ QWidget* BoxOwner(QWidget* Owner) {
 
 }  // namespace
 
+void KeepButtonTexts(QMessageBox& Box) {
+  struct Named {
+    QMessageBox::StandardButton Button;
+    const char* Text;
+  };
+  static constexpr Named Names[] = {{QMessageBox::Ok, "OK"},
+                                    {QMessageBox::Cancel, "Cancel"},
+                                    {QMessageBox::Yes, "&Yes"},
+                                    {QMessageBox::No, "&No"}};
+  for (const Named& N : Names)
+    if (QAbstractButton* B = Box.button(N.Button)) B->setText(QString::fromLatin1(N.Text));
+}
+
 void QtPrompts::ShowMessage(const std::string& Text) {
   QMessageBox Box(QMessageBox::NoIcon, QStringLiteral("Mirvanta"), BoxText(Text),
                   QMessageBox::Ok, BoxOwner(Owner));
   Box.setTextFormat(Qt::PlainText);  // file names may hold '<' or '&'
+  KeepButtonTexts(Box);
   Box.exec();
 }
 
@@ -36,6 +51,7 @@ TModalResult QtPrompts::MessageDlg(const std::string& Text, TMsgDlgButtons Butto
                         : (QMessageBox::Ok | QMessageBox::Cancel),
                   BoxOwner(Owner));
   Box.setTextFormat(Qt::PlainText);
+  KeepButtonTexts(Box);
   Box.setDefaultButton(YesNo ? QMessageBox::Yes : QMessageBox::Ok);
   Box.setEscapeButton(QMessageBox::Cancel);  // the close box answers the same
   Box.exec();

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Prompts.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace mirvanta {
@@ -19,5 +20,9 @@ class QtPrompts : public Prompts {
  private:
   QWidget* Owner;
 };
+
+// Gives the box's standard buttons the texts "OK", "Cancel", "&Yes" and "&No",
+// whatever language Qt's own texts are in.
+void KeepButtonTexts(QMessageBox& Box);
 
 }  // namespace mirvanta
