@@ -224,18 +224,11 @@ void TForm1::ShowLoadedPair() {
 
 void TForm1::RunBulkCommand(const std::function<void()>& Command) {
   Guarded([&] {
-    // Repainted whatever happens: a failure part-way has changed some ranges.
-    struct Repaint {
-      Diagrams* D;
-      ~Repaint() {
-        try {
-          D->RepaintDiagrams();
-        } catch (...) {
-        }
-      }
-    } Repaint{Diagram};
-    LoadProgressDialog Progress(State, this, std::chrono::milliseconds(500), kWritingRanges);
-    Command();
+    {
+      LoadProgressDialog Progress(State, this, std::chrono::milliseconds(500), kWritingRanges);
+      Command();
+    }
+    Diagram->RepaintDiagrams();
   });
   UpdateCaption();
 }

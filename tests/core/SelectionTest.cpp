@@ -122,18 +122,19 @@ TEST_F(SelectionTest, ApplyAndRestoreChangeExactlyTheSelectedRangesOnDisk) {
   EXPECT_EQ(AppliedFlags(), (std::vector<bool>{true, false, false, false}));
 }
 
+// The selection's ranges lie close together and are written as one block: a failed
+// write leaves none counted as applied, and the next command finishes the job.
 TEST_F(SelectionTest, AFailedWriteStopsTheCommandAndTheCountStaysTrue) {
   SelectAll(S);
-  int writes = 0;
   {
-    FaultHookGuard hook([&writes](ByteFile::Op o, const ByteFile&) {
-      return o == ByteFile::Op::Write && ++writes == 3 ? ENOSPC : 0;
+    FaultHookGuard hook([&](ByteFile::Op o, const ByteFile& f) {
+      return o == ByteFile::Op::Write && &f == &S.File1 ? ENOSPC : 0;
     });
     EXPECT_EQ(RaisedCode([&] { ApplySelection(S); }), 101);
   }
-  EXPECT_EQ(AppliedFlags(), (std::vector<bool>{true, true, false, false}));
-  EXPECT_EQ(CountApplied(S), 2);
-  ApplySelection(S);  // the next command starts again at the range that failed
+  EXPECT_EQ(AppliedFlags(), (std::vector<bool>(4, false)));
+  EXPECT_EQ(CountApplied(S), 0);
+  ApplySelection(S);
   EXPECT_EQ(ReadFile(P1), F2);
   EXPECT_EQ(CountApplied(S), 4);
 }

@@ -302,9 +302,10 @@ class ToggleTest : public DiagramsTest {
   ToggleTest() {
     char pattern[] = "/tmp/mirvanta-diagrams-XXXXXX";
     Dir = ::mkdtemp(pattern);
-    std::string a(4000, 'a'), b = a;
+    // The second range lies far from the first: a bulk command writes them apart.
+    std::string a(12000, 'a'), b = a;
     b[100] = b[101] = 'b';
-    b[3000] = 'b';
+    b[9000] = 'b';
     std::ofstream(Dir + "/1.bin", std::ios::binary) << a;
     std::ofstream(Dir + "/2.bin", std::ios::binary) << b;
   }
@@ -329,10 +330,10 @@ TEST_F(ToggleTest, ClickingTheSelectedRangeWritesAndRestoresIt) {
   ClickBar(1);  // selects only
   EXPECT_EQ(State.CurrentRange, 1);
   EXPECT_FALSE(State.Ranges[1].Applied);
-  EXPECT_EQ(ByteOfFile1(3000), 'a');
+  EXPECT_EQ(ByteOfFile1(9000), 'a');
   ClickBar(1);  // writes file 2's bytes
   EXPECT_TRUE(State.Ranges[1].Applied);
-  EXPECT_EQ(ByteOfFile1(3000), 'b');
+  EXPECT_EQ(ByteOfFile1(9000), 'b');
   const TRange& r = State.Ranges[1];
   QImage bars = D->PaintBox2()->grab().toImage();
   EXPECT_EQ(PixelColor(bars, 30, r.BarTop), clRed);  // the bar moved into the column
@@ -340,7 +341,7 @@ TEST_F(ToggleTest, ClickingTheSelectedRangeWritesAndRestoresIt) {
 
   D->SelectRange(1);  // the keyboard's way: restores
   EXPECT_FALSE(State.Ranges[1].Applied);
-  EXPECT_EQ(ByteOfFile1(3000), 'a');
+  EXPECT_EQ(ByteOfFile1(9000), 'a');
   bars = D->PaintBox2()->grab().toImage();
   EXPECT_EQ(PixelColor(bars, 70, r.BarTop), clRed);
 
@@ -374,8 +375,9 @@ TEST_F(ToggleTest, BarsShowWhatABulkCommandDidBeforeItFailed) {
   // The second range's write fails: the first stays applied, and the command
   // ends before its repaint.
   int writes = 0;
-  ByteFile::SetFaultHook(
-      [&](ByteFile::Op Op, const ByteFile&) { return Op == ByteFile::Op::Write && ++writes == 2 ? EIO : 0; });
+  ByteFile::SetFaultHook([&](ByteFile::Op Op, const ByteFile& F) {
+    return Op == ByteFile::Op::Write && &F == &State.File1 && ++writes == 2 ? EIO : 0;
+  });
   EXPECT_THROW(ToggleAllRanges(State), EInOutError);
   ByteFile::SetFaultHook(nullptr);
   ASSERT_TRUE(State.Ranges[0].Applied);

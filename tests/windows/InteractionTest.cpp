@@ -160,26 +160,25 @@ QImage OnScreen(Program& P) {
 }
 
 TEST_F(LoadedPair, FailedWriteInsideACommandShowsTheErrorBoxAndSkipsTheRepaint) {
-  int Writes = 0;
-  ByteFile::SetFaultHook([&Writes](ByteFile::Op O, const ByteFile&) {
-    return O == ByteFile::Op::Write && ++Writes == 2 ? ENOSPC : 0;
+  // The three ranges lie within a few KiB and are written as one block: it fails
+  // part-way, so none counts as applied and all are restored in full later.
+  ByteFile::SetFaultHook([this](ByteFile::Op O, const ByteFile& F) {
+    return O == ByteFile::Op::Write && &F == &P.State.File1 ? -1 : 0;
   });
   const QImage Before = OnScreen(P);
   Script.Box(QMessageBox::Ok);
-  P.Form1.N_AllRangesInvertion->trigger();  // the second range's write fails
+  P.Form1.N_AllRangesInvertion->trigger();
   ByteFile::SetFaultHook(nullptr);
   ASSERT_TRUE(Script.Done());
   ASSERT_EQ(Script.Boxes.size(), 1u);
   EXPECT_EQ(Script.Boxes[0].Title, QStringLiteral("Mirvanta"));
   EXPECT_EQ(Script.Boxes[0].Icon, QMessageBox::Critical);
   EXPECT_EQ(Script.Boxes[0].Text, QStringLiteral("Disk full."));
-  EXPECT_EQ(Applied(), (std::vector<bool>{true, false, false}));
-  EXPECT_EQ(ReadBytes(Dir / "a.bin"), Expected());
-  // The diagrams still show the states before the command...
+  EXPECT_EQ(Applied(), (std::vector<bool>{false, false, false}));
+  EXPECT_NE(ReadBytes(Dir / "a.bin"), Expected());
   EXPECT_EQ(OnScreen(P), Before);
-  // ...until the next repaint.
-  P.Form1.Pictures().RepaintDiagrams();
-  EXPECT_NE(OnScreen(P), Before);
+  P.Form1.N_AllRangesToRight->trigger();
+  EXPECT_EQ(ReadBytes(Dir / "a.bin"), SampleFile1());
 
   // The same inside a click on the selected range.
   ByteFile::SetFaultHook([](ByteFile::Op O, const ByteFile&) {
@@ -191,7 +190,8 @@ TEST_F(LoadedPair, FailedWriteInsideACommandShowsTheErrorBoxAndSkipsTheRepaint) 
   ASSERT_TRUE(Script.Done());
   ASSERT_EQ(Script.Boxes.size(), 2u);
   EXPECT_EQ(Script.Boxes[1].Text, QStringLiteral("File access denied."));
-  EXPECT_EQ(Applied(), (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(Applied(), (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(ReadBytes(Dir / "a.bin"), SampleFile1());
 }
 
 }  // namespace
