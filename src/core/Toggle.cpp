@@ -197,8 +197,9 @@ void BringRangesTo(ComparisonState& S, const Want& Wanted) {
       at += n;
     }
     if (S.OnLoadProgress) S.OnLoadProgress(done, total);
-    // A request to end the program stops between batches, every range's state known.
-    if (TerminationRequested()) return;
+    // A request to end the program stops between batches, every range's state known;
+    // a range split over batches is finished first, so that a repeated command ends.
+    if (TerminationRequested() && resumeAt == 0) return;
   }
 }
 
