@@ -29,6 +29,18 @@ void ReserveStore(std::vector<std::uint8_t>& Store, Pos FileLength) {
   AdviseLargePages(Store.data(), Store.capacity());
 }
 
+// Reads [Begin, End) of File into Out. A file shorter than the common length
+// (opened read-only, so never extended) reads as zero bytes from Physical on;
+// a file cut below Physical meanwhile still fails with a short read.
+void ReadPadded(ByteFile& File, Pos Physical, std::uint8_t* Out, Pos Begin, Pos End) {
+  const Pos stored = std::clamp<Pos>(Physical, Begin, End);
+  if (stored > Begin) {
+    File.Seek(Begin);
+    File.ReadExact(Out, stored - Begin);
+  }
+  std::fill(Out + (stored - Begin), Out + (End - Begin), std::uint8_t{0});
+}
+
 }  // namespace
 
 void SetScanWindow(Pos Bytes) { gWindow = Bytes <= 0 ? kDefaultWindow : Bytes; }
@@ -41,6 +53,8 @@ void ScanFiles(ComparisonState& S) {
   ::posix_fadvise(S.File1.Handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
   ::posix_fadvise(S.File2.Handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
+  // Taken once: a file that shrinks later fails its read instead of reading as zeros.
+  const Pos physical1 = S.File1.Size(), physical2 = S.File2.Size();
   const Pos window = std::min(gWindow, std::max<Pos>(n, 1));
   const auto bufferSize = static_cast<std::size_t>(window + 2 * kMargin);
   const std::unique_ptr<std::uint8_t[]> a(new std::uint8_t[bufferSize]);
@@ -55,10 +69,8 @@ void ScanFiles(ComparisonState& S) {
     // Each window is read with a little of its neighbours, for the heads.
     const Pos readBegin = std::max<Pos>(0, from - kMargin);
     const Pos readEnd = std::min(n, to + kMargin);
-    S.File1.Seek(readBegin);
-    S.File1.ReadExact(a.get(), readEnd - readBegin);
-    S.File2.Seek(readBegin);
-    S.File2.ReadExact(b.get(), readEnd - readBegin);
+    ReadPadded(S.File1, physical1, a.get(), readBegin, readEnd);
+    ReadPadded(S.File2, physical2, b.get(), readBegin, readEnd);
     walker.Walk(a.get(), b.get(), readBegin, from, to);
     if (S.OnLoadProgress && (to >= nextReport || to == n)) {
       S.OnLoadProgress(to, n);

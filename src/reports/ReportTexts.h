@@ -23,6 +23,14 @@ inline constexpr int kReportFilterIndex = 2;
 inline constexpr const char* kReportTitle = "Определите файл для сохранения информации";
 inline constexpr const char* kReplaceQuestion =
     "Указанный Вами файл уже существует. Хотите его заменить?";
+// A report name that must not be replaced: the name's full path goes between the quotes.
+inline constexpr const char* kReportNotAFileBefore = "Файл '";
+inline constexpr const char* kReportNotAFileAfter =
+    "' не является обычным файлом (это папка, устройство или канал). Отчёт можно записать "
+    "только в обычный файл";
+inline constexpr const char* kReportPairFileBefore = "Файл '";
+inline constexpr const char* kReportPairFileAfter =
+    "' является одним из сравниваемых файлов. Отчёт не может быть записан на его место";
 
 namespace texts {
 

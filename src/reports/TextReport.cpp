@@ -1,10 +1,6 @@
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <utility>
 
 #include "platform/EInOutError.h"
 #include "platform/NumberText.h"
@@ -32,80 +28,94 @@ char* PutColumn(char* Out, Pos Value, int Width) {
   return std::copy(first, digits + sizeof digits, Out);
 }
 
-// The open report file with one reused buffer: a million ranges take some fifty
-// writes, and the buffer stays small and warm instead of growing to the whole report.
-class ReportFile {
+// Hands the report to its sink through one reused buffer: a million ranges take some
+// fifty writes, and the buffer stays small and warm instead of growing to the whole report.
+class ChunkedSink {
  public:
-  explicit ReportFile(const std::string& FileName)
-      : Fd(::open(FileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {
-    if (Fd < 0) RaiseLastOSError(errno);
-    Buffer.reserve(kChunk + kLongestLine);
-  }
-  ReportFile(const ReportFile&) = delete;
-  ReportFile& operator=(const ReportFile&) = delete;
-  ~ReportFile() {
-    if (Fd >= 0) ::close(Fd);
-  }
+  explicit ChunkedSink(const ContentSink& Out) : Out(Out) { Buffer.reserve(kChunk + kLongestLine); }
 
   void Append(const char* First, const char* Last) {
     Buffer.append(First, Last);
     if (Buffer.size() >= kChunk) Flush();
   }
-  void Close() {
-    Flush();
-    const int fd = std::exchange(Fd, -1);
-    if (::close(fd) != 0 && errno != EINTR) RaiseLastOSError(errno);
+  void Flush() {
+    if (!Buffer.empty()) Out(reinterpret_cast<const std::uint8_t*>(Buffer.data()), Buffer.size());
+    Buffer.clear();
   }
 
   static constexpr std::size_t kLongestLine = 128;
 
  private:
   static constexpr std::size_t kChunk = std::size_t{1} << 20;
-
-  void Flush() {
-    const char* p = Buffer.data();
-    std::size_t left = Buffer.size();
-    while (left > 0) {
-      const ssize_t n = ::write(Fd, p, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) RaiseLastOSError(errno);
-      if (n == 0) throw EInOutError(kDiskFull);
-      p += n;
-      left -= static_cast<std::size_t>(n);
-    }
-    Buffer.clear();
-  }
-
-  int Fd;
+  const ContentSink& Out;
   std::string Buffer;
 };
 
+std::string Quoted(const char* Before, const std::string& Name, const char* After) {
+  return Before + Name + After;
+}
+
 }  // namespace
 
-void WriteTextReport(const ComparisonState& S, const std::string& FileName) {
+void BuildTextReport(const ComparisonState& S, const ContentSink& Sink) {
   const Pos count = S.LastRange + 1;
   if (count < 0 || count > static_cast<Pos>(S.Ranges.size()))
     throw ERangeError();
 
-  ReportFile file(FileName);
+  ChunkedSink out(Sink);
   // Lines 1 to 3 carry the names and the Russian words; the range lines are ASCII.
   const std::string head = ToWindows1251(
       texts::kReportBetween + ExtractFileName(S.FileName1) + texts::kReportAnd +
       ExtractFileName(S.FileName2) + texts::kReportLimit + IntToStr(S.ChanceMatchLimit) +
       texts::kReportUnits + "\r\n\r\n" + texts::kReportColumns + "\r\n");
-  file.Append(head.data(), head.data() + head.size());
+  out.Append(head.data(), head.data() + head.size());
   for (Pos i = 0; i < count; ++i) {
     const TRange& r = S.Ranges[static_cast<std::size_t>(i)];
-    char line[ReportFile::kLongestLine];
+    char line[ChunkedSink::kLongestLine];
     char* end = PutColumn<10>(line, i + 1, 7);
     end = PutColumn<16>(end, r.Start, 14);
     end = PutColumn<16>(end, r.Start + r.Length - 1, 14);
     end = PutColumn<16>(end, r.Length, 14);
     *end++ = '\r';
     *end++ = '\n';
-    file.Append(line, end);
+    out.Append(line, end);
   }
-  file.Close();
+  out.Flush();
+}
+
+std::string TextReportBytes(const ComparisonState& S) {
+  std::string bytes;
+  BuildTextReport(S, [&](const std::uint8_t* Data, std::size_t Size) {
+    bytes.append(reinterpret_cast<const char*>(Data), Size);
+  });
+  return bytes;
+}
+
+std::vector<ByteFile::Identity> PairIdentities(const ComparisonState& S) {
+  std::vector<ByteFile::Identity> ids;
+  for (const ByteFile* f : {&S.File1, &S.File2})
+    if (f->IsOpen()) ids.push_back(f->Id());
+  for (const std::string* name : {&S.FileName1, &S.FileName2}) {
+    ByteFile::Identity id;
+    if (!name->empty() && IdentityAt(*name, id)) ids.push_back(id);
+  }
+  return ids;
+}
+
+void WriteTextReport(const ComparisonState& S, const std::string& FileName) {
+  ReplaceFile(FileName, PairIdentities(S), [&](const ContentSink& Sink) { BuildTextReport(S, Sink); });
+}
+
+std::string ReportRefusalText(ReplaceRefusal Why, const std::string& Name) {
+  switch (Why) {
+    case ReplaceRefusal::NotARegularFile:
+      return Quoted(kReportNotAFileBefore, Name, kReportNotAFileAfter);
+    case ReplaceRefusal::ProtectedFile:
+      return Quoted(kReportPairFileBefore, Name, kReportPairFileAfter);
+    case ReplaceRefusal::None:
+      break;
+  }
+  return {};
 }
 
 std::string WithDefaultExtension(const std::string& Name) {
@@ -116,14 +126,25 @@ std::string WithDefaultExtension(const std::string& Name) {
 
 bool ReportWouldReplace(const std::string& Name) {
   struct stat st {};
-  return ::stat(Name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return ::lstat(Name.c_str(), &st) == 0;
 }
 
 bool SaveTextReport(const ComparisonState& S, Prompts& P, const std::string& Name) {
-  const std::string file = WithDefaultExtension(Name);
+  const std::string file = ExpandFileName(WithDefaultExtension(Name));
+  const ReplaceRefusal refusal = CheckReplaceTarget(file, PairIdentities(S)).Refusal;
+  if (refusal != ReplaceRefusal::None) {
+    P.ShowMessage(ReportRefusalText(refusal, file));
+    return false;
+  }
   if (ReportWouldReplace(file) && P.MessageDlg(kReplaceQuestion, TMsgDlgButtons::OkCancel) != mrOk)
     return false;
-  WriteTextReport(S, file);
+  try {
+    WriteTextReport(S, file);
+  } catch (const EReplaceRefused& e) {
+    // Something else took the name while the question was open.
+    P.ShowMessage(ReportRefusalText(e.Why, file));
+    return false;
+  }
   return true;
 }
 

@@ -4,9 +4,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/ComparisonState.h"
 #include "platform/Prompts.h"
+#include "platform/SafeReplace.h"
 #include "reports/Cp1251.h"
 #include "reports/ReportTexts.h"
 
@@ -23,18 +25,33 @@ std::string HeadBytesLine(const std::array<std::uint8_t, 18>& Head, Pos Start, P
 // Memo3: the head-byte lines of Ranges[CurrentRange] in file 1 and file 2.
 std::string HeadBytesText(const ComparisonState&);
 
-// Writes the report of the loaded pair to FileName (UTF-8), creating or replacing the
-// file. Throws EInOutError with the system's code when creating, writing or closing fails.
+// The report's bytes (Windows-1251, CR LF after every line), handed to Sink in pieces
+// of about a megabyte. Both the window and the command line write these bytes.
+void BuildTextReport(const ComparisonState&, const ContentSink& Sink);
+std::string TextReportBytes(const ComparisonState&);
+
+// The files a report may never replace: the pair's open files and the files their
+// names lead to now.
+std::vector<ByteFile::Identity> PairIdentities(const ComparisonState&);
+
+// Writes the report of the loaded pair to FileName, creating or replacing the file
+// atomically (the old file stays whole when writing fails; a symlink at the name is
+// replaced, not followed). Throws EReplaceRefused when FileName is no regular file or
+// leads to file 1 or file 2, EInOutError with the system's code when writing fails.
 void WriteTextReport(const ComparisonState&, const std::string& FileName);
+// The message for a refused report name (its full path); empty for None.
+std::string ReportRefusalText(ReplaceRefusal Why, const std::string& Name);
 
 // The non-widget half of N_TXTClick.
 // Name with ".txt" added when its last path component has no extension.
 std::string WithDefaultExtension(const std::string& Name);
-// True when a file (not a folder) of that name exists: the replace question is due.
+// True when something has the name (a file or a symlink, even a dangling one): it will be
+// replaced, so the replace question is due.
 bool ReportWouldReplace(const std::string& Name);
 // Everything N_TXTClick does after the save dialog returned Name: adds the extension,
-// asks kReplaceQuestion through Prompts when the file exists, writes the report.
-// False when the user declined the replacement (nothing is written).
+// refuses a name that is no regular file or is file 1 or file 2 (a message through
+// Prompts), asks kReplaceQuestion when something has the name, writes the report.
+// False when nothing was written (refused or declined).
 bool SaveTextReport(const ComparisonState&, Prompts&, const std::string& Name);
 
 }  // namespace mirvanta

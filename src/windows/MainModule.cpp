@@ -6,11 +6,13 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <algorithm>
 
+#include "cli/NameText.h"
 #include "core/core.h"
 #include "diagrams/DiagramLayout.h"
 #include "diagrams/Diagrams.h"
@@ -153,20 +155,42 @@ char TForm1::DecimalSeparator() const {
 void TForm1::N_FilesInClick() {
   Guarded([&] {
     if (!Form2 || Form2->ShowModal() == mrCancel) return;
-    Diagram->SetSchemeHeight(SchemeHeight(State));
-    Diagram->FormResize();
-    Memo1->setPlainText(MemoText(GeneralInfoText(State, DecimalSeparator())));
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Label1->show();
-    Memo3->show();
-    N_TXT->setEnabled(true);
-    N_AllRangesToRight->setEnabled(true);
-    N_AllRangesInvertion->setEnabled(true);
-    N2->menuAction()->setEnabled(true);
-    if (!State.ExternalProgram.empty()) Button_ShellExecute->setEnabled(true);
-    Form2->ShowLoadedState();
-    ShowRangeInfo();
+    ShowLoadedPair();
   });
+}
+
+void TForm1::OpenPairAtStart(const std::string& Name1, const std::string& Name2, int Tolerance) {
+  Guarded([&] {
+    if (!Form2 || State.LastRange != -1) return;
+    Form2->Edit1->setText(NameToQString(Name1));
+    Form2->Edit2->setText(NameToQString(Name2));
+    Form2->SpinEdit1->setValue(Tolerance);
+    Form2->setResult(QDialog::Rejected);
+    Form2->Button_OKClick();
+    if (Form2->result() == QDialog::Accepted) ShowLoadedPair();
+  });
+}
+
+void TForm1::SetExternalProgram(const std::string& Program) {
+  State.ExternalProgram = Program;
+  OpenDialogEmul.FileName = Program;
+  if (State.LastRange != -1) Button_ShellExecute->setEnabled(true);
+}
+
+void TForm1::ShowLoadedPair() {
+  Diagram->SetSchemeHeight(SchemeHeight(State));
+  Diagram->FormResize();
+  Memo1->setPlainText(MemoText(GeneralInfoText(State, DecimalSeparator())));
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Label1->show();
+  Memo3->show();
+  N_TXT->setEnabled(true);
+  N_AllRangesToRight->setEnabled(true);
+  N_AllRangesInvertion->setEnabled(true);
+  N2->menuAction()->setEnabled(true);
+  if (!State.ExternalProgram.empty()) Button_ShellExecute->setEnabled(true);
+  Form2->ShowLoadedState();
+  ShowRangeInfo();
 }
 
 void TForm1::RunBulkCommand(const std::function<void()>& Command) {

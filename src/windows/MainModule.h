@@ -27,6 +27,11 @@ class TForm1 : public QMainWindow {
   void AttachForm2(TForm2* Form);
 
   void N_FilesInClick();
+  // The pair named on the command line: put into Form2's fields and loaded through
+  // the dialog's own load button, with the same questions and messages.
+  void OpenPairAtStart(const std::string& Name1, const std::string& Name2, int Tolerance);
+  // The external program given on the command line, as if chosen in the menu.
+  void SetExternalProgram(const std::string& Program);
   void N_AllRangesToRightClick();
   void N_AllRangesInvertionClick();
   void N_TXTClick();
@@ -64,6 +69,8 @@ class TForm1 : public QMainWindow {
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
+  // The main window's half of a successful load: diagrams, texts, menu, dialog state.
+  void ShowLoadedPair();
   void BuildMenu();
   // A bulk command: the progress dialog when it takes long, the diagrams repainted after.
   void RunBulkCommand(const std::function<void()>& Command);

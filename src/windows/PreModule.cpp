@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "cli/NameText.h"
 #include "core/core.h"
 #include "platform/PathText.h"
 #include "platform/qt/Guarded.h"
@@ -98,8 +99,8 @@ void TForm2::ShowLoadedState() {
 }
 
 void TForm2::FormActivate() {
-  Edit1->setText(FromUtf8(State.FileName1));
-  Edit2->setText(FromUtf8(State.FileName2));
+  Edit1->setText(NameToQString(State.FileName1));
+  Edit2->setText(NameToQString(State.FileName2));
   SpinEdit1->setValue(State.ChanceMatchLimit);
 }
 
@@ -107,7 +108,7 @@ void TForm2::ChooseInto(QLineEdit* Edit, const std::string& StoredName) {
   // The folder of the name the last opening stored, not of what the field shows.
   if (!StoredName.empty()) OpenDialog1.InitialDir = ExtractFileDir(StoredName);
   if (!OpenDialog1.Execute(this)) return;
-  Edit->setText(FromUtf8(OpenDialog1.FileName));
+  Edit->setText(NameToQString(OpenDialog1.FileName));
 }
 
 void TForm2::Button_Choice1Click() {
@@ -122,7 +123,8 @@ void TForm2::Button_OKClick() {
   Guarded([&] {
     const int Tolerance = SpinEdit1->Value();
     LoadProgressDialog Progress(State, this, ProgressDelay);
-    if (ScanDifferences(State, Ask, Edit1->text().toStdString(), Edit2->text().toStdString(),
+    // The names pass as the bytes the system has, not as text.
+    if (ScanDifferences(State, Ask, QStringToName(Edit1->text()), QStringToName(Edit2->text()),
                         Tolerance))
       accept();
   });

@@ -1,5 +1,9 @@
 // Mirvanta: compares two versions of a file byte by byte and carries differing
 // ranges of the second into the first, one range at a time, and back.
+#include <QTimer>
+
+#include "cli/CommandLine.h"
+#include "cli/Headless.h"
 #include "core/ComparisonState.h"
 #include "platform/qt/Application.h"
 #include "core/Journal.h"
@@ -11,18 +15,30 @@
 #include "windows/PreModule.h"
 
 int main(int argc, char** argv) {
+  // Decided before any application object exists: the headless commands, --help and
+  // a faulty command line need no display.
+  const mirvanta::CommandLine Line = mirvanta::ParseCommandLine(argc, argv);
+  if (Line.Mode != mirvanta::CommandMode::Window) return mirvanta::RunHeadless(Line);
+
   mirvanta::Application App(argc, argv);
   App.setWindowIcon(mirvanta::MirvantaIcon());
 
   mirvanta::CatchTerminationSignals(App);
 
   mirvanta::ComparisonState State;
+  if (Line.ToleranceGiven) State.ChanceMatchLimit = Line.Tolerance;
   mirvanta::QtPrompts Prompts;
   // A file 1 left changed by a run that ended without unloading is offered back first.
   mirvanta::Guarded([&] { mirvanta::OfferRecovery(Prompts); });
   mirvanta::TForm1 Form1(State, Prompts);
   mirvanta::TForm2 Form2(State, Prompts, &Form1);
   Form1.AttachForm2(&Form2);
+  if (!Line.Emulator.empty()) Form1.SetExternalProgram(Line.Emulator);
   Form1.show();
+  // Once the window is up, so that the questions of the opening stand over it.
+  if (Line.Files.size() == 2)
+    QTimer::singleShot(0, &Form1, [&] {
+      Form1.OpenPairAtStart(Line.Files[0], Line.Files[1], State.ChanceMatchLimit);
+    });
   return App.exec();
 }

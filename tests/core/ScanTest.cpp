@@ -143,6 +143,64 @@ TEST(ScanWindows, RangesAndHeadsAcrossWindowEdges) {
   }
 }
 
+// A pair opened read-only is not extended: the shorter file reads as zeros past its
+// end, exactly as the same pair extended on disk.
+TEST(ScanUnextended, ShorterFileReadsAsZerosPastItsEnd) {
+  struct Case {
+    bool File1Shorter;
+    Pos Short, Window;
+  } cases[] = {
+      {false, 3 * 4096 - 100, 4096},  // ends inside a window
+      {true, 3 * 4096 - 100, 4096},
+      {false, 2 * 4096 + 5, 4096},    // ends in the margin read past a window's edge
+      {false, 2 * 4096 - 5, 4096},    // ends in the margin before an edge
+      {true, 2 * 4096, 4096},         // ends on an edge
+      {false, 0, 4096},               // empty
+      {true, 7, 0},                   // one default window
+  };
+  struct WindowReset {
+    ~WindowReset() { SetScanWindow(0); }
+  } reset;
+  TempDir dir;
+  const Pos n = 3 * 4096 + 17;
+  for (const auto& c : cases) {
+    SCOPED_TRACE("file " + std::string(c.File1Shorter ? "1" : "2") + " of " + std::to_string(c.Short));
+    SetScanWindow(c.Window);
+    const Bytes full = Pattern(n, 1);
+    Bytes other = WithDiffs(full, {3, std::max<Pos>(c.Short - 1, 0), n - 1});
+    // Zeros in the other file's tail: equal stretches after the short file's end.
+    for (Pos i = c.Short + 8; i < std::min(n - 1, c.Short + 30); ++i) other[static_cast<std::size_t>(i)] = 0;
+    const Bytes cut(full.begin(), full.begin() + c.Short);
+    const Bytes& f1 = c.File1Shorter ? cut : other;
+    const Bytes& f2 = c.File1Shorter ? other : cut;
+    WriteFile(dir / "1.bin", f1);
+    WriteFile(dir / "2.bin", f2);
+    WriteFile(dir / "1x.bin", Padded(f1, static_cast<std::size_t>(n)));
+    WriteFile(dir / "2x.bin", Padded(f2, static_cast<std::size_t>(n)));
+    auto scan = [&](ComparisonState& S, const char* Name1, const char* Name2) {
+      ASSERT_TRUE(S.File1.OpenReadOnly(dir / Name1));
+      ASSERT_TRUE(S.File2.OpenReadOnly(dir / Name2));
+      S.FileLength = n;
+      S.SizeDelta = static_cast<Pos>(f1.size()) - static_cast<Pos>(f2.size());
+      S.ChanceMatchLimit = 3;
+      ScanFiles(S);
+    };
+    ComparisonState unextended, extended;
+    scan(unextended, "1.bin", "2.bin");
+    scan(extended, "1x.bin", "2x.bin");
+    ASSERT_FALSE(extended.Ranges.empty());
+    ASSERT_EQ(Describe(unextended.Ranges), Describe(extended.Ranges));
+    for (std::size_t k = 0; k < extended.Ranges.size(); ++k) {
+      EXPECT_EQ(unextended.Ranges[k].StoreOffset, extended.Ranges[k].StoreOffset);
+      EXPECT_EQ(unextended.Ranges[k].Head1, extended.Ranges[k].Head1);
+      EXPECT_EQ(unextended.Ranges[k].Head2, extended.Ranges[k].Head2);
+    }
+    EXPECT_EQ(unextended.Buffer1, extended.Buffer1);
+    EXPECT_EQ(ReadFile(dir / "1.bin"), f1) << "a file opened read-only was changed";
+    EXPECT_EQ(ReadFile(dir / "2.bin"), f2);
+  }
+}
+
 struct IdenticalCase {
   bool File1Shorter;
   TModalResult Answer;

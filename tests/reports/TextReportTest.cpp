@@ -91,15 +91,19 @@ TEST(TextReport, ReplacesALongerFileCompletely) {
 }
 
 TEST(TextReport, FailedWriteRaisesDiskFull) {
+  TempDir dir;
   ComparisonState s;
   Pair(s, {ReportRange(0x10, 4)});
+  SetReplaceFaultHook([](ReplaceStep Step) { return Step == ReplaceStep::Write ? ENOSPC : 0; });
   try {
-    WriteTextReport(s, "/dev/full");
-    FAIL() << "no error";
+    WriteTextReport(s, dir / "r.txt");
+    ADD_FAILURE() << "no error";
   } catch (const EInOutError& e) {
     EXPECT_EQ(e.ErrorCode, kDiskFull);
     EXPECT_STREQ(e.what(), "Disk full");
   }
+  SetReplaceFaultHook(nullptr);
+  EXPECT_FALSE(std::filesystem::exists(dir / "r.txt"));
 }
 
 TEST(TextReport, MissingFolderRaisesFileNotFound) {

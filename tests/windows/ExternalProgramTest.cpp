@@ -135,6 +135,34 @@ TEST(ExternalProgram, ProgramsFilterListsWhatOneMayExecute) {
   EXPECT_EQ(Listed, (QStringList{"emu", "sub"}));
 }
 
+// Names are bytes to the system: a program and a file 1 whose names are not UTF-8
+// reach the program exactly as they are on disk.
+TEST(ExternalProgram, NamesThatAreNotUtf8PassAsTheirBytes) {
+  TempFolder Dir;
+  const std::string Odd = "caf\xE9 \xFF\xFE \xD0";  // Latin-1 e-acute, stray bytes, a cut sequence
+  std::filesystem::create_directory(Dir / Odd);
+  const std::string Tool = Dir / (Odd + "/emu");
+  std::ofstream(Tool) << "#!/bin/sh\n"
+                         "printf '%s|%s' \"$#\" \"$1\" > \"$(dirname \"$0\")/args.tmp\"\n"
+                         "mv \"$(dirname \"$0\")/args.tmp\" \"$(dirname \"$0\")/args\"\n";
+  std::filesystem::permissions(Tool, std::filesystem::perms::owner_all);
+  const std::string File1 = Dir / (Odd + "/game \x80.nes");
+  WriteBytes(File1, SampleFile1());
+  WriteBytes(Dir / "b.nes", SampleFile2());
+
+  Program P;
+  ModalScript Script;
+  P.Form1.SetExternalProgram(Tool);
+  P.Form1.OpenPairAtStart(File1, Dir / "b.nes", 32);
+  ASSERT_TRUE(Script.Done());
+  ASSERT_EQ(P.State.FileName1, File1);
+  QTest::mouseClick(P.Form1.Button_ShellExecute, Qt::LeftButton);
+  const std::string Args = Dir / (Odd + "/args");
+  for (int i = 0; i < 500 && !std::filesystem::exists(Args); ++i) QTest::qWait(10);
+  const Bytes Seen = ReadBytes(Args);
+  EXPECT_EQ(std::string(Seen.begin(), Seen.end()), "1|" + File1);
+}
+
 TEST(ExternalProgram, WhatCannotStart) {
   EnsureApp();
   TempFolder Dir;

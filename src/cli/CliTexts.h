@@ -1,0 +1,93 @@
+#pragma once
+// The texts of the command line, UTF-8. A name goes between the quotes of a
+// ...Before / ...After pair; the messages end without a full stop, as the window's do.
+
+namespace mirvanta::texts {
+
+inline constexpr const char* kHelp =
+    "Использование:\n"
+    "  mirvanta [-L N] [--emulator ПРОГРАММА] [ФАЙЛ1 ФАЙЛ2]\n"
+    "      окно программы; с ФАЙЛ1 ФАЙЛ2 пара открывается при запуске так же, как из окна\n"
+    "      выбора файлов\n"
+    "  mirvanta --report ВЫХОД [-L N] ФАЙЛ1 ФАЙЛ2\n"
+    "      записать текстовый отчёт об участках несовпадения в ВЫХОД (\"-\" — стандартный\n"
+    "      вывод)\n"
+    "  mirvanta --patch ВЫХОД [--format ips|bps] [-L N] ФАЙЛ1 ФАЙЛ2\n"
+    "      записать патч, превращающий ФАЙЛ1 в ФАЙЛ2 (длина тоже); формат — по расширению\n"
+    "      ВЫХОДА (.ips, .bps) или по --format (для \"-\" обязателен)\n"
+    "  mirvanta --bisect [-L N] [--timeout СЕКУНДЫ] ФАЙЛ1 ФАЙЛ2 -- ПРОГРАММА [АРГУМЕНТ...]\n"
+    "      найти наименьший набор участков, вызывающий эффект; ПРОГРАММА получает полный\n"
+    "      путь к ФАЙЛУ1 последним аргументом и отвечает кодом выхода: 0 — эффекта нет,\n"
+    "      125 — не определить, другой код меньше 128 — эффект есть, 128 и больше —\n"
+    "      прервать поиск\n"
+    "  mirvanta --help | --version\n"
+    "\n"
+    "Параметры:\n"
+    "  -L, --tolerance N     количество байт, считающихся совпадающими случайно\n"
+    "                        (0..999998, по умолчанию 32)\n"
+    "  --emulator ПРОГРАММА  внешняя программа для запуска файла 1\n"
+    "  --format ips|bps      формат патча\n"
+    "  --timeout СЕКУНДЫ     наибольшее время одного запуска ПРОГРАММЫ при поиске\n"
+    "  -h, --help            эта справка\n"
+    "  --version             версия программы\n"
+    "\n"
+    "Команды --report, --patch и --bisect работают без окна и не изменяют ФАЙЛ1 и ФАЙЛ2\n"
+    "(файл короче другого считается дополненным нулевыми байтами только в памяти).\n"
+    "Код выхода, как у cmp: 0 — файлы одинаковы (ничего не записано), 1 — файлы\n"
+    "различаются и результат записан, 2 — ошибка (сообщение в стандартном потоке ошибок).\n";
+
+inline constexpr const char* kSeeHelp = "Справка: mirvanta --help";
+
+// The command line itself
+inline constexpr const char* kUnknownOptionBefore = "Неизвестный параметр командной строки '";
+inline constexpr const char* kUnknownOptionAfter = "'";
+inline constexpr const char* kMissingValueBefore = "Не указано значение параметра '";
+inline constexpr const char* kMissingValueAfter = "'";
+inline constexpr const char* kNoValueBefore = "Параметр '";
+inline constexpr const char* kNoValueAfter = "' не принимает значения";
+inline constexpr const char* kTwiceBefore = "Параметр '";
+inline constexpr const char* kTwiceAfter = "' указан более одного раза";
+inline constexpr const char* kBadCommandLine = "Ошибка в командной строке: ";
+inline constexpr const char* kOneCommand = "Параметры --report, --patch и --bisect нельзя указывать вместе";
+inline constexpr const char* kTwoFiles = "Нужно указать два файла: ФАЙЛ1 и ФАЙЛ2";
+inline constexpr const char* kTwoFilesOrNone =
+    "Для окна укажите два файла (ФАЙЛ1 и ФАЙЛ2) или ни одного";
+inline constexpr const char* kToleranceBefore = "Недопустимое значение допуска '";
+inline constexpr const char* kToleranceAfter = "': нужно целое число от 0 до 999998";
+inline constexpr const char* kTimeoutBefore = "Недопустимое значение --timeout '";
+inline constexpr const char* kTimeoutAfter = "': нужно положительное число секунд";
+inline constexpr const char* kFormatBefore = "Неизвестный формат патча '";
+inline constexpr const char* kFormatAfter = "': допустимы ips и bps";
+inline constexpr const char* kOnlyWithBefore = "Параметр '";
+inline constexpr const char* kOnlyWithMiddle = "' используется только с ";
+inline constexpr const char* kEmulatorInWindow =
+    "Параметр '--emulator' используется только для окна, без --report, --patch и --bisect";
+inline constexpr const char* kProgramOnlyBisect =
+    "Программа после '--' используется только с --bisect";
+inline constexpr const char* kBisectNeedsProgram = "Для --bisect укажите программу после '--'";
+inline constexpr const char* kStdoutNeedsFormat =
+    "Для вывода патча в стандартный вывод (\"-\") укажите --format ips или --format bps";
+inline constexpr const char* kNoFormatBefore = "Формат патча не определить по имени '";
+inline constexpr const char* kNoFormatAfter =
+    "': укажите расширение .ips или .bps или параметр --format";
+
+// Running the commands
+inline constexpr const char* kReadErrorBefore = "Ошибка при чтении файлов '";
+inline constexpr const char* kReadErrorAnd = "' и '";
+inline constexpr const char* kReadErrorAfter = "': ";
+inline constexpr const char* kReadFileBefore = "Ошибка при чтении файла '";
+inline constexpr const char* kReadFileAfter = "': ";
+inline constexpr const char* kWriteErrorBefore = "Ошибка при записи файла '";
+inline constexpr const char* kWriteErrorAfter = "': ";
+inline constexpr const char* kStdoutError = "Ошибка при записи в стандартный вывод: ";
+inline constexpr const char* kOutOfMemory = "Недостаточно памяти";
+inline constexpr const char* kPatchNotAFileBefore = "Файл '";
+inline constexpr const char* kPatchNotAFileAfter =
+    "' не является обычным файлом (это папка, устройство или канал). Патч можно записать "
+    "только в обычный файл";
+inline constexpr const char* kPatchPairFileBefore = "Файл '";
+inline constexpr const char* kPatchPairFileAfter =
+    "' является одним из сравниваемых файлов. Патч не может быть записан на его место";
+inline constexpr const char* kBisectNotYet = "Автоматический поиск (--bisect) пока недоступен";
+
+}  // namespace mirvanta::texts

@@ -1,0 +1,32 @@
+#pragma once
+// The program's arguments: the window with an optional pair, or one of the headless
+// commands (--report, --patch, --bisect), --help and --version.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mirvanta {
+
+enum class CommandMode { Window, Report, Patch, Bisect, Help, Version, Trouble };
+
+// Names and the program's arguments are kept as their exact bytes.
+struct CommandLine {
+  CommandMode Mode = CommandMode::Window;
+  std::int32_t Tolerance = 32;   // -L, --tolerance
+  bool ToleranceGiven = false;
+  std::string Emulator;          // --emulator (window)
+  std::string Output;            // OUT of --report / --patch; "-" is standard output
+  std::string Format;            // --format as given: "ips" or "bps" (any case); "" for none
+  std::vector<std::string> Files;  // FILE1 FILE2, or none (window only)
+  double TimeoutSeconds = 0;     // --timeout (bisect); 0 when not given
+  std::vector<std::string> Program;  // PROGRAM ARG... after "--" (bisect)
+  std::string Message;           // Trouble: what is wrong, in Russian
+};
+
+// Arguments without the program's own name (argv[1..]).
+CommandLine ParseCommandLine(const std::vector<std::string>& Arguments);
+CommandLine ParseCommandLine(int Argc, const char* const* Argv);
+
+inline constexpr std::int32_t kMaxTolerance = 999998;
+
+}  // namespace mirvanta

@@ -1,0 +1,205 @@
+#include "cli/Headless.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <new>
+
+#include "cli/Bisect.h"
+#include "cli/CliTexts.h"
+#include "core/StreamScan.h"
+#include "core/core.h"
+#include "patches/Patches.h"
+#include "platform/PathText.h"
+#include "reports/reports.h"
+
+namespace mirvanta {
+
+namespace {
+
+// A failed read of one of the pair while a patch is written, with the file's name.
+class EPairRead : public std::runtime_error {
+ public:
+  EPairRead(const std::string& Path, const std::string& Text)
+      : std::runtime_error(texts::kReadFileBefore + Path + texts::kReadFileAfter + Text) {}
+};
+
+void WriteStandardOutput(const std::uint8_t* Data, std::size_t Size) {
+  while (Size > 0) {
+    const ssize_t n = ::write(STDOUT_FILENO, Data, Size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) RaiseLastOSError(errno);
+    Data += n;
+    Size -= static_cast<std::size_t>(n);
+  }
+}
+
+std::string Quoted(const char* Before, const std::string& Name, const char* After) {
+  return Before + Name + After;
+}
+
+std::string OutputName(const CommandLine& Line) {
+  return Line.Output == "-" ? Line.Output : ExpandFileName(Line.Output);
+}
+
+bool Identical(const ComparisonState& S) { return S.Ranges.empty() && S.SizeDelta == 0; }
+
+// Refusals of the output name; false when refused (the message is printed).
+bool OutputAllowed(const ComparisonState& S, const std::string& Out, bool Report) {
+  if (Out == "-") return true;
+  const ReplaceRefusal why = CheckReplaceTarget(Out, PairIdentities(S)).Refusal;
+  if (why == ReplaceRefusal::None) return true;
+  if (Report)
+    PrintError(ReportRefusalText(why, Out));
+  else if (why == ReplaceRefusal::NotARegularFile)
+    PrintError(Quoted(texts::kPatchNotAFileBefore, Out, texts::kPatchNotAFileAfter));
+  else
+    PrintError(Quoted(texts::kPatchPairFileBefore, Out, texts::kPatchPairFileAfter));
+  return false;
+}
+
+// Opens both files for reading only, checks the output's name and scans them as the
+// window does, the shorter counted as extended with zeros. False when it failed (the
+// message is printed).
+bool ScanPair(ComparisonState& S, const CommandLine& Line, const std::string& Out, bool Report) {
+  S.FileName1 = ExpandFileName(Line.Files[0]);
+  S.FileName2 = ExpandFileName(Line.Files[1]);
+  for (auto [file, name] : {std::pair{&S.File1, &S.FileName1}, std::pair{&S.File2, &S.FileName2}}) {
+    if (!file->OpenReadOnly(*name)) {
+      PrintError(Quoted(texts::kOpenErrorBefore, *name, texts::kOpenErrorAfter));
+      return false;
+    }
+  }
+  // Before the scan, so that a long one is not wasted.
+  if (!OutputAllowed(S, Out, Report)) return false;
+  try {
+    const Pos size1 = S.File1.Size(), size2 = S.File2.Size();
+    S.FileLength = std::max(size1, size2);
+    S.SizeDelta = size1 - size2;
+    S.ChanceMatchLimit = Line.Tolerance;
+    ScanFiles(S);
+    S.LastRange = static_cast<Pos>(S.Ranges.size()) - 1;
+    S.CurrentRange = 0;
+    S.Buffer1 = {};  // the saved-bytes store: nothing is ever applied here
+    return true;
+  } catch (const EInOutError& e) {
+    PrintError(texts::kReadErrorBefore + S.FileName1 + texts::kReadErrorAnd + S.FileName2 +
+               texts::kReadErrorAfter + e.what());
+  } catch (const std::bad_alloc&) {
+    PrintError(texts::kOutOfMemory);
+  }
+  return false;
+}
+
+// Writes through Produce to standard output or, atomically, to the file Out; the
+// exit status.
+int WriteOutput(const ComparisonState& S, const std::string& Out, bool Report,
+                const std::function<void(const ContentSink&)>& Produce) {
+  try {
+    if (Out == "-")
+      Produce(WriteStandardOutput);
+    else
+      ReplaceFile(Out, PairIdentities(S), Produce);
+    return kExitDiffer;
+  } catch (const EReplaceRefused&) {
+    OutputAllowed(S, Out, Report);  // says why
+  } catch (const EInOutError& e) {
+    PrintError(Out == "-" ? texts::kStdoutError + std::string(e.what())
+                          : texts::kWriteErrorBefore + Out + texts::kWriteErrorAfter + e.what());
+  } catch (const std::bad_alloc&) {
+    PrintError(texts::kOutOfMemory);
+  } catch (const std::runtime_error& e) {  // EPatchError, EPairRead: a sentence of their own
+    PrintError(e.what());
+  }
+  return kExitTrouble;
+}
+
+}  // namespace
+
+void PrintError(const std::string& Text) {
+  std::fwrite(Text.data(), 1, Text.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+int RunReport(const CommandLine& Line) {
+  ComparisonState S;
+  const std::string out = OutputName(Line);
+  if (!ScanPair(S, Line, out, true)) return kExitTrouble;
+  if (Identical(S)) return kExitSame;
+  return WriteOutput(S, out, true, [&](const ContentSink& Sink) { BuildTextReport(S, Sink); });
+}
+
+int RunPatch(const CommandLine& Line) {
+  const std::string out = OutputName(Line);
+  std::optional<PatchFormat> format;
+  if (!Line.Format.empty())
+    format = Line.Format == "ips" ? PatchFormat::Ips : PatchFormat::Bps;
+  else if (out != "-")
+    format = PatchFormatOfName(out);
+  if (!format) {
+    PrintError(out == "-" ? texts::kStdoutNeedsFormat
+                          : Quoted(texts::kNoFormatBefore, out, texts::kNoFormatAfter));
+    return kExitTrouble;
+  }
+
+  ComparisonState S;
+  if (!ScanPair(S, Line, out, false)) return kExitTrouble;
+  if (Identical(S)) return kExitSame;
+
+  const auto reader = [](ByteFile& File, const std::string& Path) {
+    return [&File, &Path](Pos At, std::uint8_t* Out, Pos Count) {
+      try {
+        File.Seek(At);
+        File.ReadExact(Out, Count);
+      } catch (const EInOutError& e) {
+        throw EPairRead(Path, e.what());
+      }
+    };
+  };
+  PatchInput input;
+  input.SourceLength = S.FileLength - std::max<Pos>(0, -S.SizeDelta);
+  input.TargetLength = S.FileLength - std::max<Pos>(0, S.SizeDelta);
+  input.ReadSource = reader(S.File1, S.FileName1);
+  input.ReadTarget = reader(S.File2, S.FileName2);
+  input.Spans.reserve(S.Ranges.size());
+  for (const TRange& r : S.Ranges) input.Spans.emplace_back(r.Start, r.Length);
+  return WriteOutput(S, out, false,
+                     [&](const ContentSink& Sink) { WritePatch(*format, input, Sink); });
+}
+
+static int PrintText(const std::string& Text) {
+  try {
+    WriteStandardOutput(reinterpret_cast<const std::uint8_t*>(Text.data()), Text.size());
+    return kExitSame;
+  } catch (const EInOutError& e) {
+    PrintError(texts::kStdoutError + std::string(e.what()));
+    return kExitTrouble;
+  }
+}
+
+int RunHeadless(const CommandLine& Line) {
+  switch (Line.Mode) {
+    case CommandMode::Help:
+      return PrintText(texts::kHelp);
+    case CommandMode::Version:
+      return PrintText(std::string("mirvanta ") + MIRVANTA_VERSION + "\n");
+    case CommandMode::Report:
+      return RunReport(Line);
+    case CommandMode::Patch:
+      return RunPatch(Line);
+    case CommandMode::Bisect:
+      return RunBisect({Line.Files[0], Line.Files[1], Line.Tolerance, Line.TimeoutSeconds,
+                        Line.Program});
+    case CommandMode::Trouble:
+    case CommandMode::Window:
+      break;
+  }
+  PrintError(Line.Message);
+  PrintError(texts::kSeeHelp);
+  return kExitTrouble;
+}
+
+}  // namespace mirvanta

@@ -1,0 +1,23 @@
+#pragma once
+// The commands that run without a window. Exit status as cmp's.
+#include <string>
+
+#include "cli/CommandLine.h"
+
+namespace mirvanta {
+
+inline constexpr int kExitSame = 0;     // the files are identical; nothing written
+inline constexpr int kExitDiffer = 1;   // they differ; the output was written
+inline constexpr int kExitTrouble = 2;  // a message on standard error
+
+// Text and a line end on standard error, in UTF-8.
+void PrintError(const std::string& Text);
+
+// Everything but the window: --help, --version, a faulty command line, --report,
+// --patch and --bisect. Needs no display and no application object.
+int RunHeadless(const CommandLine& Line);
+
+int RunReport(const CommandLine& Line);
+int RunPatch(const CommandLine& Line);
+
+}  // namespace mirvanta

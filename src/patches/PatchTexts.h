@@ -1,0 +1,31 @@
+#pragma once
+// The messages of the patch writers and readers, UTF-8. A "%s" stands for a number
+// in upper-case hex; every text ends without a full stop (the error box adds it).
+
+namespace mirvanta::texts {
+
+// Writers
+inline constexpr const char* kIpsOffsetTooFar =
+    "Формат IPS не может записать изменение по смещению %s: его смещения не больше FFFFFF "
+    "(16 МиБ − 1). Сохраните патч в формате BPS";
+inline constexpr const char* kIpsLengthTooLarge =
+    "Формат IPS не может укоротить файл до длины %s: длина после усечения не больше FFFFFF "
+    "(16 МиБ − 1). Сохраните патч в формате BPS";
+
+// IPS reader
+inline constexpr const char* kIpsNoHeader = "Это не патч IPS: в начале нет заголовка PATCH";
+inline constexpr const char* kIpsCutShort = "Патч IPS повреждён: он обрывается до метки EOF";
+inline constexpr const char* kIpsTrailing = "Патч IPS повреждён: после метки EOF лишние байты";
+
+// BPS reader
+inline constexpr const char* kBpsNoHeader = "Это не патч BPS: в начале нет заголовка BPS1";
+inline constexpr const char* kBpsMalformed = "Патч BPS повреждён: его команды выходят за границы файлов";
+inline constexpr const char* kBpsPatchCrc = "Патч BPS повреждён: его контрольная сумма не совпадает";
+inline constexpr const char* kBpsSourceLength =
+    "Патч BPS сделан для другого файла: длина исходного файла %s, а патч ждёт %s (hex)";
+inline constexpr const char* kBpsSourceCrc =
+    "Патч BPS сделан для другого файла: контрольная сумма исходного файла не совпадает";
+inline constexpr const char* kBpsTargetCrc =
+    "Патч BPS не дал ожидаемого файла: контрольная сумма результата не совпадает";
+
+}  // namespace mirvanta::texts

@@ -1,0 +1,70 @@
+#pragma once
+// Patch inputs over bytes in memory, and the patch a writer makes of them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "patches/Patches.h"
+
+namespace mirvanta::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A reader over Data that refuses any read outside it, as a file would.
+inline auto ReaderOver(const Bytes& Data) {
+  return [&Data](Pos At, std::uint8_t* Out, Pos Count) {
+    if (At < 0 || Count < 0 || At + Count > static_cast<Pos>(Data.size()))
+      throw std::out_of_range("read outside the file");
+    std::memcpy(Out, Data.data() + At, static_cast<std::size_t>(Count));
+  };
+}
+
+// The spans where Source and Target differ, by a plain byte compare.
+inline std::vector<std::pair<Pos, Pos>> DifferingSpans(const Bytes& Source, const Bytes& Target) {
+  std::vector<std::pair<Pos, Pos>> Spans;
+  const std::size_t Common = std::min(Source.size(), Target.size());
+  for (std::size_t i = 0; i < Common;) {
+    if (Source[i] == Target[i]) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < Common && Source[j] != Target[j]) ++j;
+    Spans.emplace_back(static_cast<Pos>(i), static_cast<Pos>(j - i));
+    i = j;
+  }
+  return Spans;
+}
+
+// Source and Target must outlive the input.
+inline PatchInput InputOf(const Bytes& Source, const Bytes& Target) {
+  PatchInput In;
+  In.SourceLength = static_cast<Pos>(Source.size());
+  In.TargetLength = static_cast<Pos>(Target.size());
+  In.ReadSource = ReaderOver(Source);
+  In.ReadTarget = ReaderOver(Target);
+  In.Spans = DifferingSpans(Source, Target);
+  return In;
+}
+
+inline Bytes Written(PatchFormat Format, const PatchInput& In) {
+  Bytes Patch;
+  WritePatch(Format, In, [&](const std::uint8_t* Data, std::size_t Count) {
+    Patch.insert(Patch.end(), Data, Data + Count);
+  });
+  return Patch;
+}
+
+inline Bytes Text(const char* S) { return Bytes(S, S + std::strlen(S)); }
+
+inline Bytes Cat(std::initializer_list<Bytes> Parts) {
+  Bytes R;
+  for (const Bytes& P : Parts) R.insert(R.end(), P.begin(), P.end());
+  return R;
+}
+
+}  // namespace mirvanta::test
