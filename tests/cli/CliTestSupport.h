@@ -1,0 +1,44 @@
+#pragma once
+// The real program run as a user runs it from a shell, without a display, on real
+// files in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mirvanta::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct RunResult {
+  int Exit = -1;  // the exit status, or -1 when the program did not exit normally
+  std::string Out, Err;
+};
+
+// Runs the built mirvanta with Arguments in Folder, with no DISPLAY, WAYLAND_DISPLAY
+// or QT_QPA_PLATFORM in its environment, and collects both output streams.
+RunResult RunMirvanta(const std::vector<std::string>& Arguments, const std::string& Folder);
+
+// A fresh folder with a canonical path, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  std::string operator/(const std::string& Name) const { return Path + "/" + Name; }
+  std::string Path;
+};
+
+void WriteBytes(const std::string& Path, const Bytes& Data);
+Bytes ReadBytes(const std::string& Path);
+bool Exists(const std::string& Path);  // anything at the name, links not followed
+
+// A file's bytes and modification time, to check that it was left alone.
+struct Snapshot {
+  Bytes Data;
+  std::int64_t MtimeNs = 0;
+  bool operator==(const Snapshot&) const = default;
+};
+Snapshot Take(const std::string& Path);
+
+}  // namespace mirvanta::test

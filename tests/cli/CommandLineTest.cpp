@@ -1,0 +1,124 @@
+// The forms of the command line, parsed without running anything.
+#include <gtest/gtest.h>
+
+#include "cli/CommandLine.h"
+#include "cli/NameText.h"
+
+namespace mirvanta {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(CommandLine, TheFormsItAccepts) {
+  const struct {
+    Args Line;
+    CommandMode Mode;
+    std::int32_t Tolerance;
+    std::string Output, Format;
+    Args Files, Program;
+  } cases[] = {
+      {{}, CommandMode::Window, 32, "", "", {}, {}},
+      {{"a", "b"}, CommandMode::Window, 32, "", "", {"a", "b"}, {}},
+      {{"-L", "0", "a", "b"}, CommandMode::Window, 0, "", "", {"a", "b"}, {}},
+      {{"-L999998"}, CommandMode::Window, 999998, "", "", {}, {}},
+      {{"--tolerance=7", "--emulator", "/opt/emu", "a", "b"}, CommandMode::Window, 7, "", "", {"a", "b"}, {}},
+      {{"--report", "-", "a", "b"}, CommandMode::Report, 32, "-", "", {"a", "b"}, {}},
+      {{"a", "--report", "r.txt", "-L", "5", "b"}, CommandMode::Report, 5, "r.txt", "", {"a", "b"}, {}},
+      {{"--patch", "p.IPS", "a", "b"}, CommandMode::Patch, 32, "p.IPS", "", {"a", "b"}, {}},
+      {{"--patch=-", "--format", "BPS", "a", "b"}, CommandMode::Patch, 32, "-", "bps", {"a", "b"}, {}},
+      // A name that looks like an option after "--" of its value.
+      {{"--report", "-L", "a", "b"}, CommandMode::Report, 32, "-L", "", {"a", "b"}, {}},
+      {{"--bisect", "--timeout", "2.5", "a", "b", "--", "./test", "-L", "--", "x"},
+       CommandMode::Bisect, 32, "", "", {"a", "b"}, {"./test", "-L", "--", "x"}},
+      {{"--help"}, CommandMode::Help, 32, "", "", {}, {}},
+      {{"a", "-h", "--frob"}, CommandMode::Help, 32, "", "", {}, {}},
+      {{"--version"}, CommandMode::Version, 32, "", "", {}, {}},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const auto& a : c.Line) shown += a + " ";
+    const CommandLine line = ParseCommandLine(c.Line);
+    EXPECT_EQ(line.Mode, c.Mode) << shown << line.Message;
+    EXPECT_EQ(line.Tolerance, c.Tolerance) << shown;
+    EXPECT_EQ(line.Output, c.Output) << shown;
+    EXPECT_EQ(line.Format, c.Format) << shown;
+    EXPECT_EQ(line.Files, c.Files) << shown;
+    EXPECT_EQ(line.Program, c.Program) << shown;
+  }
+  EXPECT_EQ(ParseCommandLine(Args{"--bisect", "--timeout", "2.5", "a", "b", "--", "t"}).TimeoutSeconds, 2.5);
+  EXPECT_EQ(ParseCommandLine(Args{"--emulator", "/opt/emu"}).Emulator, "/opt/emu");
+}
+
+TEST(CommandLine, WhatItRefusesAndWhy) {
+  const struct {
+    Args Line;
+    std::string Message;
+  } cases[] = {
+      {{"-L", "abc", "a", "b"}, "Недопустимое значение допуска 'abc': нужно целое число от 0 до 999998"},
+      {{"-L", "-1"}, "Недопустимое значение допуска '-1': нужно целое число от 0 до 999998"},
+      {{"-L", "999999"}, "Недопустимое значение допуска '999999': нужно целое число от 0 до 999998"},
+      {{"-L", ""}, "Недопустимое значение допуска '': нужно целое число от 0 до 999998"},
+      {{"-L", "1e3"}, "Недопустимое значение допуска '1e3': нужно целое число от 0 до 999998"},
+      {{"-L", " 5"}, "Недопустимое значение допуска ' 5': нужно целое число от 0 до 999998"},
+      {{"--tolerance=99999999999999999999"},
+       "Недопустимое значение допуска '99999999999999999999': нужно целое число от 0 до 999998"},
+      {{"a", "b", "-L"}, "Не указано значение параметра '-L'"},
+      {{"--report"}, "Не указано значение параметра '--report'"},
+      {{"--frob", "a", "b"}, "Неизвестный параметр командной строки '--frob'"},
+      {{"-x"}, "Неизвестный параметр командной строки '-x'"},
+      {{"--bisect=1", "a", "b", "--", "t"}, "Параметр '--bisect' не принимает значения"},
+      {{"-L", "1", "-L", "2"}, "Параметр '--tolerance' указан более одного раза"},
+      {{"--report", "r", "--patch", "p.ips", "a", "b"},
+       "Параметры --report, --patch и --bisect нельзя указывать вместе"},
+      {{"--report", "r", "a"}, "Нужно указать два файла: ФАЙЛ1 и ФАЙЛ2"},
+      {{"--patch", "p.ips", "a", "b", "c"}, "Нужно указать два файла: ФАЙЛ1 и ФАЙЛ2"},
+      {{"a"}, "Для окна укажите два файла (ФАЙЛ1 и ФАЙЛ2) или ни одного"},
+      {{"--patch", "p", "--format", "ups", "a", "b"}, "Неизвестный формат патча 'ups': допустимы ips и bps"},
+      {{"--report", "r", "--format", "ips", "a", "b"}, "Параметр '--format' используется только с --patch"},
+      {{"--report", "r", "--emulator", "e", "a", "b"},
+       "Параметр '--emulator' используется только для окна, без --report, --patch и --bisect"},
+      {{"--report", "r", "a", "b", "--", "t"}, "Программа после '--' используется только с --bisect"},
+      {{"--bisect", "a", "b"}, "Для --bisect укажите программу после '--'"},
+      {{"--bisect", "a", "b", "--"}, "Для --bisect укажите программу после '--'"},
+      {{"--bisect", "--timeout", "0", "a", "b", "--", "t"},
+       "Недопустимое значение --timeout '0': нужно положительное число секунд"},
+      {{"--patch", "p", "--timeout", "5", "a", "b"}, "Параметр '--timeout' используется только с --bisect"},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const auto& a : c.Line) shown += a + " ";
+    const CommandLine line = ParseCommandLine(c.Line);
+    EXPECT_EQ(line.Mode, CommandMode::Trouble) << shown;
+    EXPECT_EQ(line.Message, c.Message) << shown;
+  }
+}
+
+TEST(NameText, AnyBytesComeBackExactly) {
+  const std::string cases[] = {
+      "plain.bin",
+      "Участки несовпадения.txt",
+      "\xF0\x9F\x98\x80 emoji",
+      "caf\xE9",              // Latin-1
+      "\xFF\xFE\x80",         // never UTF-8
+      "\xD0",                 // a sequence cut at the end
+      "\xC0\x80 overlong",    // overlong NUL
+      "\xED\xB2\x80 surrogate",  // U+DC80 written as UTF-8: must not pass for an escaped byte
+      "\xF4\x90\x80\x80 past U+10FFFF",
+  };
+  for (const std::string& bytes : cases) {
+    EXPECT_EQ(QStringToName(NameToQString(bytes)), bytes);
+  }
+  // Valid UTF-8 reads as the text it is.
+  EXPECT_EQ(NameToQString("Участки \xF0\x9F\x98\x80"), QString::fromUtf8("Участки \xF0\x9F\x98\x80"));
+  EXPECT_EQ(QStringToName(QStringLiteral("Отчёт")), "Отчёт");
+}
+
+TEST(CommandLine, NamesKeepTheirBytes) {
+  const CommandLine line = ParseCommandLine(Args{"--report", "r\xFF.txt", "a\xE9", "\xD0"});
+  ASSERT_EQ(line.Mode, CommandMode::Report) << line.Message;
+  EXPECT_EQ(line.Output, "r\xFF.txt");
+  EXPECT_EQ(line.Files, (Args{"a\xE9", "\xD0"}));
+}
+
+}  // namespace
+}  // namespace mirvanta

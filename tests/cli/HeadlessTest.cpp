@@ -1,0 +1,295 @@
+// The headless commands of the real program, run without a display on real files:
+// exit codes, the report against the window's own writer, patches applied by the
+// patch library's readers, and the pair left untouched.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+
+#include "CliTestSupport.h"
+#include "core/core.h"
+#include "patches/Patches.h"
+#include "reports/reports.h"
+
+namespace mirvanta::test {
+namespace {
+
+// Answers every question of the window's opening with OK.
+class AgreeingPrompts : public Prompts {
+ public:
+  void ShowMessage(const std::string&) override {}
+  TModalResult MessageDlg(const std::string&, TMsgDlgButtons) override { return mrOk; }
+};
+
+// Random bytes with stretches of changes, so that the tolerance matters.
+Bytes Random(std::size_t Length, unsigned Seed) {
+  std::mt19937 random(Seed);
+  Bytes b(Length);
+  for (auto& x : b) x = static_cast<std::uint8_t>(random());
+  return b;
+}
+
+Bytes Changed(Bytes B, std::size_t Length, unsigned Seed) {
+  std::mt19937 random(Seed);
+  B.resize(Length, 0x5A);
+  for (std::size_t i = 0; i + 40 < B.size(); i += 1 + random() % 90) {
+    const std::size_t run = random() % 12;
+    for (std::size_t k = 0; k < run; ++k) B[i + k] ^= static_cast<std::uint8_t>(1 + random() % 255);
+  }
+  return B;
+}
+
+struct PairCase {
+  const char* What;
+  Bytes One, Two;
+};
+
+std::vector<PairCase> Pairs() {
+  const Bytes base = Random(5000, 1);
+  Bytes zeros = base;
+  zeros.resize(6000, 0);
+  return {
+      {"equal lengths", base, Changed(base, 5000, 2)},
+      {"file 1 shorter", Bytes(base.begin(), base.begin() + 3500), Changed(base, 5000, 3)},
+      {"file 2 shorter", base, Changed(base, 3100, 4)},
+      {"file 1 empty", {}, Random(300, 5)},
+      {"file 2 empty", Random(300, 6), {}},
+      {"every byte differs", Bytes(4000, 0x11), Bytes(4000, 0xEE)},
+      {"file 2 longer by zeros only", base, zeros},
+      {"file 1 longer by zeros only", zeros, base},
+  };
+}
+
+// The report the window writes for the pair, on copies under the same names.
+std::string WindowReport(const std::string& Name1, const std::string& Name2, const Bytes& One,
+                         const Bytes& Two, int Tolerance) {
+  TempDir copy;
+  std::filesystem::create_directory(copy / "1");
+  std::filesystem::create_directory(copy / "2");
+  WriteBytes(copy / ("1/" + Name1), One);
+  WriteBytes(copy / ("2/" + Name2), Two);
+  ComparisonState S;
+  AgreeingPrompts prompts;
+  if (!ScanDifferences(S, prompts, copy / ("1/" + Name1), copy / ("2/" + Name2), Tolerance)) {
+    // The window finds no range when only the lengths differ; the header stands alone.
+    S.LastRange = -1;
+    S.Ranges.clear();
+  }
+  WriteTextReport(S, copy / "report.txt");
+  const Bytes b = ReadBytes(copy / "report.txt");
+  return {b.begin(), b.end()};
+}
+
+std::string Text(const Bytes& B) { return {B.begin(), B.end()}; }
+
+TEST(Headless, ReportIsTheWindowsReportByteForByte) {
+  for (const PairCase& c : Pairs()) {
+    for (const int tolerance : {0, 5, 32, 999998}) {
+      SCOPED_TRACE(std::string(c.What) + ", L = " + std::to_string(tolerance));
+      TempDir dir;
+      const std::string name1 = "Первый файл.bin", name2 = "second \xFF.bin";
+      WriteBytes(dir / name1, c.One);
+      WriteBytes(dir / name2, c.Two);
+      const Snapshot before1 = Take(dir / name1), before2 = Take(dir / name2);
+      const std::string expected = WindowReport(name1, name2, c.One, c.Two, tolerance);
+      const std::string L = std::to_string(tolerance);
+
+      const RunResult toFile = RunMirvanta({"--report", "r.txt", "-L", L, name1, name2}, dir.Path);
+      EXPECT_EQ(toFile.Exit, 1) << toFile.Err;
+      EXPECT_EQ(toFile.Err, "");
+      EXPECT_EQ(toFile.Out, "");
+      EXPECT_EQ(Text(ReadBytes(dir / "r.txt")), expected);
+
+      const RunResult toOut = RunMirvanta({"--tolerance=" + L, "--report", "-", name1, name2}, dir.Path);
+      EXPECT_EQ(toOut.Exit, 1) << toOut.Err;
+      EXPECT_EQ(toOut.Out, expected);
+
+      EXPECT_EQ(Take(dir / name1), before1);
+      EXPECT_EQ(Take(dir / name2), before2);
+    }
+  }
+}
+
+TEST(Headless, PatchTurnsFile1IntoFile2) {
+  const struct {
+    const char* Output;
+    std::vector<std::string> Extra;
+    PatchFormat Format;
+  } ways[] = {
+      {"p.ips", {}, PatchFormat::Ips},
+      {"p.BPS", {}, PatchFormat::Bps},
+      {"-", {"--format", "ips"}, PatchFormat::Ips},
+      {"-", {"--format=bps"}, PatchFormat::Bps},
+      {"p.ips", {"--format", "bps"}, PatchFormat::Bps},  // --format wins over the extension
+      {"patch", {"--format", "IPS"}, PatchFormat::Ips},
+  };
+  for (const PairCase& c : Pairs()) {
+    for (const auto& w : ways) {
+      SCOPED_TRACE(std::string(c.What) + ", " + w.Output + (w.Extra.empty() ? "" : " " + w.Extra.back()));
+      TempDir dir;
+      WriteBytes(dir / "a.rom", c.One);
+      WriteBytes(dir / "b.rom", c.Two);
+      const Snapshot before1 = Take(dir / "a.rom"), before2 = Take(dir / "b.rom");
+      std::vector<std::string> args{"--patch", w.Output, "-L", "3"};
+      args.insert(args.end(), w.Extra.begin(), w.Extra.end());
+      args.insert(args.end(), {"a.rom", "b.rom"});
+      const RunResult r = RunMirvanta(args, dir.Path);
+      ASSERT_EQ(r.Exit, 1) << r.Err;
+      EXPECT_EQ(r.Err, "");
+      const Bytes patch = w.Output == std::string("-") ? Bytes(r.Out.begin(), r.Out.end())
+                                                       : ReadBytes(dir / w.Output);
+      EXPECT_EQ(ApplyPatch(w.Format, c.One, patch), c.Two);
+      EXPECT_EQ(Take(dir / "a.rom"), before1);
+      EXPECT_EQ(Take(dir / "b.rom"), before2);
+    }
+  }
+}
+
+TEST(Headless, IdenticalFilesWriteNothing) {
+  TempDir dir;
+  WriteBytes(dir / "a", Random(1000, 7));
+  WriteBytes(dir / "b", Random(1000, 7));
+  WriteBytes(dir / "empty1", {});
+  WriteBytes(dir / "empty2", {});
+  const std::vector<std::vector<std::string>> lines = {
+      {"--report", "r.txt", "a", "b"},     {"--report", "-", "a", "b"},
+      {"--patch", "p.ips", "a", "b"},      {"--patch", "-", "--format", "bps", "a", "b"},
+      {"--report", "r.txt", "a", "a"},     {"--patch", "p.bps", "empty1", "empty2"},
+  };
+  for (const auto& line : lines) {
+    const RunResult r = RunMirvanta(line, dir.Path);
+    EXPECT_EQ(r.Exit, 0) << line[0] << " " << line[1] << ": " << r.Err;
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err, "");
+  }
+  EXPECT_FALSE(Exists(dir / "r.txt"));
+  EXPECT_FALSE(Exists(dir / "p.ips"));
+  EXPECT_FALSE(Exists(dir / "p.bps"));
+}
+
+// A sparse pair of 17 MiB that differs only at 16 MiB, past what IPS can address.
+void BeyondIps(const TempDir& Dir) {
+  for (const char* name : {"big1", "big2"}) {
+    WriteBytes(Dir / name, {});
+    std::filesystem::resize_file(Dir / name, Pos{17} << 20);
+  }
+  FILE* f = std::fopen((Dir / "big2").c_str(), "r+b");
+  std::fseek(f, Pos{16} << 20, SEEK_SET);
+  std::fputc(1, f);
+  std::fclose(f);
+}
+
+TEST(Headless, TroubleSaysWhatAndWhereAndLeavesNothingHalfWritten) {
+  TempDir dir;
+  WriteBytes(dir / "a", Random(1000, 8));
+  WriteBytes(dir / "b", Changed(Random(1000, 8), 1000, 9));
+  std::filesystem::create_directory(dir / "folder");
+  std::filesystem::create_symlink(dir / "a", dir / "link to a");
+  WriteBytes(dir / "old.ips", {'o', 'l', 'd'});
+  BeyondIps(dir);
+  const std::string openError = "'. Можно предположить неправильно заданные имя или путь";
+  const std::string tolerance = "': нужно целое число от 0 до 999998";
+  const struct {
+    std::vector<std::string> Line;
+    std::string Message;  // the first line of standard error
+  } cases[] = {
+      {{"--report", "r.txt", "a", "missing"}, "Ошибка при открытии файла '" + dir / "missing" + openError},
+      {{"--patch", "p.ips", "sub/../missing", "b"}, "Ошибка при открытии файла '" + dir / "missing" + openError},
+      {{"--report", "r.txt", "a", "folder"}, "Ошибка при открытии файла '" + dir / "folder" + openError},
+      {{"--report", "r.txt", "a", "\xFF\xFE"}, "Ошибка при открытии файла '" + dir / "\xFF\xFE" + openError},
+      {{"--report", "r.txt", "-L", "x", "a", "b"}, "Недопустимое значение допуска 'x" + tolerance},
+      {{"--report", "r.txt", "-L", "1000000", "a", "b"}, "Недопустимое значение допуска '1000000" + tolerance},
+      {{"--report", "a", "a", "b"},
+       "Файл '" + dir / "a" + "' является одним из сравниваемых файлов. Отчёт не может быть записан на его место"},
+      {{"--patch", "link to a", "--format", "bps", "a", "b"},
+       "Файл '" + dir / "link to a" + "' является одним из сравниваемых файлов. Патч не может быть записан на его место"},
+      {{"--report", "folder", "a", "b"},
+       "Файл '" + dir / "folder" + "' не является обычным файлом (это папка, устройство или канал). Отчёт можно "
+       "записать только в обычный файл"},
+      {{"--patch", "/dev/null", "--format", "ips", "a", "b"},
+       "Файл '/dev/null' не является обычным файлом (это папка, устройство или канал). Патч можно записать "
+       "только в обычный файл"},
+      {{"--patch", "-", "a", "b"},
+       "Для вывода патча в стандартный вывод (\"-\") укажите --format ips или --format bps"},
+      {{"--patch", "p.txt", "a", "b"},
+       "Формат патча не определить по имени '" + dir / "p.txt" + "': укажите расширение .ips или .bps или параметр --format"},
+      {{"--patch", "old.ips", "big1", "big2"},
+       "Формат IPS не может записать изменение по смещению 1000000: его смещения не больше FFFFFF "
+       "(16 МиБ − 1). Сохраните патч в формате BPS"},
+      {{"--patch", "-", "--format", "ips", "big1", "big2"},
+       "Формат IPS не может записать изменение по смещению 1000000: его смещения не больше FFFFFF "
+       "(16 МиБ − 1). Сохраните патч в формате BPS"},
+  };
+  const Snapshot a = Take(dir / "a"), b = Take(dir / "b"), big2 = Take(dir / "big2");
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const auto& s : c.Line) shown += s + " ";
+    const RunResult r = RunMirvanta(c.Line, dir.Path);
+    EXPECT_EQ(r.Exit, 2) << shown;
+    EXPECT_EQ(r.Out, "") << shown;
+    EXPECT_EQ(r.Err.substr(0, r.Err.find('\n')), c.Message) << shown;
+    EXPECT_TRUE(r.Err.ends_with("\n")) << shown;
+  }
+  EXPECT_FALSE(Exists(dir / "r.txt"));
+  EXPECT_FALSE(Exists(dir / "p.ips"));
+  EXPECT_FALSE(Exists(dir / "p.txt"));
+  EXPECT_EQ(ReadBytes(dir / "old.ips"), (Bytes{'o', 'l', 'd'}));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link to a"));
+  EXPECT_EQ(Take(dir / "a"), a);
+  EXPECT_EQ(Take(dir / "b"), b);
+  EXPECT_EQ(Take(dir / "big2"), big2);
+  // Nothing but what the test made: no temporary file left behind.
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "big1", "big2", "folder", "link to a", "old.ips"}));
+}
+
+TEST(Headless, DifferingOnlyInLengthIsADifference) {
+  TempDir dir;
+  Bytes one = Random(2000, 10), two = one;
+  two.resize(2600, 0);
+  WriteBytes(dir / "short", one);
+  WriteBytes(dir / "long", two);
+  for (const auto& [file1, file2] : {std::pair{"short", "long"}, std::pair{"long", "short"}}) {
+    SCOPED_TRACE(file1);
+    const RunResult report = RunMirvanta({"--report", "-", file1, file2}, dir.Path);
+    EXPECT_EQ(report.Exit, 1);
+    ComparisonState header;
+    header.FileName1 = file1;
+    header.FileName2 = file2;
+    EXPECT_EQ(report.Out, TextReportBytes(header));  // the three lines of the header alone
+    for (const char* format : {"ips", "bps"}) {
+      const RunResult patch = RunMirvanta({"--patch", "-", "--format", format, file1, file2}, dir.Path);
+      EXPECT_EQ(patch.Exit, 1);
+      const Bytes source = ReadBytes(dir / file1);
+      EXPECT_EQ(ApplyPatch(*PatchFormatOfName(std::string("x.") + format), source,
+                           Bytes(patch.Out.begin(), patch.Out.end())),
+                ReadBytes(dir / file2));
+    }
+  }
+}
+
+TEST(Headless, HelpAndVersionNeedNoDisplay) {
+  TempDir dir;
+  for (const char* option : {"--help", "-h"}) {
+    const RunResult help = RunMirvanta({option}, dir.Path);
+    EXPECT_EQ(help.Exit, 0);
+    EXPECT_TRUE(help.Out.starts_with("Использование:\n")) << help.Out;
+    for (const char* form : {"--report ВЫХОД", "--patch ВЫХОД", "--bisect", "-L, --tolerance N"})
+      EXPECT_NE(help.Out.find(form), std::string::npos) << form;
+    EXPECT_EQ(help.Err, "");
+  }
+  const RunResult version = RunMirvanta({"--version"}, dir.Path);
+  EXPECT_EQ(version.Exit, 0);
+  EXPECT_EQ(version.Out, std::string("mirvanta ") + MIRVANTA_VERSION + "\n");
+  // A faulty line also stays away from the display: the message and a pointer to help.
+  const RunResult faulty = RunMirvanta({"a"}, dir.Path);
+  EXPECT_EQ(faulty.Exit, 2);
+  EXPECT_EQ(faulty.Err,
+            "Для окна укажите два файла (ФАЙЛ1 и ФАЙЛ2) или ни одного\nСправка: mirvanta --help\n");
+}
+
+}  // namespace
+}  // namespace mirvanta::test
