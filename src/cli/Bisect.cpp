@@ -1,14 +1,324 @@
 #include "cli/Bisect.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <new>
+
+#include "cli/BisectTexts.h"
 #include "cli/CliTexts.h"
 #include "cli/Headless.h"
+#include "cli/TestProgram.h"
+#include "core/StreamScan.h"
+#include "core/core.h"
+#include "platform/NumberText.h"
+#include "platform/PathText.h"
+#include "search/GuidedSearch.h"
 
 namespace mirvanta {
 
-// FIXME: the search engine is not in yet; until then the command says so.
-int RunBisect(const BisectOptions&) {
-  PrintError(texts::kBisectNotYet);
-  return kExitTrouble;
+namespace {
+
+// How a search ended, before file 1 is put back.
+enum class Outcome { Found, Trouble };
+
+std::string SecondsText(double Seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", Seconds);
+  return text;
+}
+
+std::string ErrnoText(int Errno) { return InOutErrorText(ErrnoToInOutCode(Errno)); }
+
+bool WriteAll(int Fd, const std::string& Text) {
+  const char* p = Text.data();
+  std::size_t left = Text.size();
+  while (left > 0) {
+    const ssize_t n = ::write(Fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+class Bisection {
+ public:
+  explicit Bisection(const BisectOptions& O) : Options(O) {}
+
+  int Run() {
+    if (!Open()) return Finish(kExitTrouble);
+    if (S.LastRange < 0) {
+      if (S.SizeDelta == 0) {
+        CloseQuietly();
+        return kExitSame;
+      }
+      CloseQuietly();
+      PrintError(texts::kBisectOnlyLengthBefore + S.FileName1 + texts::kBisectOnlyLengthAnd +
+                 S.FileName2 + texts::kBisectOnlyLengthAfter);
+      return Finish(kExitTrouble);
+    }
+    if (TerminationRequested()) {
+      CloseQuietly();
+      PrintError(texts::kBisectInterrupted);
+      return Finish(kExitTrouble);
+    }
+    if (!Prepare()) return Finish(kExitTrouble);
+    const Outcome outcome = Search();
+    const bool aborted = outcome != Outcome::Found;
+    if (!PutBack(aborted)) return Finish(kExitTrouble);
+    if (aborted) return Finish(kExitTrouble);
+    std::string lines;
+    for (Pos i : Found) {
+      const TRange& r = S.Ranges[static_cast<std::size_t>(i)];
+      lines += IntToStr(i + 1) + '\t' + IntToHex(r.Start) + '\t' + IntToHex(r.Length) + '\n';
+    }
+    if (!WriteAll(STDOUT_FILENO, lines)) {
+      PrintError(texts::kStdoutError + ErrnoText(errno));
+      return Finish(kExitTrouble);
+    }
+    return Finish(kExitDiffer);
+  }
+
+ private:
+  // Opens and scans the pair; nothing on disk changes yet.
+  bool Open() {
+    S.FileName1 = ExpandFileName(Options.File1);
+    S.FileName2 = ExpandFileName(Options.File2);
+    if (!S.File1.Open(S.FileName1)) {
+      PrintError(texts::kOpenErrorBefore + S.FileName1 + texts::kOpenErrorAfter);
+      return false;
+    }
+    // File 2 is never changed.
+    if (!S.File2.OpenReadOnly(S.FileName2)) {
+      PrintError(texts::kOpenErrorBefore + S.FileName2 + texts::kOpenErrorAfter);
+      CloseQuietly();
+      return false;
+    }
+    try {
+      Size1 = S.File1.Size();
+      Size2 = S.File2.Size();
+      S.Id1 = S.File1.Id();
+      S.Id2 = S.File2.Id();
+      S.FileLength = std::max(Size1, Size2);
+      S.SizeDelta = Size1 - Size2;
+      // A shorter file 2 reads as zeros past its end, in memory only.
+      if (Size2 < Size1) S.File2DiskLength = Size2;
+      S.ChanceMatchLimit = Options.Tolerance;
+      // Scanned as they are: a shorter file 1 reads as zeros too, and is extended on
+      // disk only once the search is sure to run.
+      ScanFiles(S);
+      S.LastRange = static_cast<Pos>(S.Ranges.size()) - 1;
+      S.CurrentRange = 0;
+      return true;
+    } catch (const EInOutError& e) {
+      PrintError(texts::kReadErrorBefore + S.FileName1 + texts::kReadErrorAnd + S.FileName2 +
+                 texts::kReadErrorAfter + e.what());
+    } catch (const std::bad_alloc&) {
+      PrintError(texts::kOutOfMemory);
+    }
+    CloseQuietly();
+    return false;
+  }
+
+  // The journal first, then a shorter file 1 extended with zeros to the common length.
+  bool Prepare() {
+    JournalHeader header;
+    header.FileName1 = S.FileName1;
+    header.FileName2 = S.FileName2;
+    header.Id1 = S.Id1;
+    header.Id2 = S.Id2;
+    header.Length1 = Size1;
+    header.Length2 = Size2;
+    header.CreatedNs = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::system_clock::now().time_since_epoch())
+            .count());
+    try {
+      S.Journal.Begin(header);
+    } catch (const EInOutError& e) {
+      PrintError(texts::kBisectJournalBefore + JournalFolder() + texts::kBisectJournalAfter +
+                 e.what());
+      CloseQuietly();
+      return false;
+    }
+    Journaled = true;
+    if (Size1 < S.FileLength) {
+      try {
+        Extended = true;
+        S.File1.Seek(S.FileLength);
+        S.File1.Truncate();
+      } catch (const EInOutError& e) {
+        PrintError(texts::kBisectChangeBefore + S.FileName1 + texts::kBisectChangeAfter +
+                   e.what());
+        PutBack(false);
+        return false;
+      }
+    }
+    return true;
+  }
+
+  Outcome Search() {
+    const Pos n = S.LastRange + 1;
+    GuidedSearch search(n);
+    std::vector<std::uint8_t> wanted(static_cast<std::size_t>(n));
+    std::vector<std::string> argv = Options.Program;
+    argv.push_back(S.FileName1);
+    while (!search.Done()) {
+      if (TerminationRequested()) return Interrupted();
+      const std::vector<Pos> subset = search.NextSubset();
+      std::fill(wanted.begin(), wanted.end(), std::uint8_t{0});
+      for (Pos i : subset) wanted[static_cast<std::size_t>(i)] = 1;
+      try {
+        ApplyRangeSet(S, wanted);
+      } catch (const EInOutError& e) {
+        PrintError(texts::kBisectChangeBefore + S.FileName1 + texts::kBisectChangeAfter +
+                   e.what());
+        return Outcome::Trouble;
+      } catch (const std::bad_alloc&) {
+        PrintError(texts::kOutOfMemory);
+        return Outcome::Trouble;
+      }
+      if (TerminationRequested()) return Interrupted();
+
+      PrintError(texts::kBisectRunBefore + IntToStr(Runs + 1) + texts::kBisectRunApplied +
+                 IntToStr(static_cast<Pos>(subset.size())) + texts::kBisectRunOf + IntToStr(n) +
+                 texts::kBisectRunLeft + IntToStr(search.CandidatesLeft()));
+      const TestRunResult run = RunTestProgram(argv, Options.TimeoutSeconds);
+      if (run.How != TestRunResult::End::StartFailed) ++Runs;
+      const std::string program = Options.Program.front();
+      switch (run.How) {
+        case TestRunResult::End::Exited:
+          if (run.Value == 0)
+            search.Answer(Reply::Absent);
+          else if (run.Value == 125)
+            search.Answer(Reply::Skip);
+          else if (run.Value < 128)
+            search.Answer(Reply::Present);
+          else {
+            PrintError(texts::kBisectProgramBefore + program + texts::kBisectAbortCodeMiddle +
+                       IntToStr(run.Value) + texts::kBisectAbortCodeAfter);
+            return Outcome::Trouble;
+          }
+          break;
+        case TestRunResult::End::Signaled:
+          PrintError(texts::kBisectProgramBefore + program + texts::kBisectAbortSignalMiddle +
+                     IntToStr(run.Value) + texts::kBisectAbortSignalAfter);
+          return Outcome::Trouble;
+        case TestRunResult::End::TimedOut:
+          PrintError(texts::kBisectProgramBefore + program + texts::kBisectTimeoutMiddle +
+                     SecondsText(Options.TimeoutSeconds) + texts::kBisectTimeoutAfter);
+          return Outcome::Trouble;
+        case TestRunResult::End::Interrupted:
+          return Interrupted();
+        case TestRunResult::End::StartFailed:
+          PrintError(texts::kBisectStartFailedBefore + program + texts::kBisectStartFailedAfter +
+                     ErrnoText(run.Value));
+          return Outcome::Trouble;
+        case TestRunResult::End::WaitFailed:
+          PrintError(texts::kBisectWaitFailedBefore + program + texts::kBisectWaitFailedAfter +
+                     ErrnoText(run.Value));
+          return Outcome::Trouble;
+      }
+    }
+    switch (search.Status()) {
+      case SearchStatus::Found:
+        Found = search.Found();
+        return Outcome::Found;
+      case SearchStatus::EffectWithNothingApplied:
+        PrintError(texts::kBisectEffectWithNothingBefore + S.FileName1 +
+                   texts::kBisectEffectWithNothingAfter);
+        break;
+      case SearchStatus::NoEffectWithAllApplied:
+        PrintError(texts::kBisectNoEffectWithAllBefore + S.FileName1 +
+                   texts::kBisectNoEffectWithAllAfter);
+        break;
+      case SearchStatus::CannotDecide:
+      case SearchStatus::Running:
+        PrintError(texts::kBisectCannotDecide);
+        break;
+    }
+    return Outcome::Trouble;
+  }
+
+  Outcome Interrupted() {
+    PrintError(texts::kBisectInterrupted);
+    return Outcome::Trouble;
+  }
+
+  // File 1 back as it was, length included, synced; then the journal goes. A failure
+  // keeps the journal, which the window's next start offers back. Says so when Tell.
+  bool PutBack(bool Tell) {
+    try {
+      if (Journaled) {
+        // In large blocks; a termination request stops this between blocks, so
+        // whatever is left goes back range by range, each in one write.
+        RestoreAllRanges(S);
+        for (Pos i = 0; i <= S.LastRange; ++i) {
+          const TRange& r = S.Ranges[static_cast<std::size_t>(i)];
+          if (r.Torn && !r.Applied) ToggleRange(S, i);  // applied whole, then restored
+          if (r.Applied) ToggleRange(S, i);
+        }
+      }
+      if (Extended && S.File1.Size() > Size1) {
+        S.File1.Seek(Size1);
+        S.File1.Truncate();
+      }
+      if (S.File1.IsOpen()) {
+        S.File1.Sync();
+        S.File1.Close();
+      }
+      if (S.File2.IsOpen()) S.File2.Close();
+    } catch (const EInOutError& e) {
+      PrintError(texts::kBisectNotRestoredBefore + S.FileName1 + texts::kBisectNotRestoredMiddle +
+                 e.what() + texts::kBisectNotRestoredAfter);
+      CloseQuietly();
+      S.Journal.Abandon();
+      Journaled = false;
+      return false;
+    } catch (const std::bad_alloc&) {
+      PrintError(texts::kBisectNotRestoredBefore + S.FileName1 + texts::kBisectNotRestoredMiddle +
+                 texts::kOutOfMemory + texts::kBisectNotRestoredAfter);
+      CloseQuietly();
+      S.Journal.Abandon();
+      Journaled = false;
+      return false;
+    }
+    if (Journaled) S.Journal.Remove();
+    Journaled = false;
+    if (Tell) PrintError(texts::kBisectRestoredBefore + S.FileName1 + texts::kBisectRestoredAfter);
+    return true;
+  }
+
+  void CloseQuietly() {
+    S.File1.CloseQuietly();
+    S.File2.CloseQuietly();
+  }
+
+  // The count of runs is always the last line on standard error.
+  int Finish(int Status) {
+    PrintError(texts::kBisectRunCount + IntToStr(Runs));
+    return Status;
+  }
+
+  const BisectOptions& Options;
+  ComparisonState S;
+  Pos Size1 = 0, Size2 = 0;
+  bool Journaled = false;  // the journal exists: everything from here goes back
+  bool Extended = false;   // file 1 was extended with zeros
+  Pos Runs = 0;
+  std::vector<Pos> Found;
+};
+
+}  // namespace
+
+int RunBisect(const BisectOptions& Options) {
+  TerminationHandlers handlers;
+  return Bisection(Options).Run();
 }
 
 }  // namespace mirvanta

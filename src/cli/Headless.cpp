@@ -46,17 +46,19 @@ std::string OutputName(const CommandLine& Line) {
 
 bool Identical(const ComparisonState& S) { return S.Ranges.empty() && S.SizeDelta == 0; }
 
+std::string RefusalText(ReplaceRefusal Why, const std::string& Out, bool Report) {
+  if (Report) return ReportRefusalText(Why, Out);
+  return Why == ReplaceRefusal::NotARegularFile
+             ? Quoted(texts::kPatchNotAFileBefore, Out, texts::kPatchNotAFileAfter)
+             : Quoted(texts::kPatchPairFileBefore, Out, texts::kPatchPairFileAfter);
+}
+
 // Refusals of the output name; false when refused (the message is printed).
 bool OutputAllowed(const ComparisonState& S, const std::string& Out, bool Report) {
   if (Out == "-") return true;
   const ReplaceRefusal why = CheckReplaceTarget(Out, PairIdentities(S)).Refusal;
   if (why == ReplaceRefusal::None) return true;
-  if (Report)
-    PrintError(ReportRefusalText(why, Out));
-  else if (why == ReplaceRefusal::NotARegularFile)
-    PrintError(Quoted(texts::kPatchNotAFileBefore, Out, texts::kPatchNotAFileAfter));
-  else
-    PrintError(Quoted(texts::kPatchPairFileBefore, Out, texts::kPatchPairFileAfter));
+  PrintError(RefusalText(why, Out, Report));
   return false;
 }
 
@@ -103,8 +105,8 @@ int WriteOutput(const ComparisonState& S, const std::string& Out, bool Report,
     else
       ReplaceFile(Out, PairIdentities(S), Produce);
     return kExitDiffer;
-  } catch (const EReplaceRefused&) {
-    OutputAllowed(S, Out, Report);  // says why
+  } catch (const EReplaceRefused& e) {  // something took the name during the scan
+    PrintError(RefusalText(e.Why, Out, Report));
   } catch (const EInOutError& e) {
     PrintError(Out == "-" ? texts::kStdoutError + std::string(e.what())
                           : texts::kWriteErrorBefore + Out + texts::kWriteErrorAfter + e.what());

@@ -1,0 +1,60 @@
+#pragma once
+// The texts of mirvanta --bisect, UTF-8. A name goes between the quotes of a
+// ...Before / ...After pair.
+
+namespace mirvanta::texts {
+
+// Progress, one line before each run, and the count of runs (always the last line).
+inline constexpr const char* kBisectRunBefore = "Запуск ";
+inline constexpr const char* kBisectRunApplied = ": применено участков ";
+inline constexpr const char* kBisectRunOf = " из ";
+inline constexpr const char* kBisectRunLeft = ", кандидатов осталось ";
+inline constexpr const char* kBisectRunCount = "Запусков программы: ";
+
+inline constexpr const char* kBisectOnlyLengthBefore = "Файлы '";
+inline constexpr const char* kBisectOnlyLengthAnd = "' и '";
+inline constexpr const char* kBisectOnlyLengthAfter =
+    "' различаются только длиной (более длинный оканчивается нулевыми байтами): участков "
+    "несовпадения нет, искать нечего";
+
+inline constexpr const char* kBisectEffectWithNothingBefore =
+    "Проверка не пройдена: эффект есть и без изменений — программа ответила «эффект есть» "
+    "для файла '";
+inline constexpr const char* kBisectEffectWithNothingAfter =
+    "' без единого применённого участка. Поиск невозможен";
+inline constexpr const char* kBisectNoEffectWithAllBefore =
+    "Проверка не пройдена: эффекта нет и при всех участках — программа ответила «эффекта "
+    "нет» для файла '";
+inline constexpr const char* kBisectNoEffectWithAllAfter =
+    "' со всеми применёнными участками. Поиск невозможен";
+inline constexpr const char* kBisectCannotDecide =
+    "Набор участков определить не удалось: программа слишком часто отвечала «не "
+    "определить» (код 125)";
+
+inline constexpr const char* kBisectProgramBefore = "Программа '";
+inline constexpr const char* kBisectTimeoutMiddle = "' не завершилась за ";
+inline constexpr const char* kBisectTimeoutAfter = " с и была остановлена. Поиск прерван";
+inline constexpr const char* kBisectAbortCodeMiddle = "' завершилась с кодом ";
+inline constexpr const char* kBisectAbortCodeAfter = " (128 и больше). Поиск прерван";
+inline constexpr const char* kBisectAbortSignalMiddle = "' завершена сигналом ";
+inline constexpr const char* kBisectAbortSignalAfter = ". Поиск прерван";
+inline constexpr const char* kBisectStartFailedBefore = "Не удалось запустить программу '";
+inline constexpr const char* kBisectStartFailedAfter = "': ";
+inline constexpr const char* kBisectWaitFailedBefore =
+    "Не удалось дождаться завершения программы '";
+inline constexpr const char* kBisectWaitFailedAfter = "': ";
+inline constexpr const char* kBisectInterrupted = "Поиск прерван сигналом завершения";
+
+inline constexpr const char* kBisectJournalBefore =
+    "Не удалось создать журнал отмены в папке '";
+inline constexpr const char* kBisectJournalAfter = "': ";
+inline constexpr const char* kBisectChangeBefore = "Ошибка при изменении файла '";
+inline constexpr const char* kBisectChangeAfter = "': ";
+inline constexpr const char* kBisectRestoredBefore = "Файл '";
+inline constexpr const char* kBisectRestoredAfter = "' возвращён в исходное состояние";
+inline constexpr const char* kBisectNotRestoredBefore = "Не удалось вернуть файл '";
+inline constexpr const char* kBisectNotRestoredMiddle = "' в исходное состояние: ";
+inline constexpr const char* kBisectNotRestoredAfter =
+    ". Журнал отмены сохранён: файл будет восстановлен при следующем запуске окна программы";
+
+}  // namespace mirvanta::texts

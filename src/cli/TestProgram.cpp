@@ -1,0 +1,193 @@
+#include "cli/TestProgram.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "platform/Termination.h"
+
+extern char** environ;
+
+namespace mirvanta {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The running test program's process group, for the signal handlers; 0 when none.
+std::atomic<pid_t> gChildGroup{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free);
+
+// What the test program gets back as a freshly started program has it: the signals
+// we ignore only for ourselves.
+sigset_t gChildDefaults;
+bool gChildDefaultsReady = false;
+
+// How long an ended group gets between SIGTERM and SIGKILL.
+constexpr auto kGrace = std::chrono::seconds(2);
+
+extern "C" void OnTerminationSignal(int) {
+  const int saved = errno;
+  RequestTermination();
+  const pid_t group = gChildGroup.load();
+  if (group > 0) ::kill(-group, SIGTERM);
+  errno = saved;
+}
+
+int OpenPidFd(pid_t Pid) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(::syscall(SYS_pidfd_open, Pid, 0));
+#else
+  (void)Pid;
+  return -1;
+#endif
+}
+
+// True once the child has ended (or cannot be waited for: WaitError set); it stays a
+// zombie, not reaped, so its process group cannot be taken by another program while
+// we may still signal it.
+bool Ended(pid_t Pid, int& WaitError) {
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(Pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+    if (errno == EINTR) continue;
+    WaitError = errno;
+    return true;
+  }
+  return info.si_pid == Pid;
+}
+
+// Waits for the child to end, for a signal, or for At, whichever comes first.
+void WaitSome(int PidFd, Clock::time_point At) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(At - Clock::now());
+  // A signal that lands between the caller's check and the wait is noticed within this.
+  const int ms = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, 200));
+  if (PidFd >= 0) {
+    pollfd p{PidFd, POLLIN, 0};
+    ::poll(&p, 1, ms);
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, 20)));
+  }
+}
+
+}  // namespace
+
+TestRunResult RunTestProgram(const std::vector<std::string>& Argv, double TimeoutSeconds) {
+  std::vector<std::string> args = Argv;
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_t actions;
+  if (int e = ::posix_spawnattr_init(&attributes); e != 0) return {TestRunResult::End::StartFailed, e};
+  if (int e = ::posix_spawn_file_actions_init(&actions); e != 0) {
+    ::posix_spawnattr_destroy(&attributes);
+    return {TestRunResult::End::StartFailed, e};
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  if (!gChildDefaultsReady) sigemptyset(&gChildDefaults);
+  ::posix_spawnattr_setsigmask(&attributes, &none);
+  ::posix_spawnattr_setsigdefault(&attributes, &gChildDefaults);
+  ::posix_spawnattr_setpgroup(&attributes, 0);
+  ::posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // In a group of its own it is in the terminal's background: reading the terminal would
+  // stop it, so it reads nothing. Its output goes to our standard error.
+  ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  ::posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
+
+  pid_t child = 0;
+  const int failed = ::posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  ::posix_spawnattr_destroy(&attributes);
+  if (failed != 0) return {TestRunResult::End::StartFailed, failed};
+
+  gChildGroup.store(child);
+  const int pidFd = OpenPidFd(child);
+  const auto start = Clock::now();
+  const bool limited = TimeoutSeconds > 0;
+  const auto deadline =
+      limited ? start + std::chrono::duration_cast<Clock::duration>(
+                            std::chrono::duration<double>(std::min(TimeoutSeconds, 1e9)))
+              : Clock::time_point::max();
+  bool timedOut = false, interrupted = false;
+  Clock::time_point killAt = Clock::time_point::max();
+  int waitError = 0;
+  while (!Ended(child, waitError)) {
+    const auto now = Clock::now();
+    if (!interrupted && TerminationRequested()) {
+      interrupted = true;
+      ::kill(-child, SIGTERM);
+      killAt = std::min(killAt, now + kGrace);
+    }
+    if (!timedOut && !interrupted && now >= deadline) {
+      timedOut = true;
+      ::kill(-child, SIGTERM);
+      killAt = std::min(killAt, now + kGrace);
+    }
+    if (now >= killAt) {
+      ::kill(-child, SIGKILL);
+      killAt = Clock::time_point::max();
+    }
+    WaitSome(pidFd, std::min(deadline, killAt));
+  }
+  // Whatever it left running in its group goes with it when the search is stopped.
+  if (timedOut || interrupted) ::kill(-child, SIGKILL);
+  gChildGroup.store(0);
+  int status = 0;
+  while (waitError == 0 && ::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) waitError = errno;
+  }
+  if (pidFd >= 0) ::close(pidFd);
+
+  if (interrupted || TerminationRequested()) return {TestRunResult::End::Interrupted, 0};
+  if (timedOut) return {TestRunResult::End::TimedOut, 0};
+  if (waitError != 0) return {TestRunResult::End::WaitFailed, waitError};
+  if (WIFSIGNALED(status)) return {TestRunResult::End::Signaled, WTERMSIG(status)};
+  return {TestRunResult::End::Exited, WEXITSTATUS(status)};
+}
+
+TerminationHandlers::TerminationHandlers() {
+  sigemptyset(&gChildDefaults);
+  gChildDefaultsReady = true;
+  for (int i = 0; i < kCount; ++i) {
+    const int signal = kSignals[i];
+    if (::sigaction(signal, nullptr, &Old[i]) != 0) continue;
+    // An exit status is only there to collect while SIGCHLD is not ignored.
+    if (signal == SIGCHLD) {
+      struct sigaction now {};
+      sigemptyset(&now.sa_mask);
+      now.sa_handler = SIG_DFL;
+      Changed[i] = ::sigaction(signal, &now, nullptr) == 0;
+      continue;
+    }
+    // A signal ignored by whoever started us (nohup) stays ignored.
+    if (Old[i].sa_handler == SIG_IGN) continue;
+    struct sigaction now {};
+    sigemptyset(&now.sa_mask);
+    now.sa_flags = 0;  // no SA_RESTART: a wait is cut short and the request seen at once
+    now.sa_handler = signal == SIGPIPE ? SIG_IGN : OnTerminationSignal;
+    if (::sigaction(signal, &now, nullptr) == 0) {
+      Changed[i] = true;
+      if (signal == SIGPIPE) sigaddset(&gChildDefaults, SIGPIPE);
+    }
+  }
+}
+
+TerminationHandlers::~TerminationHandlers() {
+  for (int i = 0; i < kCount; ++i)
+    if (Changed[i]) ::sigaction(kSignals[i], &Old[i], nullptr);
+  sigemptyset(&gChildDefaults);
+}
+
+}  // namespace mirvanta

@@ -1,0 +1,406 @@
+// mirvanta --bisect, the built program itself on real files, with test programs that
+// are small shell scripts reading file 1's bytes.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/Journal.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+Bytes ReadAll(const fs::path& P) {
+  std::ifstream in(P, std::ios::binary);
+  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string ReadText(const fs::path& P) {
+  const Bytes b = ReadAll(P);
+  return std::string(b.begin(), b.end());
+}
+
+void WriteAll(const fs::path& P, const Bytes& B) {
+  std::ofstream out(P, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(B.data()), static_cast<std::streamsize>(B.size()));
+}
+
+std::vector<std::string> Lines(const std::string& Text) {
+  std::vector<std::string> lines;
+  std::istringstream in(Text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The last line of mirvanta's standard error ends with the count of runs started.
+long RunsReported(const std::string& Err) {
+  const std::vector<std::string> lines = Lines(Err);
+  if (lines.empty()) return -1;
+  const std::string& last = lines.back();
+  const std::size_t digits = last.find_last_not_of("0123456789");
+  if (digits == std::string::npos || digits + 1 == last.size()) return -1;
+  return std::stol(last.substr(digits + 1));
+}
+
+// A process is gone once it has no entry or is only a zombie waiting for its parent.
+bool ProcessGone(pid_t Pid) {
+  const std::string stat = ReadText("/proc/" + std::to_string(Pid) + "/stat");
+  if (stat.empty()) return true;
+  const std::size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+}
+
+struct Result {
+  int Status = -1;  // the exit status, or 128 + the signal that ended it
+  std::string Out, Err;
+};
+
+// ~1,000 ranges: file 1 of varied bytes, file 2 differing from it in 3-byte stretches
+// 100 bytes apart (range i at 100 i + 10), far apart for the default tolerance.
+struct Pair {
+  static constexpr long kRanges = 1000;
+  static long Start(long Index) { return 100 * Index + 10; }
+  Bytes One, Two;
+  explicit Pair(long Ranges = kRanges) {
+    One.resize(static_cast<std::size_t>(100 * Ranges));
+    for (std::size_t i = 0; i < One.size(); ++i) One[i] = static_cast<unsigned char>((i * 7 + 3) % 251);
+    Two = One;
+    for (long r = 0; r < Ranges; ++r)
+      for (long k = 0; k < 3; ++k) Two[static_cast<std::size_t>(Start(r) + k)] ^= 0xFF;
+  }
+};
+
+class BisectTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/mirvanta-bisect-XXXXXX";
+    ASSERT_NE(::mkdtemp(name), nullptr);
+    Dir = name;
+    State = Dir / "state";
+    fs::create_directory(State);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(Dir, ignored);
+  }
+
+  // A test program: counts its runs, then runs Body with $f holding the last argument
+  // and byte N printing file 1's byte at N in decimal.
+  std::string Script(const std::string& Name, const std::string& Body) {
+    const fs::path p = Dir / Name;
+    std::ofstream(p) << "#!/bin/sh\n"
+                        "for f; do :; done\n"
+                        "echo run >> '" << (Dir / "runs").string() << "'\n"
+                        "n=$(wc -l < '" << (Dir / "runs").string() << "')\n"
+                        "byte() { od -An -tu1 -j \"$1\" -N1 \"$f\" | tr -d ' \\n'; }\n"
+                     << Body << "\n";
+    fs::permissions(p, fs::perms::owner_all);
+    return p.string();
+  }
+
+  // "Effect present" exactly when every one of the ranges is applied.
+  std::string NeedsAll(const Pair& P, const std::vector<long>& Ranges) {
+    std::string test;
+    for (long r : Ranges) {
+      const long at = Pair::Start(r);
+      test += "[ \"$(byte " + std::to_string(at) + ")\" = " +
+              std::to_string(P.Two[static_cast<std::size_t>(at)]) + " ] && ";
+    }
+    return test + "exit 1\nexit 0";
+  }
+
+  long RunsSeen() { return static_cast<long>(Lines(ReadText(Dir / "runs")).size()); }
+
+  // Runs the built program in Dir, without a display, its journals in State.
+  Result Mirvanta(const std::vector<std::string>& Args) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string v = *e;
+      if (v.rfind("XDG_STATE_HOME=", 0) == 0 || v.rfind("DISPLAY=", 0) == 0 ||
+          v.rfind("WAYLAND_DISPLAY=", 0) == 0)
+        continue;
+      env.push_back(v);
+    }
+    env.push_back("XDG_STATE_HOME=" + State.string());
+    std::vector<std::string> args = {MIRVANTA_BINARY};
+    args.insert(args.end(), Args.begin(), Args.end());
+    std::vector<char*> argv, envp;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const std::string out = (Dir / "stdout").string(), err = (Dir / "stderr").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, Dir.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    Result r;
+    const int failed = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) return r;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.Out = ReadText(out);
+    r.Err = ReadText(err);
+    return r;
+  }
+
+  Result Bisect(const std::vector<std::string>& Before, const std::vector<std::string>& Program) {
+    std::vector<std::string> args = {"--bisect"};
+    args.insert(args.end(), Before.begin(), Before.end());
+    args.insert(args.end(), {"a.bin", "b.bin", "--"});
+    args.insert(args.end(), Program.begin(), Program.end());
+    return Mirvanta(args);
+  }
+
+  void Write(const Pair& P) {
+    WriteAll(Dir / "a.bin", P.One);
+    WriteAll(Dir / "b.bin", P.Two);
+  }
+
+  // After every command: file 1 byte for byte and length as before, file 2 untouched,
+  // no journal left.
+  void ExpectPairAsBefore(const Bytes& One, const Bytes& Two) {
+    EXPECT_TRUE(ReadAll(Dir / "a.bin") == One) << "file 1 changed";
+    EXPECT_EQ(fs::file_size(Dir / "a.bin"), One.size());
+    EXPECT_TRUE(ReadAll(Dir / "b.bin") == Two) << "file 2 changed";
+    EXPECT_TRUE(!fs::exists(State / "mirvanta") || fs::is_empty(State / "mirvanta"))
+        << "a journal was left";
+  }
+
+  static std::string RangeLine(long Index, long Start, long Length) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%ld\t%lX\t%lX\n", Index + 1, Start, Length);
+    return line;
+  }
+
+  fs::path Dir, State;
+};
+
+TEST_F(BisectTest, FindsTheOneRangeAmongAThousandWithinTheBound) {
+  const Pair p;
+  Write(p);
+  const long culprit = 700;
+  // An argument with a space and bytes that are not UTF-8 reaches the program as they are.
+  const std::string odd = "a b\xff\xfe";
+  const std::string script =
+      Script("t.sh", "printf '%s' \"$1\" > '" + (Dir / "arg1").string() + "'\n" +
+                         "printf '%s' \"$#\" > '" + (Dir / "argc").string() + "'\n" +
+                         "printf '%s' \"$f\" > '" + (Dir / "file").string() + "'\n" +
+                         NeedsAll(p, {culprit}));
+  const Result r = Bisect({}, {script, odd});
+
+  EXPECT_EQ(r.Status, 1) << r.Err;
+  EXPECT_EQ(r.Out, "701\t1117A\t3\n");  // 1-based as in the report, 70010 = 0x1117A
+  const long bound = static_cast<long>(std::ceil(std::log2(double(Pair::kRanges)))) + 3;
+  EXPECT_LE(RunsSeen(), bound);
+  EXPECT_EQ(RunsReported(r.Err), RunsSeen());
+  std::printf("runs for one range among %ld: %ld (bound %ld)\n", Pair::kRanges, RunsSeen(), bound);
+  EXPECT_EQ(ReadText(Dir / "arg1"), odd);
+  EXPECT_EQ(ReadText(Dir / "argc"), "2");
+  EXPECT_EQ(ReadText(Dir / "file"), (Dir / "a.bin").string());  // the full path
+  ExpectPairAsBefore(p.One, p.Two);
+}
+
+TEST_F(BisectTest, FindsASetOfThreeThatAreAllNeeded) {
+  const Pair p;
+  Write(p);
+  const std::vector<long> culprits = {5, 333, 998};
+  const Result r = Bisect({}, {Script("t.sh", NeedsAll(p, culprits))});
+
+  EXPECT_EQ(r.Status, 1) << r.Err;
+  std::string expected;
+  for (long c : culprits) expected += RangeLine(c, Pair::Start(c), 3);
+  EXPECT_EQ(r.Out, expected);
+  const long bound = 3 * (static_cast<long>(std::ceil(std::log2(double(Pair::kRanges)))) + 1) + 2;
+  EXPECT_LE(RunsSeen(), bound);
+  EXPECT_EQ(RunsReported(r.Err), RunsSeen());
+  std::printf("runs for a set of three among %ld: %ld (bound %ld)\n", Pair::kRanges, RunsSeen(),
+              bound);
+  ExpectPairAsBefore(p.One, p.Two);
+}
+
+TEST_F(BisectTest, SkippedSubsetsAreNeverTakenAsAnswers) {
+  const Pair p(64);
+  Write(p);
+  // "Cannot tell" whenever range 3 is applied without range 40: the search goes round.
+  const std::string skip = "[ \"$(byte " + std::to_string(Pair::Start(3)) +
+                           ")\" = " + std::to_string(p.Two[Pair::Start(3)]) + " ] && [ \"$(byte " +
+                           std::to_string(Pair::Start(40)) + ")\" != " +
+                           std::to_string(p.Two[Pair::Start(40)]) + " ] && exit 125\n";
+  const Result r = Bisect({}, {Script("t.sh", skip + NeedsAll(p, {40}))});
+  EXPECT_EQ(r.Status, 1) << r.Err;
+  EXPECT_EQ(r.Out, RangeLine(40, Pair::Start(40), 3));
+  EXPECT_EQ(RunsReported(r.Err), RunsSeen());
+  ExpectPairAsBefore(p.One, p.Two);
+}
+
+// Every way the search can fail: exit 2, a message, nothing on standard output, the
+// runs counted, and the pair as before.
+TEST_F(BisectTest, TroubleLeavesThePairAsItWas) {
+  struct Case {
+    const char* Name;
+    std::string Body;         // the script's body after its preamble
+    std::vector<std::string> Options;
+    const char* Message;      // a part of the message on standard error
+    long Runs;                // runs started; -1: not checked
+  };
+  const Pair p(64);
+  const std::string culprit = NeedsAll(p, {20});
+  const std::vector<Case> cases = {
+      {"effect with nothing applied", "exit 1", {}, "эффект есть и без изменений", 1},
+      {"no effect with all applied", "exit 0", {}, "эффекта нет и при всех участках", 2},
+      {"cannot decide", "[ $n -eq 1 ] && exit 0\nexit 125", {}, "определить не удалось", -1},
+      {"abort by status 128 or more", "[ $n -eq 4 ] && exit 130\n" + culprit, {},
+       "завершилась с кодом 130", 4},
+      {"abort by a signal", "[ $n -eq 3 ] && kill -KILL $$\n" + culprit, {},
+       "завершена сигналом 9", 3},
+      {"timeout", "[ $n -eq 3 ] && { sleep 600 & echo $! > '" + (Dir / "pid").string() +
+                      "'; wait; }\n" + culprit,
+       {"--timeout", "1"}, "не завершилась за 1 с", 3},
+      {"SIGTERM to mirvanta", "[ $n -eq 4 ] && { kill -TERM $PPID; sleep 600; }\n" + culprit,
+       {}, "прерван сигналом завершения", 4},
+      {"Ctrl+C to mirvanta", "[ $n -eq 3 ] && { kill -INT $PPID; sleep 600; }\n" + culprit,
+       {}, "прерван сигналом завершения", 3},
+      {"a program that cannot be started", "", {}, "Не удалось запустить программу", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Write(p);
+    fs::remove(Dir / "runs");
+    fs::remove(Dir / "pid");
+    const std::string program =
+        c.Body.empty() ? (Dir / "missing.sh").string() : Script("t.sh", c.Body);
+    const Result r = Bisect(c.Options, {program});
+    EXPECT_EQ(r.Status, 2) << r.Err;
+    EXPECT_EQ(r.Out, "");
+    EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
+    if (c.Runs >= 0) {
+      EXPECT_EQ(RunsSeen(), c.Runs);
+    }
+    EXPECT_EQ(RunsReported(r.Err), RunsSeen());
+    ExpectPairAsBefore(p.One, p.Two);
+    // The whole group of a stopped program is gone, not only the script.
+    if (fs::exists(Dir / "pid")) {
+      EXPECT_TRUE(ProcessGone(std::stoi(ReadText(Dir / "pid"))));
+    }
+  }
+}
+
+// A termination request cuts the core's block writes short; the put-back still covers a
+// range larger than a block (the core writes 16 MiB at a time).
+TEST_F(BisectTest, ATerminatedSearchPutsBackARangeLargerThanABlock) {
+  const std::size_t big = (std::size_t{20} << 20);
+  Bytes one(big + 8192);
+  for (std::size_t i = 0; i < one.size(); ++i) one[i] = static_cast<unsigned char>((i * 13 + 5) % 253);
+  Bytes two = one;
+  for (std::size_t i = 1000; i < 1000 + big; ++i) two[i] ^= 0xFF;
+  two[big + 4000] ^= 0xFF;
+  two[big + 6000] ^= 0xFF;
+  WriteAll(Dir / "a.bin", one);
+  WriteAll(Dir / "b.bin", two);
+  // Ended while everything is applied.
+  const Result r = Bisect({}, {Script("t.sh", "[ $n -eq 2 ] && { kill -TERM $PPID; sleep 600; }\nexit 0")});
+  EXPECT_EQ(r.Status, 2) << r.Err;
+  EXPECT_EQ(RunsSeen(), 2);
+  ExpectPairAsBefore(one, two);
+}
+
+// A shorter file is extended with zeros for the search only: file 1 on disk and back,
+// file 2 in memory.
+TEST_F(BisectTest, FilesOfDifferentLengths) {
+  const Pair base(40);
+  struct Case {
+    const char* Name;
+    Bytes One, Two;
+    long At;  // where the responsible difference is (past the shorter file's end)
+  };
+  Bytes longer = base.Two;
+  for (int i = 0; i < 300; ++i) longer.push_back(static_cast<unsigned char>(1 + i % 200));
+  Bytes longerOne = base.One;
+  for (int i = 0; i < 300; ++i) longerOne.push_back(static_cast<unsigned char>(1 + i % 200));
+  const long past = static_cast<long>(base.One.size()) + 150;
+  const std::vector<Case> cases = {
+      {"file 1 shorter", base.One, longer, past},
+      {"file 2 shorter", longerOne, base.Two, past},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteAll(Dir / "a.bin", c.One);
+    WriteAll(Dir / "b.bin", c.Two);
+    fs::remove(Dir / "runs");
+    // Present when the byte there is file 2's (zero past file 2's end).
+    const int want = static_cast<std::size_t>(c.At) < c.Two.size() ? c.Two[c.At] : 0;
+    const Result r = Bisect(
+        {}, {Script("t.sh", "[ \"$(byte " + std::to_string(c.At) + ")\" = " +
+                                std::to_string(want) + " ] && exit 1\nexit 0")});
+    EXPECT_EQ(r.Status, 1) << r.Err;
+    // The tail is one range after the 40 of the pair.
+    EXPECT_EQ(r.Out, RangeLine(40, static_cast<long>(base.One.size()), 300));
+    ExpectPairAsBefore(c.One, c.Two);
+  }
+}
+
+TEST_F(BisectTest, NothingToSearch) {
+  const Pair p(8);
+  const std::string script = Script("t.sh", "exit 1");
+  // Identical files: exit 0, nothing run.
+  WriteAll(Dir / "a.bin", p.One);
+  WriteAll(Dir / "b.bin", p.One);
+  Result r = Bisect({}, {script});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, "");
+  EXPECT_FALSE(fs::exists(Dir / "runs"));
+  ExpectPairAsBefore(p.One, p.One);
+  // Differing only in a tail of zeros: no range to search.
+  Bytes zeros = p.One;
+  zeros.resize(zeros.size() + 50, 0);
+  WriteAll(Dir / "b.bin", zeros);
+  r = Bisect({}, {script});
+  EXPECT_EQ(r.Status, 2);
+  EXPECT_NE(r.Err.find("только длиной"), std::string::npos) << r.Err;
+  EXPECT_FALSE(fs::exists(Dir / "runs"));
+  ExpectPairAsBefore(p.One, zeros);
+}
+
+// A SIGKILL leaves file 1 changed and the journal, which puts it back.
+TEST_F(BisectTest, AKilledSearchIsRecoveredByItsJournal) {
+  const Pair p;
+  Write(p);
+  const Result r =
+      Bisect({}, {Script("t.sh", "[ $n -eq 3 ] && { kill -KILL $PPID; exit 0; }\n" +
+                                     NeedsAll(p, {10}))});
+  EXPECT_EQ(r.Status, 128 + SIGKILL);
+  ASSERT_FALSE(ReadAll(Dir / "a.bin") == p.One) << "the third run should have changes applied";
+  std::vector<fs::path> journals;
+  for (const auto& e : fs::directory_iterator(State / "mirvanta")) journals.push_back(e.path());
+  ASSERT_EQ(journals.size(), 1u);
+  mirvanta::AbandonedJournal j;
+  ASSERT_TRUE(mirvanta::ReadJournal(journals[0].string(), j));
+  mirvanta::RecoverJournal(j);
+  EXPECT_TRUE(ReadAll(Dir / "a.bin") == p.One);
+  EXPECT_TRUE(ReadAll(Dir / "b.bin") == p.Two);
+}
+
+}  // namespace
