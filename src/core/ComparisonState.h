@@ -52,6 +52,14 @@ struct ComparisonState {
   Pos File2DiskLength = -1;
   // Which files the pair's handles are, to notice one replaced on disk meanwhile.
   ByteFile::Identity Id1, Id2;
+  // Range selections (core/Selection.h): one mark a range, 1 = selected, and how
+  // many are set; SelectionChanges counts every change of the marks.
+  std::vector<std::uint8_t> Selected;
+  Pos SelectedCount = 0;
+  std::uint64_t SelectionChanges = 0;
+  // The count of applied ranges as of AppliedChanges == AppliedCountAt (CountApplied).
+  Pos AppliedCount = 0;
+  std::uint64_t AppliedCountAt = ~std::uint64_t{0};
 };
 
 }  // namespace mirvanta

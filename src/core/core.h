@@ -9,6 +9,7 @@
 #include "core/CoreTexts.h"
 #include "core/Journal.h"
 #include "platform/Termination.h"
+#include "core/Selection.h"
 #include "platform/EInOutError.h"
 #include "platform/Prompts.h"
 

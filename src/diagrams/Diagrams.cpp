@@ -188,12 +188,26 @@ void Diagrams::SelectOrToggle(Pos Index) {
   }
 }
 
+template <class Work>
+void Diagrams::Picking(Work W) {
+  try {
+    W();
+  } catch (...) {
+    if (OnPicked) OnPicked();
+    throw;
+  }
+  if (OnPicked) OnPicked();
+}
+
 void Diagrams::PaintBox1MouseDown(Pos Y) {
   if (State_.LastRange == -1) return;
   const Pos i = SchemeRangeAt(State_, Y);
   if (i < 0) return;
-  SelectOrToggle(i);
-  RepaintBoth();
+  Picking([&] {
+    SelectOrToggle(i);
+    ClearSelection(State_);
+    RepaintBoth();
+  });
 }
 
 void Diagrams::PaintBox2MouseDown(Pos Y) {
@@ -205,13 +219,54 @@ void Diagrams::PaintBox2MouseDown(Pos Y) {
 
 void Diagrams::SelectRange(Pos Index) {
   if (State_.LastRange == -1 || Index < 0 || Index > State_.LastRange) return;
-  SelectOrToggle(Index);
+  Picking([&] {
+    SelectOrToggle(Index);
+    ClearSelection(State_);
+    RepaintBoth();
+    if (!Scroll_->Visible) return;
+    if (auto p = ScrollIntoView(*Scroll_, State_.Ranges[Index].SchemeTop)) SetScrollPosition(*p);
+  });
+}
+
+void Diagrams::MarkSpanTo(Pos Index) {
+  SelectSpan(State_, State_.CurrentRange, Index);
+  SelectionEnd_ = Index;
+  SelectionEndAt_ = State_.SelectionChanges;
   RepaintBoth();
-  if (!Scroll_->Visible) return;
-  if (auto p = ScrollIntoView(*Scroll_, State_.Ranges[Index].SchemeTop)) SetScrollPosition(*p);
+}
+
+void Diagrams::PaintBox1ShiftDown(Pos Y) {
+  if (State_.LastRange == -1) return;
+  const Pos i = SchemeRangeAt(State_, Y);
+  if (i < 0) return;
+  // The box is on screen already: no scrolling, as for a plain click here.
+  Picking([&] { MarkSpanTo(i); });
+}
+
+void Diagrams::PaintBox2ShiftDown(Pos Y) {
+  if (State_.LastRange == -1) return;
+  const Pos i = BarRangeAt(State_, Y);
+  if (i < 0) return;
+  ExtendSelection(i);
+}
+
+void Diagrams::ExtendSelection(Pos Index) {
+  if (State_.LastRange == -1 || Index < 0 || Index > State_.LastRange) return;
+  Picking([&] {
+    MarkSpanTo(Index);
+    if (!Scroll_->Visible) return;
+    if (auto p = ScrollIntoView(*Scroll_, State_.Ranges[Index].SchemeTop)) SetScrollPosition(*p);
+  });
+}
+
+Pos Diagrams::SelectionEnd() const {
+  const bool stands = SelectionEnd_ >= 0 && SelectionEnd_ <= State_.LastRange &&
+                      SelectionEndAt_ == State_.SelectionChanges;
+  return stands ? SelectionEnd_ : State_.CurrentRange;
 }
 
 void Diagrams::Reset() {
+  SelectionEnd_ = -1;
   SchemeHeight_ = 1;
   SchemeTop_ = 0;
   Scroll_->Visible = false;

@@ -52,6 +52,18 @@ class Diagrams : public QObject {
   // The empty state: PaintBox1 height 1 and top 0, ScrollBar1 hidden, PaintBox2 white.
   void Reset();
 
+  // Shift with a pick: exactly CurrentRange..Index become the selection, nothing is
+  // toggled and CurrentRange stays; Index is remembered as the end the keys move on
+  // from. Repaints, and brings Index's box into view as a bar click does. A pick
+  // without Shift (a click, SelectRange) lets the selection go after its work.
+  void ExtendSelection(Pos Index);
+  // The far end of the selection the last extension made, while that selection
+  // stands; else CurrentRange.
+  Pos SelectionEnd() const;
+  // Set by the window: run after every pick, with or without Shift, also when its
+  // toggle failed (the counts it shows may have moved).
+  std::function<void()> OnPicked;
+
   // Set by the window: ShowRangeInfo; run when a click selects another range.
   std::function<void()> OnRangeSelected;
 
@@ -76,6 +88,11 @@ class Diagrams : public QObject {
   void ScrollBarMoved(int Value);
   void PaintBox1MouseDown(Pos Y);
   void PaintBox2MouseDown(Pos Y);
+  void PaintBox1ShiftDown(Pos Y);
+  void PaintBox2ShiftDown(Pos Y);
+  void MarkSpanTo(Pos Index);
+  template <class Work>
+  void Picking(Work W);
   void SelectOrToggle(Pos Index);
   void RepaintBoth();
 
@@ -93,6 +110,8 @@ class Diagrams : public QObject {
   Pos SchemeHeight_ = 1;  // PaintBox1.Height
   Pos SchemeTop_ = 0;     // PaintBox1.Top
   bool SyncingScrollBar_ = false;
+  Pos SelectionEnd_ = -1;
+  std::uint64_t SelectionEndAt_ = 0;  // State.SelectionChanges when it was set
   QPointer<QFrame> Panel1Guard_, Panel2Guard_;
 };
 

@@ -10,6 +10,7 @@
 #include "BarPainter.h"
 #include "Diagrams.h"
 #include "SchemePainter.h"
+#include "SelectionMarks.h"
 #include "platform/qt/Guarded.h"
 
 namespace mirvanta {
@@ -46,13 +47,17 @@ void SchemeBox::paintEvent(QPaintEvent* Event) {
   const Pos visible = std::clamp<Pos>(top + height, 0, this->height());
   painter.setClipRect(0, 0, width(), static_cast<int>(visible));
   PaintBox1Paint(Canvas_, Owner_->State_, height, top, this->height());
+  PaintSchemeSelection(Canvas_, Owner_->State_, top, this->height());
   Canvas_.End();
 }
 
 void SchemeBox::mousePressEvent(QMouseEvent* Event) {
   const Pos y = static_cast<Pos>(std::floor(Event->position().y())) - Owner_->SchemeTop_;
   if (y < 0 || y >= Owner_->SchemeHeight_) return;  // the panel, not the box
-  Guarded([&] { Owner_->PaintBox1MouseDown(y); });
+  if (Event->modifiers() & Qt::ShiftModifier)
+    Guarded([&] { Owner_->PaintBox1ShiftDown(y); });
+  else
+    Guarded([&] { Owner_->PaintBox1MouseDown(y); });
 }
 
 BarBox::BarBox(Diagrams* Owner, QWidget* Parent) : QWidget(Parent), Owner_(Owner) {
@@ -71,13 +76,17 @@ void BarBox::paintEvent(QPaintEvent* Event) {
     // failed before its repaint.
     index.TakeInApplied(state);
     PaintBox2Paint(Canvas_, state, Owner_->Panel2_->height(), index);
+    PaintBarSelection(Canvas_, state, index);
   }
   Canvas_.End();
 }
 
 void BarBox::mousePressEvent(QMouseEvent* Event) {
   const Pos y = static_cast<Pos>(std::floor(Event->position().y()));
-  Guarded([&] { Owner_->PaintBox2MouseDown(y); });
+  if (Event->modifiers() & Qt::ShiftModifier)
+    Guarded([&] { Owner_->PaintBox2ShiftDown(y); });
+  else
+    Guarded([&] { Owner_->PaintBox2MouseDown(y); });
 }
 
 }  // namespace mirvanta

@@ -57,6 +57,11 @@ TForm1::TForm1(ComparisonState& State, Prompts& Prompts) : State(State), Ask(Pro
   Diagram = new Diagrams(State, Client);
   if (!Diagram->parent()) Diagram->setParent(this);
   Diagram->OnRangeSelected = [this] { ShowRangeInfo(); };
+  // A pick toggles the current range, if anything.
+  Diagram->OnPicked = [this] {
+    CountApplied(this->State, this->State.CurrentRange);
+    UpdateCaption();
+  };
 
   // The width is fixed, the height may grow from the designed one.
   const int MenuHeight = menuBar()->sizeHint().height();
@@ -89,6 +94,11 @@ void TForm1::BuildMenu() {
   N1_0 = N1->addSeparator();
   N_AllRangesToRight = AddItem(N1, texts::kMenuAllRangesToRight, false);
   N_AllRangesInvertion = AddItem(N1, texts::kMenuAllRangesInvertion, false);
+  N1_1 = N1->addSeparator();
+  N_SelectionToLeft = AddItem(N1, texts::kMenuSelectionToLeft, false);
+  N_SelectionToRight = AddItem(N1, texts::kMenuSelectionToRight, false);
+  N_SelectAll = AddItem(N1, texts::kMenuSelectAll, false);
+  N_SelectApplied = AddItem(N1, texts::kMenuSelectApplied, false);
   N2 = menuBar()->addMenu(QString::fromUtf8(texts::kMenuBaseHex));
   N2->menuAction()->setEnabled(false);
   N_HexDec = AddItem(N2, texts::kMenuHexDec, true, true);
@@ -100,6 +110,10 @@ void TForm1::BuildMenu() {
   connect(N_AllRangesInvertion, &QAction::triggered, this,
           [this] { N_AllRangesInvertionClick(); });
   connect(N_HexDec, &QAction::triggered, this, [this] { N_HexDecClick(); });
+  connect(N_SelectionToLeft, &QAction::triggered, this, [this] { N_SelectionToLeftClick(); });
+  connect(N_SelectionToRight, &QAction::triggered, this, [this] { N_SelectionToRightClick(); });
+  connect(N_SelectAll, &QAction::triggered, this, [this] { N_SelectAllClick(); });
+  connect(N_SelectApplied, &QAction::triggered, this, [this] { N_SelectAppliedClick(); });
 }
 
 void TForm1::BuildLeftColumn() {
@@ -140,7 +154,10 @@ void TForm1::BuildLeftColumn() {
 
 void TForm1::AttachForm2(TForm2* Form) {
   Form2 = Form;
-  Form2->RepaintDiagrams = [this] { Diagram->RepaintDiagrams(); };
+  Form2->RepaintDiagrams = [this] {
+    Diagram->RepaintDiagrams();
+    UpdateCaption();
+  };
   Form2->ResetMainWindow = [this] { ResetMainWindow(); };
 }
 
@@ -153,6 +170,7 @@ char TForm1::DecimalSeparator() const {
 void TForm1::N_FilesInClick() {
   Guarded([&] {
     if (!Form2 || Form2->ShowModal() == mrCancel) return;
+    ResetSelection(State);
     Diagram->SetSchemeHeight(SchemeHeight(State));
     Diagram->FormResize();
     Memo1->setPlainText(MemoText(GeneralInfoText(State, DecimalSeparator())));
@@ -163,9 +181,11 @@ void TForm1::N_FilesInClick() {
     N_AllRangesToRight->setEnabled(true);
     N_AllRangesInvertion->setEnabled(true);
     N2->menuAction()->setEnabled(true);
+    EnableSelectionItems(true);
     if (!State.ExternalProgram.empty()) Button_ShellExecute->setEnabled(true);
     Form2->ShowLoadedState();
     ShowRangeInfo();
+    UpdateCaption();
   });
 }
 
@@ -179,6 +199,7 @@ void TForm1::RunBulkCommand(const std::function<void()>& Command) {
     LoadProgressDialog Progress(State, this, std::chrono::milliseconds(500), kWritingRanges);
     Command();
   });
+  UpdateCaption();
 }
 
 void TForm1::N_AllRangesToRightClick() {
@@ -187,6 +208,63 @@ void TForm1::N_AllRangesToRightClick() {
 
 void TForm1::N_AllRangesInvertionClick() {
   RunBulkCommand([&] { ToggleAllRanges(State); });
+}
+
+// Like the bulk commands: a failure ends the command at that range, unrepainted;
+// the caption shows the counts as they are all the same.
+void TForm1::N_SelectionToLeftClick() {
+  Guarded([&] {
+    if (State.LastRange == -1) return;
+    ApplySelection(State);
+    Diagram->RepaintDiagrams();
+  });
+  UpdateCaption();
+}
+
+void TForm1::N_SelectionToRightClick() {
+  Guarded([&] {
+    if (State.LastRange == -1) return;
+    RestoreSelection(State);
+    Diagram->RepaintDiagrams();
+  });
+  UpdateCaption();
+}
+
+void TForm1::N_SelectAllClick() {
+  Guarded([&] {
+    if (State.LastRange == -1) return;
+    SelectAll(State);
+    Diagram->RepaintDiagrams();
+  });
+  UpdateCaption();
+}
+
+void TForm1::N_SelectAppliedClick() {
+  Guarded([&] {
+    if (State.LastRange == -1) return;
+    SelectApplied(State);
+    Diagram->RepaintDiagrams();
+  });
+  UpdateCaption();
+}
+
+void TForm1::RangesChanged() {
+  Guarded([&] { Diagram->RepaintDiagrams(); });
+  UpdateCaption();
+}
+
+void TForm1::UpdateCaption() {
+  QString Caption = QString::fromUtf8(texts::kForm1Caption);
+  if (State.LastRange != -1)
+    Caption += QString::fromUtf8(texts::kCaptionCounts)
+                   .arg(CountApplied(State))
+                   .arg(State.SelectedCount);
+  setWindowTitle(Caption);
+}
+
+void TForm1::EnableSelectionItems(bool Enabled) {
+  for (QAction* Item : {N_SelectionToLeft, N_SelectionToRight, N_SelectAll, N_SelectApplied})
+    Item->setEnabled(Enabled);
 }
 
 void TForm1::N_TXTClick() {
@@ -234,6 +312,7 @@ bool TForm1::FormCloseQuery() {
       throw;
     }
   });
+  if (!CanClose) UpdateCaption();  // a refusal may come after all ranges were restored
   return CanClose;
 }
 
@@ -255,6 +334,9 @@ void TForm1::ResetMainWindow() {
   N_AllRangesInvertion->setEnabled(false);
   N2->menuAction()->setEnabled(false);
   Button_ShellExecute->setEnabled(false);
+  EnableSelectionItems(false);
+  ResetSelection(State);
+  UpdateCaption();
 }
 
 void TForm1::ShowRangeInfo() {
@@ -267,20 +349,23 @@ bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
   auto* Target = qobject_cast<QWidget*>(Watched);
   if (!Target || Target->window() != this) return false;
   auto* Key = static_cast<QKeyEvent*>(Event);
-  if (Key->modifiers() & ~Qt::KeypadModifier) return false;
-  return DiagramKey(Target, Key->key());
+  const Qt::KeyboardModifiers Other = Key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+  if (Other) return false;
+  return DiagramKey(Target, Key->key(), Key->modifiers() & Qt::ShiftModifier);
 }
 
-bool TForm1::DiagramKey(QWidget* Target, int Key) {
+bool TForm1::DiagramKey(QWidget* Target, int Key, bool Shift) {
   // Memo3 takes typing; a focused button keeps Space for itself.
   if (Target == Memo3 || Memo3->isAncestorOf(Target)) return false;
   if (Key == Qt::Key_Space) {
+    if (Shift) return false;
     if (qobject_cast<QAbstractButton*>(Target)) return false;
     Guarded([&] { Diagram->SelectRange(State.CurrentRange); });
     return true;
   }
   const Pos Page = std::max<Pos>(1, Diagram->Panel1()->contentsRect().height() / kBoxPitch);
-  Pos Index = State.CurrentRange;
+  // With Shift the keys move the far end of the selection; CurrentRange stays.
+  Pos Index = Shift ? Diagram->SelectionEnd() : State.CurrentRange;
   switch (Key) {
     case Qt::Key_Up: Index -= 1; break;
     case Qt::Key_Down: Index += 1; break;
@@ -291,6 +376,10 @@ bool TForm1::DiagramKey(QWidget* Target, int Key) {
     default: return false;
   }
   Index = std::clamp<Pos>(Index, 0, State.LastRange);
+  if (Shift) {
+    Guarded([&] { Diagram->ExtendSelection(Index); });
+    return true;
+  }
   // Selecting the selected range would toggle it: a move that goes nowhere does nothing.
   if (Index != State.CurrentRange) Guarded([&] { Diagram->SelectRange(Index); });
   return true;

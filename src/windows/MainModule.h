@@ -29,6 +29,11 @@ class TForm1 : public QMainWindow {
   void N_FilesInClick();
   void N_AllRangesToRightClick();
   void N_AllRangesInvertionClick();
+  // The selection commands.
+  void N_SelectionToLeftClick();
+  void N_SelectionToRightClick();
+  void N_SelectAllClick();
+  void N_SelectAppliedClick();
   void N_TXTClick();
   void N_EmulInClick();
   void Button_ShellExecuteClick();
@@ -37,6 +42,12 @@ class TForm1 : public QMainWindow {
   bool FormCloseQuery();
   void ResetMainWindow();
   void ShowRangeInfo();
+  // The Parts' caption, followed while a pair is loaded by the counts of applied
+  // and of selected ranges.
+  void UpdateCaption();
+  // For a change of the ranges' states or of the selection made from outside the
+  // window's handlers: both diagrams and the caption shown afresh.
+  void RangesChanged();
 
   Diagrams& Pictures() const { return *Diagram; }
 
@@ -53,6 +64,11 @@ class TForm1 : public QMainWindow {
   QAction* N1_0;
   QAction* N_AllRangesToRight;
   QAction* N_AllRangesInvertion;
+  QAction* N1_1;
+  QAction* N_SelectionToLeft;
+  QAction* N_SelectionToRight;
+  QAction* N_SelectAll;
+  QAction* N_SelectApplied;
   QMenu* N2;
   QAction* N_HexDec;
   TFileDialog SaveDialog1{TFileDialog::Kind::Save};
@@ -68,7 +84,8 @@ class TForm1 : public QMainWindow {
   // A bulk command: the progress dialog when it takes long, the diagrams repainted after.
   void RunBulkCommand(const std::function<void()>& Command);
   void BuildLeftColumn();
-  bool DiagramKey(QWidget* Target, int Key);
+  bool DiagramKey(QWidget* Target, int Key, bool Shift = false);
+  void EnableSelectionItems(bool Enabled);
   char DecimalSeparator() const;
 
   ComparisonState& State;

@@ -12,6 +12,12 @@ inline constexpr const char* kMenuEmulIn = "&Определить внешнюю
 inline constexpr const char* kMenuTxt = "&Результаты -> в txt-файл . . .";
 inline constexpr const char* kMenuAllRangesToRight = "&Все участки переместить направо";
 inline constexpr const char* kMenuAllRangesInvertion = "&Переключить все участки";
+inline constexpr const char* kMenuSelectionToLeft = "Выделенные участки переместить на&лево";
+inline constexpr const char* kMenuSelectionToRight = "Выделенные участки переместить напр&аво";
+inline constexpr const char* kMenuSelectAll = "Выделить вс&е участки";
+inline constexpr const char* kMenuSelectApplied = "Выделить &участки, перемещённые налево";
+// The counts after the caption while a pair is loaded: applied and selected ranges.
+inline constexpr const char* kCaptionCounts = " — применено: %1, выделено: %2";
 inline constexpr const char* kMenuBaseHex = "&с.с.: hex";
 inline constexpr const char* kMenuBaseDec = "&с.с.: dec";
 inline constexpr const char* kMenuHexDec = "&Сменить систему счисления";

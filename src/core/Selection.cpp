@@ -1,0 +1,126 @@
+#include "core/Selection.h"
+
+#include <algorithm>
+
+#include "core/core.h"
+#include "platform/RangeError.h"
+
+namespace mirvanta {
+
+namespace {
+
+Pos RangeCount(const ComparisonState& S) { return std::max<Pos>(0, S.LastRange + 1); }
+
+// Marks left from another table (a pair loaded some other way) count as none.
+void FitMarks(ComparisonState& S) {
+  const auto n = static_cast<std::size_t>(RangeCount(S));
+  if (S.Selected.size() == n) return;
+  S.Selected.assign(n, 0);
+  S.SelectedCount = 0;
+}
+
+void Changed(ComparisonState& S) { ++S.SelectionChanges; }
+
+void SetSelectedApplied(ComparisonState& S, bool Applied) {
+  FitMarks(S);
+  const Pos n = RangeCount(S);
+  std::vector<std::uint8_t> wanted(static_cast<std::size_t>(n));
+  for (Pos i = 0; i < n; ++i)
+    wanted[i] = S.Selected[i] ? Applied : S.Ranges[static_cast<std::size_t>(i)].Applied;
+  ApplyWanted(S, wanted);
+}
+
+}  // namespace
+
+void ResetSelection(ComparisonState& S) {
+  S.Selected.assign(static_cast<std::size_t>(RangeCount(S)), 0);
+  S.SelectedCount = 0;
+  Changed(S);
+  S.AppliedCountAt = ~S.AppliedChanges;  // anything but the present value
+  CountApplied(S);
+}
+
+bool IsSelected(const ComparisonState& S, Pos Index) {
+  return Index >= 0 && Index < static_cast<Pos>(S.Selected.size()) && Index <= S.LastRange &&
+         S.Selected[static_cast<std::size_t>(Index)] != 0;
+}
+
+void SetSelected(ComparisonState& S, Pos Index, bool Selected) {
+  FitMarks(S);
+  if (Index < 0 || Index >= RangeCount(S)) throw ERangeError();
+  std::uint8_t& mark = S.Selected[static_cast<std::size_t>(Index)];
+  if ((mark != 0) == Selected) return;
+  mark = Selected;
+  S.SelectedCount += Selected ? 1 : -1;
+  Changed(S);
+}
+
+void ClearSelection(ComparisonState& S) {
+  FitMarks(S);
+  if (S.SelectedCount == 0) return;
+  std::fill(S.Selected.begin(), S.Selected.end(), 0);
+  S.SelectedCount = 0;
+  Changed(S);
+}
+
+void SelectSpan(ComparisonState& S, Pos From, Pos To) {
+  FitMarks(S);
+  if (From > To) std::swap(From, To);
+  if (From < 0 || To >= RangeCount(S)) throw ERangeError();
+  if (S.SelectedCount > 0) std::fill(S.Selected.begin(), S.Selected.end(), 0);
+  std::fill(S.Selected.begin() + From, S.Selected.begin() + To + 1, 1);
+  S.SelectedCount = To - From + 1;
+  Changed(S);
+}
+
+void SelectAll(ComparisonState& S) {
+  FitMarks(S);
+  std::fill(S.Selected.begin(), S.Selected.end(), 1);
+  S.SelectedCount = RangeCount(S);
+  Changed(S);
+}
+
+void SelectApplied(ComparisonState& S) {
+  FitMarks(S);
+  const Pos n = RangeCount(S);
+  Pos count = 0;
+  for (Pos i = 0; i < n; ++i) {
+    const bool applied = S.Ranges[static_cast<std::size_t>(i)].Applied;
+    S.Selected[static_cast<std::size_t>(i)] = applied;
+    count += applied;
+  }
+  S.SelectedCount = count;
+  Changed(S);
+  // The pass has counted the applied ranges as well.
+  S.AppliedCount = count;
+  S.AppliedCountAt = S.AppliedChanges;
+}
+
+Pos CountApplied(ComparisonState& S, Pos Toggled) {
+  if (S.AppliedCountAt == S.AppliedChanges) return S.AppliedCount;
+  const Pos n = RangeCount(S);
+  if (S.AppliedCountAt + 1 == S.AppliedChanges && Toggled >= 0 && Toggled < n) {
+    S.AppliedCount += S.Ranges[static_cast<std::size_t>(Toggled)].Applied ? 1 : -1;
+  } else {
+    S.AppliedCount = std::count_if(S.Ranges.begin(), S.Ranges.begin() + n,
+                                   [](const TRange& r) { return r.Applied; });
+  }
+  S.AppliedCountAt = S.AppliedChanges;
+  return S.AppliedCount;
+}
+
+void ApplyWanted(ComparisonState& S, const std::vector<std::uint8_t>& Wanted) {
+  const Pos n = RangeCount(S);
+  if (static_cast<Pos>(Wanted.size()) != n) throw ERangeError();
+  CountApplied(S);
+  for (Pos i = 0; i < n; ++i) {
+    if (S.Ranges[static_cast<std::size_t>(i)].Applied == (Wanted[i] != 0)) continue;
+    ToggleRange(S, i);
+    CountApplied(S, i);
+  }
+}
+
+void ApplySelection(ComparisonState& S) { SetSelectedApplied(S, true); }
+void RestoreSelection(ComparisonState& S) { SetSelectedApplied(S, false); }
+
+}  // namespace mirvanta

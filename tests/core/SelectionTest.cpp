@@ -1,0 +1,142 @@
+// Range selections: the marks and their counts, the count of applied ranges, and
+// applying or restoring exactly the selected ranges in file 1 on disk.
+#include <cerrno>
+
+#include "core/CoreTestSupport.h"
+#include "platform/RangeError.h"
+
+namespace mirvanta::test {
+namespace {
+
+// Four ranges at L = 2: 3+4, 20+1, 40+2, 63+1.
+class SelectionTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFile(P1, F1);
+    WriteFile(P2, F2);
+    ASSERT_TRUE(ScanDifferences(S, Ui, P1, P2, 2));
+    ASSERT_EQ(S.LastRange, 3);
+    ResetSelection(S);
+  }
+
+  std::vector<int> Marks() const { return {S.Selected.begin(), S.Selected.end()}; }
+  std::vector<bool> AppliedFlags() const {
+    std::vector<bool> v;
+    for (const auto& r : S.Ranges) v.push_back(r.Applied);
+    return v;
+  }
+  Pos Applied() const {
+    return std::count_if(S.Ranges.begin(), S.Ranges.end(), [](const TRange& r) { return r.Applied; });
+  }
+
+  TempDir Dir;
+  const std::string P1 = Dir / "1.bin", P2 = Dir / "2.bin";
+  const Bytes F1 = Pattern(64);
+  const Bytes F2 = WithDiffs(F1, {3, 4, 6, 20, 40, 41, 63});
+  FakePrompts Ui;
+  ComparisonState S;
+};
+
+TEST_F(SelectionTest, MarksAndTheirCountFollowEveryCommand) {
+  EXPECT_EQ(Marks(), (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_EQ(S.SelectedCount, 0);
+
+  SelectSpan(S, 3, 1);  // either order, both ends included
+  EXPECT_EQ(Marks(), (std::vector<int>{0, 1, 1, 1}));
+  EXPECT_EQ(S.SelectedCount, 3);
+  SelectSpan(S, 0, 1);  // replaces, never adds
+  EXPECT_EQ(Marks(), (std::vector<int>{1, 1, 0, 0}));
+  EXPECT_EQ(S.SelectedCount, 2);
+  SetSelected(S, 3, true);
+  SetSelected(S, 3, true);  // already set: counted once
+  SetSelected(S, 0, false);
+  EXPECT_EQ(Marks(), (std::vector<int>{0, 1, 0, 1}));
+  EXPECT_EQ(S.SelectedCount, 2);
+  SelectAll(S);
+  EXPECT_EQ(S.SelectedCount, 4);
+  ToggleRange(S, 2);
+  SelectApplied(S);
+  EXPECT_EQ(Marks(), (std::vector<int>{0, 0, 1, 0}));
+  EXPECT_EQ(S.SelectedCount, 1);
+  ClearSelection(S);
+  EXPECT_EQ(Marks(), (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_EQ(S.SelectedCount, 0);
+
+  const std::uint64_t changes = S.SelectionChanges;
+  SetSelected(S, 1, false);  // no change, no count of one
+  EXPECT_EQ(S.SelectionChanges, changes);
+  SelectSpan(S, 2, 2);
+  EXPECT_GT(S.SelectionChanges, changes);
+
+  EXPECT_THROW(SelectSpan(S, 0, 4), ERangeError);
+  EXPECT_THROW(SetSelected(S, -1, true), ERangeError);
+  EXPECT_EQ(Marks(), (std::vector<int>{0, 0, 1, 0}));
+}
+
+TEST_F(SelectionTest, MarksOfAnotherTableCountAsNone) {
+  // A table loaded without ResetSelection: the marks are fitted, never read past.
+  S.Selected.assign(2, 1);
+  S.SelectedCount = 2;
+  EXPECT_FALSE(IsSelected(S, 3));
+  SetSelected(S, 3, true);
+  EXPECT_EQ(Marks(), (std::vector<int>{0, 0, 0, 1}));
+  EXPECT_EQ(S.SelectedCount, 1);
+}
+
+TEST_F(SelectionTest, AppliedCountFollowsTogglesAndBulkCommands) {
+  EXPECT_EQ(CountApplied(S), 0);
+  ToggleRange(S, 1);
+  EXPECT_EQ(CountApplied(S, 1), 1);  // one flip of the range named: one step
+  ToggleRange(S, 1);
+  ToggleRange(S, 3);
+  EXPECT_EQ(CountApplied(S, 3), 1);  // two flips: counted afresh, the hint unused
+  ToggleAllRanges(S);
+  EXPECT_EQ(CountApplied(S), 3);
+  ToggleRange(S, 0);
+  EXPECT_EQ(CountApplied(S), Applied());  // no hint: counted afresh
+  RestoreAllRanges(S);
+  EXPECT_EQ(CountApplied(S), 0);
+}
+
+TEST_F(SelectionTest, ApplyAndRestoreChangeExactlyTheSelectedRangesOnDisk) {
+  ToggleRange(S, 3);  // applied, not selected: stays so
+  SelectSpan(S, 0, 1);
+  SetSelected(S, 2, false);
+  ApplySelection(S);
+  EXPECT_EQ(AppliedFlags(), (std::vector<bool>{true, true, false, true}));
+  EXPECT_EQ(ReadFile(P1), WithApplied(F1, F2, S.Ranges));
+  EXPECT_EQ(CountApplied(S), 3);
+  ApplySelection(S);  // nothing left to write
+  EXPECT_EQ(AppliedFlags(), (std::vector<bool>{true, true, false, true}));
+
+  SelectSpan(S, 1, 3);
+  RestoreSelection(S);
+  EXPECT_EQ(AppliedFlags(), (std::vector<bool>{true, false, false, false}));
+  EXPECT_EQ(ReadFile(P1), WithApplied(F1, F2, S.Ranges));
+  EXPECT_EQ(CountApplied(S), 1);
+  EXPECT_EQ(S.SelectedCount, 3);  // the selection stays for the next command
+  EXPECT_EQ(ReadFile(P2), F2);
+
+  // Wanted names every range: a shorter list is refused before anything is written.
+  EXPECT_THROW(ApplyWanted(S, {1, 1}), ERangeError);
+  EXPECT_EQ(AppliedFlags(), (std::vector<bool>{true, false, false, false}));
+}
+
+TEST_F(SelectionTest, AFailedWriteStopsTheCommandAndTheCountStaysTrue) {
+  SelectAll(S);
+  int writes = 0;
+  {
+    FaultHookGuard hook([&writes](ByteFile::Op o, const ByteFile&) {
+      return o == ByteFile::Op::Write && ++writes == 3 ? ENOSPC : 0;
+    });
+    EXPECT_EQ(RaisedCode([&] { ApplySelection(S); }), 101);
+  }
+  EXPECT_EQ(AppliedFlags(), (std::vector<bool>{true, true, false, false}));
+  EXPECT_EQ(CountApplied(S), 2);
+  ApplySelection(S);  // the next command starts again at the range that failed
+  EXPECT_EQ(ReadFile(P1), F2);
+  EXPECT_EQ(CountApplied(S), 4);
+}
+
+}  // namespace
+}  // namespace mirvanta::test
