@@ -91,7 +91,14 @@ void PaintBarSelection(Canvas& C, const ComparisonState& S, const BarIndex& Inde
       for (int y = r.BarTop; y < std::min<int>(r.BarBottom, rows); ++y) marked[static_cast<std::size_t>(y)] = 1;
     }
   }
-  FillRuns(C, marked);
+  // A row more above and below each bar: a bar is often one row high.
+  std::vector<std::uint8_t> wide(marked.size() + 1, 0);
+  for (std::size_t y = 0; y < marked.size(); ++y)
+    if (marked[y]) {
+      if (y > 0) wide[y - 1] = 1;
+      wide[y] = wide[y + 1] = 1;
+    }
+  FillRuns(C, wide);
 }
 
 }  // namespace mirvanta

@@ -17,7 +17,8 @@ inline constexpr int kMarkLeft = 11, kMarkRight = 14;  // x 11..13
 // box's 35 rows. Looks at the visible ranges only.
 void PaintSchemeSelection(Canvas& Canvas, const ComparisonState& State, Pos Top, int Rows);
 
-// Beside the bars: every row that a selected range's bar covers. Index must
+// Beside the bars: every row that a selected range's bar covers, and the row
+// above and below it, so that a bar of one row gets a mark one sees. Index must
 // match State, as for PaintBox2Paint; the work is bounded by the rows (a
 // search per row) and a scan of the marks, not by reading the ranges.
 void PaintBarSelection(Canvas& Canvas, const ComparisonState& State, const BarIndex& Index);

@@ -42,7 +42,7 @@ class TForm1 : public QMainWindow {
   bool FormCloseQuery();
   void ResetMainWindow();
   void ShowRangeInfo();
-  // The Parts' caption, followed while a pair is loaded by the counts of applied
+  // The window's caption, followed while a pair is loaded by the counts of applied
   // and of selected ranges.
   void UpdateCaption();
   // For a change of the ranges' states or of the selection made from outside the

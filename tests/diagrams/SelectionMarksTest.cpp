@@ -91,7 +91,7 @@ TEST(SelectionMarks, BesideTheSelectedBoxesOnlyInTheMargin) {
 
 TEST(SelectionMarks, BesideTheRowsOfSelectedBarsWhereBarsCrowd) {
   // Bars that share rows, in every mix of states; each selected bar marks its
-  // rows whatever its neighbours are.
+  // rows and one more above and below, whatever its neighbours are.
   std::mt19937 rng(7);
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE(round);
@@ -117,7 +117,7 @@ TEST(SelectionMarks, BesideTheRowsOfSelectedBarsWhereBarsCrowd) {
     for (int k = 0; k < picks; ++k) {
       const Pos i = round == 0 ? k : rng() % count;
       SetSelected(s, i, true);
-      for (int y = s.Ranges[i].BarTop; y < s.Ranges[i].BarBottom; ++y) expected.insert(y);
+      for (int y = s.Ranges[i].BarTop - 1; y <= s.Ranges[i].BarBottom; ++y) expected.insert(y);
     }
     ExpectOnlyMarksAdded(Bars(s, 400, false), Bars(s, 400, true), expected);
   }

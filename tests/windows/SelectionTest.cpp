@@ -205,7 +205,9 @@ TEST_F(SelectionPair, MarksShowOnBothDiagramsAndChangeNothingElse) {
   };
   for (std::size_t I = 0; I < kRanges; ++I) {
     const bool Want = I >= 2 && I <= 4;
-    if (P.BoxY(I) < MarkedScheme.height()) EXPECT_EQ(Marked(MarkedScheme, P.BoxY(I)), Want) << I;
+    if (P.BoxY(I) < MarkedScheme.height()) {
+      EXPECT_EQ(Marked(MarkedScheme, P.BoxY(I)), Want) << I;
+    }
     EXPECT_EQ(Marked(MarkedBars, P.BarY(I)), Want) << I;
   }
   // Everything else as before, pixel for pixel.
