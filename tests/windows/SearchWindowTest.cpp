@@ -6,12 +6,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "WindowsTestSupport.h"
 #include "core/Selection.h"
+#include "platform/ByteFile.h"
 #include "windows/SearchWindow.h"
 
 namespace mirvanta::test {
@@ -204,6 +206,40 @@ TEST_F(SearchPair, FinishingMidwayRestoresFile1) {
   EXPECT_EQ(Selection(), std::set<Pos>{});
   EXPECT_FALSE(Locked());
   EXPECT_EQ(Runs(4).size(), 4);
+}
+
+TEST_F(SearchPair, AFailedWriteShowsTheErrorBoxAndTakesNoAnswer) {
+  Open();
+  ByteFile::SetFaultHook([](ByteFile::Op O, const ByteFile&) {
+    return O == ByteFile::Op::Write ? ENOSPC : 0;
+  });
+  Script.Box(QMessageBox::Ok);
+  Click(W->Button_Absent);  // the second check cannot be written
+  ByteFile::SetFaultHook(nullptr);
+  ASSERT_TRUE(Script.Done());
+  ASSERT_EQ(Script.Boxes.size(), 1u);
+  EXPECT_EQ(Script.Boxes[0].Text, QStringLiteral("Disk full."));
+  EXPECT_TRUE(Text().contains(QStringLiteral("Участки не удалось записать в файл 1")));
+  for (QPushButton* B : {W->Button_Present, W->Button_Absent, W->Button_Skip})
+    EXPECT_FALSE(B->isEnabled());
+  // Taken back, the check before is written again and may be answered.
+  Click(W->Button_Undo);
+  EXPECT_TRUE(W->Button_Present->isEnabled());
+  EXPECT_EQ(ReadBytes(File1), One);
+  Click(W->Button_Absent);
+  EXPECT_EQ(ReadBytes(File1), With({0, 1, 2, 3, 4, 5, 6, 7}));
+  Click(W->Button_Finish);
+  EXPECT_EQ(ReadBytes(File1), One);
+  EXPECT_EQ(Flagged(), std::set<Pos>{});
+}
+
+TEST_F(SearchPair, ClosingTheMainWindowEndsTheSearchFirst) {
+  Open();
+  Click(W->Button_Absent);
+  ASSERT_EQ(Flagged().size(), std::size_t{kRanges});
+  EXPECT_TRUE(P.Form1.close());  // nothing applied once the search is over: no question
+  EXPECT_EQ(ReadBytes(File1), One);
+  EXPECT_FALSE(W && W->isVisible());
 }
 
 TEST_F(SearchPair, WrongChecksSayWhyAndLeaveFile1AsBefore) {
