@@ -24,6 +24,7 @@
 #include "windows/Controls.h"
 #include "windows/LoadProgressDialog.h"
 #include "windows/PreModule.h"
+#include "windows/SearchWindow.h"
 #include "windows/WindowTexts.h"
 
 namespace mirvanta {
@@ -107,6 +108,7 @@ void TForm1::BuildMenu() {
   N_SelectionToRight = AddItem(N1, texts::kMenuSelectionToRight, false);
   N_SelectAll = AddItem(N1, texts::kMenuSelectAll, false);
   N_SelectApplied = AddItem(N1, texts::kMenuSelectApplied, false);
+  N_Search = AddItem(N1, texts::kMenuSearch, false);
   N2 = menuBar()->addMenu(QString::fromUtf8(texts::kMenuBaseHex));
   N2->menuAction()->setEnabled(false);
   N_HexDec = AddItem(N2, texts::kMenuHexDec, true, true);
@@ -125,6 +127,7 @@ void TForm1::BuildMenu() {
   connect(N_SelectionToRight, &QAction::triggered, this, [this] { N_SelectionToRightClick(); });
   connect(N_SelectAll, &QAction::triggered, this, [this] { N_SelectAllClick(); });
   connect(N_SelectApplied, &QAction::triggered, this, [this] { N_SelectAppliedClick(); });
+  connect(N_Search, &QAction::triggered, this, [this] { N_SearchClick(); });
 }
 
 void TForm1::BuildLeftColumn() {
@@ -269,6 +272,20 @@ void TForm1::N_SelectAppliedClick() {
   UpdateCaption();
 }
 
+void TForm1::N_SearchClick() {
+  if (State.LastRange == -1 || Search) return;
+  Search = new SearchWindow(State, Ask, *this);
+  Search->show();
+  Search->Start();
+}
+
+void TForm1::LockRanges(bool Locked) {
+  RangesLocked = Locked;
+  for (QAction* Item : {N_FilesIn, N_AllRangesToRight, N_AllRangesInvertion, N_SelectionToLeft,
+                        N_SelectionToRight, N_Search})
+    Item->setEnabled(!Locked);
+}
+
 void TForm1::RangesChanged() {
   Guarded([&] { Diagram->RepaintDiagrams(); });
   UpdateCaption();
@@ -285,7 +302,8 @@ void TForm1::UpdateCaption() {
 }
 
 void TForm1::EnableSelectionItems(bool Enabled) {
-  for (QAction* Item : {N_SelectionToLeft, N_SelectionToRight, N_SelectAll, N_SelectApplied})
+  for (QAction* Item :
+       {N_SelectionToLeft, N_SelectionToRight, N_SelectAll, N_SelectApplied, N_Search})
     Item->setEnabled(Enabled);
 }
 
@@ -347,6 +365,7 @@ void TForm1::N_HexDecClick() {
 }
 
 bool TForm1::FormCloseQuery() {
+  if (Search) Search->close();  // the search ends first, file 1 as before it
   bool CanClose = false;
   Guarded([&] {
     try {
@@ -391,6 +410,11 @@ void TForm1::ShowRangeInfo() {
 }
 
 bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
+  // Locked, the diagrams still scroll, but take no clicks: a pick may toggle.
+  if (RangesLocked &&
+      (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick) &&
+      (Watched == Diagram->PaintBox1() || Watched == Diagram->PaintBox2()))
+    return true;
   if (Event->type() != QEvent::KeyPress || State.LastRange == -1) return false;
   auto* Target = qobject_cast<QWidget*>(Watched);
   if (!Target || Target->window() != this) return false;
@@ -406,6 +430,7 @@ bool TForm1::DiagramKey(QWidget* Target, int Key, bool Shift) {
   if (Key == Qt::Key_Space) {
     if (Shift) return false;
     if (qobject_cast<QAbstractButton*>(Target)) return false;
+    if (RangesLocked) return true;
     Guarded([&] { Diagram->SelectRange(State.CurrentRange); });
     return true;
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The main window, Form1.
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 
 #include "core/ComparisonState.h"
@@ -15,6 +16,7 @@ class QPlainTextEdit;
 namespace mirvanta {
 
 class Diagrams;
+class SearchWindow;
 class TForm2;
 class WordWrapButton;
 
@@ -39,6 +41,11 @@ class TForm1 : public QMainWindow {
   void N_SelectionToRightClick();
   void N_SelectAllClick();
   void N_SelectAppliedClick();
+  // Opens the guided search window over the selection (or all ranges).
+  void N_SearchClick();
+  // While the search window is open: no load or unload, no command and no pick
+  // that toggles ranges, so that file 1 stays as the step wrote it.
+  void LockRanges(bool Locked);
   void N_TXTClick();
   void N_PatchClick();
   void N_EmulInClick();
@@ -78,6 +85,8 @@ class TForm1 : public QMainWindow {
   QAction* N_SelectionToRight;
   QAction* N_SelectAll;
   QAction* N_SelectApplied;
+  QAction* N_Search;
+  QPointer<SearchWindow> Search;
   QMenu* N2;
   QAction* N_HexDec;
   TFileDialog SaveDialog1{TFileDialog::Kind::Save};
@@ -104,6 +113,7 @@ class TForm1 : public QMainWindow {
   Prompts& Ask;
   TForm2* Form2 = nullptr;
   Diagrams* Diagram = nullptr;
+  bool RangesLocked = false;
 };
 
 }  // namespace mirvanta

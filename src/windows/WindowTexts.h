@@ -17,6 +17,7 @@ inline constexpr const char* kMenuSelectionToLeft = "Выделенные уча
 inline constexpr const char* kMenuSelectionToRight = "Выделенные участки переместить напр&аво";
 inline constexpr const char* kMenuSelectAll = "Выделить вс&е участки";
 inline constexpr const char* kMenuSelectApplied = "Выделить &участки, перемещённые налево";
+inline constexpr const char* kMenuSearch = "Пои&ск участков . . .";
 // The counts after the caption while a pair is loaded: applied and selected ranges.
 inline constexpr const char* kCaptionCounts = " — применено: %1, выделено: %2";
 inline constexpr const char* kMenuBaseHex = "&с.с.: hex";
@@ -31,6 +32,51 @@ inline constexpr const char* kPatchOverPairFile =
 inline constexpr const char* kPatchNotAFile =
     "Под этим именем уже есть папка или особый файл, а не обычный файл. Выберите другое имя.";
 inline constexpr const char* kStartFailed = "Ошибка при запуске внешней программы";
+
+// SearchWindow
+inline constexpr const char* kSearchCaption = "Поиск участков";
+inline constexpr const char* kPresentCaption = "Эффект есть";
+inline constexpr const char* kAbsentCaption = "Эффекта нет";
+inline constexpr const char* kSkipCaption = "Не понять";
+inline constexpr const char* kUndoCaption = "Отменить ответ";
+inline constexpr const char* kFinishCaption = "Закончить";
+// Step, candidates left of all, steps to go.
+inline constexpr const char* kSearchProgress =
+    "Шаг %1.  Осталось кандидатов: %2 из %3.  Ещё шагов (примерно): %4";
+// After the end: steps made, candidates left of all.
+inline constexpr const char* kSearchDoneProgress = "Сделано шагов: %1.  Осталось кандидатов: %2 из %3.";
+inline constexpr const char* kSearchCheck1 =
+    "Проверка 1 из 2: ни один из участков поиска не перемещён налево (файл 1 как до "
+    "изменений). Эффекта быть не должно.";
+inline constexpr const char* kSearchCheck2 =
+    "Проверка 2 из 2: налево перемещены все участки поиска (%1). Эффект должен быть.";
+inline constexpr const char* kSearchSubset =
+    "Налево перемещено участков: %1 из %2 (остальные на месте).";
+inline constexpr const char* kSearchStarted = "Файл 1 запущен через внешнюю программу.";
+inline constexpr const char* kSearchNoProgram =
+    "Внешняя программа не определена: запустите файл 1 сами.";
+inline constexpr const char* kSearchQuestion = "Есть ли эффект?";
+inline constexpr const char* kSearchFinishNote =
+    "«Закончить» прервёт поиск и вернёт файл 1 в то состояние, в котором он был до поиска.";
+inline constexpr const char* kSearchWriteFailed =
+    "Участки не удалось записать в файл 1, поэтому ответить на этот шаг нельзя. «Отменить "
+    "ответ» вернёт предыдущий шаг, «Закончить» — состояние файла 1 до поиска.";
+// The count of ranges found and their numbers.
+inline constexpr const char* kSearchFound =
+    "Поиск закончен. Найдено участков: %1 (№ %2).\n\nОни перемещены налево и выделены, все "
+    "остальные участки на месте. Их можно сохранить в отчёт или в патч из меню «Управление».";
+inline constexpr const char* kSearchEffectWithNothing =
+    "Эффект есть и тогда, когда ни один из участков поиска не перемещён налево: его вызывают "
+    "не они. Искать нечего.";
+inline constexpr const char* kSearchNoEffectWithAll =
+    "Эффекта нет даже тогда, когда налево перемещены все участки поиска: его не вызвать ни "
+    "одним их набором. Искать нечего.";
+inline constexpr const char* kSearchCannotDecide =
+    "Ответы «Не понять» не оставили шагов, которые могли бы решить поиск. Найти участки "
+    "не удалось.";
+inline constexpr const char* kSearchNothingChanged = "Файл 1 возвращён в то состояние, в котором он был до поиска.";
+inline constexpr const char* kSearchCloseNote =
+    "«Закончить» закроет окно; «Отменить ответ» вернёт последний шаг.";
 
 // TForm2
 inline constexpr const char* kForm2Caption = "Окно выбора файлов для сравнения";
