@@ -26,8 +26,9 @@ struct PatchInput {
   // over min(SourceLength, TargetLength) they are equal outside them. Parts at or past
   // that minimum are ignored: a longer target's tail is always written as data.
   std::vector<std::pair<Pos, Pos>> Spans;
-  // The files' CRC32 when the caller has them already (say, summed while scanning):
-  // WriteBps then reads only what it writes instead of both files whole.
+  // The files' CRC32 when the caller has them already (say, summed while scanning).
+  // With both, WriteBps reads only the target's spans and tail (ReadSource may be
+  // empty); with the source's alone, the spans of both files, not the files whole.
   std::optional<std::uint32_t> SourceCrc32, TargetCrc32;
 };
 
