@@ -19,15 +19,16 @@ namespace mirvanta {
 struct PatchInput {
   Pos SourceLength = 0, TargetLength = 0;
   // Reads exactly Count bytes at At (within the file's length) into Out, or throws.
-  // WriteBps calls ReadSource and ReadTarget at the same time from two threads (each
-  // of them from one thread at a time), so the two must not share a file cursor.
+  // WriteBps calls both from several threads at once: read by position (pread), never
+  // through a file cursor the calls share.
   std::function<void(Pos At, std::uint8_t* Out, Pos Count)> ReadSource, ReadTarget;
   // Sorted, disjoint [first, first + second) stretches where the files may differ;
   // over min(SourceLength, TargetLength) they are equal outside them. Parts at or past
   // that minimum are ignored: a longer target's tail is always written as data.
   std::vector<std::pair<Pos, Pos>> Spans;
-  // The files' CRC32 when the caller has them already (say, summed while scanning):
-  // WriteBps then reads only what it writes instead of both files whole.
+  // The files' CRC32 when the caller has them already (say, summed while scanning).
+  // With both, WriteBps reads only the target's spans and tail (ReadSource may be
+  // empty); with the source's alone, the spans of both files, not the files whole.
   std::optional<std::uint32_t> SourceCrc32, TargetCrc32;
 };
 
@@ -60,9 +61,10 @@ const char* PatchExtension(PatchFormat Format);
 void WriteIps(const PatchInput& Input, const ByteSink& Sink);
 
 // BPS: "BPS1", sizes, no metadata, SourceRead for equal stretches and TargetRead for
-// the spans and the tail, then the CRC32 of source, target and patch. Unless their
-// CRCs are given, reads both files once, whole, in large blocks (the source on a
-// second thread).
+// the spans and the tail, then the CRC32 of source, target and patch. Reads the
+// source whole for its CRC (on two threads) unless it is given; the target's CRC is
+// derived from the source's and the spans when the spans are few (at most one per
+// 4 KiB), else the target is read whole too, unless its CRC is given.
 void WriteBps(const PatchInput& Input, const ByteSink& Sink);
 
 void WritePatch(PatchFormat Format, const PatchInput& Input, const ByteSink& Sink);

@@ -11,10 +11,10 @@ enum class Length { Shorter, Equal, Longer, LongerZeroTail };
 
 // A random source, and a target with a few random stretches changed and its length
 // set as Kind asks.
-void MakePair(std::uint64_t Seed, Length Kind, Bytes& Source, Bytes& Target) {
+void MakePair(std::uint64_t Seed, Length Kind, Bytes& Source, Bytes& Target, std::size_t MaxLength = 3000) {
   std::mt19937_64 R(Seed);
   auto Below = [&](std::size_t N) { return N ? static_cast<std::size_t>(R() % N) : 0; };
-  Source.resize(Below(3000));
+  Source.resize(Below(MaxLength));
   for (auto& B : Source) B = static_cast<std::uint8_t>(R() % 4);  // small alphabet: chance matches
   Target = Source;
   for (std::size_t k = Below(12); k > 0 && !Target.empty(); --k) {
@@ -46,14 +46,10 @@ TEST_P(RoundTrip, RandomPairsComeBackExactly) {
     ASSERT_EQ(ApplyPatch(Format, Source, Patch), Target) << "seed " << Seed;
     if (Format == PatchFormat::Bps) {
       // CRCs known beforehand (either or both) give the same patch.
-      const std::uint32_t SourceCrc = Crc32(0, Source.data(), Source.size());
-      const std::uint32_t TargetCrc = Crc32(0, Target.data(), Target.size());
       PatchInput Known = In;
-      Known.TargetCrc32 = TargetCrc;
+      Known.TargetCrc32 = Crc32(0, Target.data(), Target.size());
       ASSERT_EQ(Written(Format, Known), Patch) << "seed " << Seed;
-      Known.SourceCrc32 = SourceCrc;
-      Known.ReadSource = nullptr;  // and the source is not read at all
-      ASSERT_EQ(Written(Format, Known), Patch) << "seed " << Seed;
+      Known.SourceCrc32 = Crc32(0, Source.data(), Source.size());
       Known.TargetCrc32.reset();
       ASSERT_EQ(Written(Format, Known), Patch) << "seed " << Seed;
     }
@@ -69,6 +65,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::Values(PatchFormat::Ips, PatchFormat::Bps),
                        ::testing::Values(Length::Shorter, Length::Equal, Length::Longer,
                                          Length::LongerZeroTail)));
+
+// Few spans in larger files: the target's CRC is derived from the source's and the
+// spans instead of read. It must be the CRC the target has, whoever gives the source's.
+TEST(RoundTrip, DerivedTargetCrcIsTheTargetsOwn) {
+  for (Length Kind : {Length::Shorter, Length::Equal, Length::Longer, Length::LongerZeroTail}) {
+    for (std::uint64_t Seed = 1; Seed <= 12; ++Seed) {
+      Bytes Source, Target;
+      MakePair(Seed * 104729 + static_cast<std::uint64_t>(Kind), Kind, Source, Target, 400000);
+      PatchInput In = InputOf(Source, Target);
+      const Bytes Patch = Written(PatchFormat::Bps, In);
+      ASSERT_EQ(ApplyBps(Source, Patch), Target) << "seed " << Seed;
+      PatchInput Known = In;
+      Known.SourceCrc32 = Crc32(0, Source.data(), Source.size());
+      Known.TargetCrc32 = Crc32(0, Target.data(), Target.size());
+      Known.ReadSource = nullptr;  // both known: the source is not read at all
+      ASSERT_EQ(Written(PatchFormat::Bps, Known), Patch) << "seed " << Seed;
+      Known.ReadSource = In.ReadSource;
+      Known.TargetCrc32.reset();
+      ASSERT_EQ(Written(PatchFormat::Bps, Known), Patch) << "seed " << Seed;
+    }
+  }
+}
 
 TEST(RoundTrip, EmptyFilesOnEitherSide) {
   const Bytes None, Some = Text("some bytes");

@@ -1,0 +1,34 @@
+#pragma once
+// What the BPS writer and reader share: "BPS1", varint source size, target size and
+// metadata size, the metadata, actions ((length - 1) << 2 | kind) up to the last 12
+// bytes, then the CRC32 of source, target and the patch before them, little-endian.
+// Numbers are varints: 7 bits a byte, low first, the last byte's high bit set, and
+// one added to the rest at each further byte so that every number has one spelling.
+#include <zlib.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/Types.h"
+
+namespace mirvanta::bps {
+
+enum Action : std::uint64_t { SourceRead = 0, TargetRead = 1, SourceCopy = 2, TargetCopy = 3 };
+inline constexpr std::uint8_t kHeader[] = {'B', 'P', 'S', '1'};
+inline constexpr std::size_t kFooter = 12;
+
+inline std::uint32_t Crc(std::uint32_t Sum, const std::uint8_t* Data, std::size_t Count) {
+  return static_cast<std::uint32_t>(crc32_z(Sum, Data, Count));
+}
+inline std::uint32_t EmptyCrc() { return static_cast<std::uint32_t>(crc32(0, nullptr, 0)); }
+// The CRC of A followed by B, from the CRCs of both and B's length.
+inline std::uint32_t CrcJoin(std::uint32_t A, std::uint32_t B, Pos LengthB) {
+  return static_cast<std::uint32_t>(crc32_combine(A, B, static_cast<z_off_t>(LengthB)));
+}
+
+inline std::uint32_t Le32(const std::uint8_t* B) {
+  return static_cast<std::uint32_t>(B[0]) | static_cast<std::uint32_t>(B[1]) << 8 |
+         static_cast<std::uint32_t>(B[2]) << 16 | static_cast<std::uint32_t>(B[3]) << 24;
+}
+
+}  // namespace mirvanta::bps

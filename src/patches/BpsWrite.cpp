@@ -1,0 +1,243 @@
+// Writes a BPS patch: SourceRead for the equal stretches, TargetRead for the rest.
+//
+// The CRCs cost the most: reading a file whole. The source's is summed on two
+// threads (its halves joined with crc32_combine). The target's is derived when the
+// spans are few: CRC32 is affine, so for equal lengths
+//   crc(T) = crc(S) ^ crc(S ^ T) ^ crc(zeros),
+// and S ^ T is zero outside the spans, so only the spans are read.
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <optional>
+#include <thread>
+
+#include "BpsFormat.h"
+#include "PatchSupport.h"
+
+namespace mirvanta {
+
+namespace {
+using namespace bps;
+using patch_detail::BufferedSink;
+using patch_detail::DataStretches;
+
+// Large enough that a read costs little per byte, small enough for three at once.
+constexpr Pos kBlock = Pos{4} << 20;
+// Deriving costs a crc32_combine (about 2 µs) per span; reading costs about 1 ns a byte.
+constexpr Pos kBytesPerSpanToDerive = 4096;
+
+void PutNumber(BufferedSink& Out, std::uint64_t Value) {
+  for (;;) {
+    const auto Low = static_cast<std::uint8_t>(Value & 0x7F);
+    Value >>= 7;
+    if (Value == 0) {
+      Out.Put(static_cast<std::uint8_t>(0x80 | Low));
+      return;
+    }
+    Out.Put(Low);
+    --Value;
+  }
+}
+
+void PutAction(BufferedSink& Out, Action Kind, Pos Length) {
+  PutNumber(Out, static_cast<std::uint64_t>(Length - 1) << 2 | Kind);
+}
+
+void Put32(BufferedSink& Out, std::uint32_t Value) {
+  const std::uint8_t B[] = {static_cast<std::uint8_t>(Value), static_cast<std::uint8_t>(Value >> 8),
+                            static_cast<std::uint8_t>(Value >> 16),
+                            static_cast<std::uint8_t>(Value >> 24)};
+  Out.Put(B, 4);
+}
+
+using Reader = std::function<void(Pos, std::uint8_t*, Pos)>;
+
+// The CRC32 of [From, To) of a file.
+std::uint32_t CrcOf(const Reader& Read, Pos From, Pos To, const std::atomic<bool>& Stop) {
+  std::vector<std::uint8_t> Block(static_cast<std::size_t>(std::clamp<Pos>(To - From, 0, kBlock)));
+  std::uint32_t Sum = EmptyCrc();
+  for (Pos At = From; At < To && !Stop; At += kBlock) {
+    const Pos N = std::min(kBlock, To - At);
+    Read(At, Block.data(), N);
+    Sum = Crc(Sum, Block.data(), static_cast<std::size_t>(N));
+  }
+  return Sum;
+}
+
+// Work on a thread of its own; the destructor stops and waits for it.
+class Background {
+ public:
+  template <class F>
+  explicit Background(F Work)
+      : Worker([this, Work] {
+          try {
+            Work(Stop);
+          } catch (...) {
+            Failure = std::current_exception();
+          }
+        }) {}
+  ~Background() {
+    Stop = true;
+    if (Worker.joinable()) Worker.join();
+  }
+  void Wait() {
+    Worker.join();
+    if (Failure) std::rethrow_exception(Failure);
+  }
+
+ private:
+  std::atomic<bool> Stop{false};
+  std::exception_ptr Failure;
+  std::thread Worker;  // last: starts once the rest is set up
+};
+
+// The source's CRC up to the shorter length and whole, on two threads.
+class SourceCrcs {
+ public:
+  SourceCrcs(const PatchInput& In, Pos Common)
+      : Common(Common), Length(In.SourceLength), Half(Common / 2),
+        First([this, &In](const std::atomic<bool>& Stop) { A = CrcOf(In.ReadSource, 0, Half, Stop); }),
+        Second([this, &In](const std::atomic<bool>& Stop) {
+          B = CrcOf(In.ReadSource, Half, this->Common, Stop);
+          C = CrcOf(In.ReadSource, this->Common, Length, Stop);
+        }) {}
+  // Crc of [0, Common), then of the whole source.
+  std::pair<std::uint32_t, std::uint32_t> Result() {
+    First.Wait();
+    Second.Wait();
+    const std::uint32_t Prefix = CrcJoin(A, B, Common - Half);
+    return {Prefix, CrcJoin(Prefix, C, Length - Common)};
+  }
+
+ private:
+  Pos Common, Length, Half;
+  std::uint32_t A = 0, B = 0, C = 0;
+  Background First, Second;  // last: they use the rest
+};
+
+// crc(S ^ T) ^ crc(zeros) over the common length, summed span by span: a stretch of
+// zeros adds nothing, and what follows a piece only shifts its share.
+class DifferenceCrc {
+ public:
+  explicit DifferenceCrc(Pos Common) : Common(Common) {}
+  void Add(Pos At, const std::uint8_t* Source, const std::uint8_t* Target, Pos Count) {
+    Xor.resize(static_cast<std::size_t>(Count));
+    for (std::size_t i = 0; i < Xor.size(); ++i) Xor[i] = Source[i] ^ Target[i];
+    if (Zeros.size() < Xor.size()) Zeros.resize(Xor.size());
+    const std::uint32_t Piece = Crc(EmptyCrc(), Xor.data(), Xor.size()) ^ Crc(EmptyCrc(), Zeros.data(), Xor.size());
+    Sum = CrcJoin(Sum, 0, At + Count - End) ^ Piece;
+    End = At + Count;
+  }
+  // crc(T) over the common length from crc(S) over it.
+  std::uint32_t TargetCrc(std::uint32_t SourcePrefix) const {
+    return SourcePrefix ^ CrcJoin(Sum, 0, Common - End);
+  }
+
+ private:
+  Pos Common, End = 0;
+  std::uint32_t Sum = 0;
+  std::vector<std::uint8_t> Xor, Zeros;
+};
+
+// Emits the actions with the target's data read stretch by stretch; feeds the
+// difference (common part) and the tail's CRC when the target's CRC is derived.
+void PutStretches(const PatchInput& In, BufferedSink& Out, DifferenceCrc* Difference, std::uint32_t& TailCrc) {
+  const Pos Common = std::min(In.SourceLength, In.TargetLength);
+  std::vector<std::uint8_t> Target, Source;
+  DataStretches Stretches(In);
+  Pos Done = 0, Start, Length;
+  while (Stretches.Next(Start, Length)) {
+    if (Start > Done) PutAction(Out, SourceRead, Start - Done);
+    PutAction(Out, TargetRead, Length);
+    for (Pos At = Start; At < Start + Length;) {
+      // Pieces end at the common length, where the difference gives way to the tail.
+      const Pos Stop = At < Common ? std::min(Common, Start + Length) : Start + Length;
+      const Pos N = std::min(kBlock, Stop - At);
+      Target.resize(static_cast<std::size_t>(N));
+      In.ReadTarget(At, Target.data(), N);
+      Out.Put(Target.data(), Target.size());
+      if (Difference && At < Common) {
+        Source.resize(Target.size());
+        In.ReadSource(At, Source.data(), N);
+        Difference->Add(At, Source.data(), Target.data(), N);
+      } else if (Difference) {
+        TailCrc = Crc(TailCrc, Target.data(), Target.size());
+      }
+      At += N;
+    }
+    Done = Start + Length;
+  }
+  if (Done < In.TargetLength) PutAction(Out, SourceRead, In.TargetLength - Done);
+}
+
+// Emits the actions in one pass over the whole target, which gives its CRC too.
+std::uint32_t PutReadingTarget(const PatchInput& In, BufferedSink& Out) {
+  DataStretches Stretches(In);
+  Pos NextStart = 0, NextLength = 0;
+  bool HaveNext = Stretches.Next(NextStart, NextLength);
+  Pos Done = 0;     // the target is covered by actions up to here
+  Pos DataEnd = 0;  // the TargetRead being written ends here
+  std::uint32_t Sum = EmptyCrc();
+  std::vector<std::uint8_t> Block(static_cast<std::size_t>(std::min(kBlock, In.TargetLength)));
+  for (Pos BlockStart = 0; BlockStart < In.TargetLength; BlockStart += kBlock) {
+    const Pos BlockEnd = std::min(BlockStart + kBlock, In.TargetLength);
+    In.ReadTarget(BlockStart, Block.data(), BlockEnd - BlockStart);
+    Sum = Crc(Sum, Block.data(), static_cast<std::size_t>(BlockEnd - BlockStart));
+    while (Done < BlockEnd) {
+      if (Done < DataEnd) {
+        const Pos N = std::min(DataEnd, BlockEnd) - Done;
+        Out.Put(Block.data() + (Done - BlockStart), static_cast<std::size_t>(N));
+        Done += N;
+      } else if (HaveNext && NextStart == Done) {
+        PutAction(Out, TargetRead, NextLength);
+        DataEnd = NextStart + NextLength;
+        HaveNext = Stretches.Next(NextStart, NextLength);
+      } else {
+        const Pos Equal = (HaveNext ? NextStart : In.TargetLength) - Done;
+        PutAction(Out, SourceRead, Equal);
+        Done += Equal;
+      }
+    }
+  }
+  return Sum;
+}
+}  // namespace
+
+std::uint32_t Crc32(std::uint32_t Sum, const std::uint8_t* Data, std::size_t Count) {
+  return Crc(Sum, Data, Count);
+}
+
+void WriteBps(const PatchInput& In, const ByteSink& Sink) {
+  BufferedSink Out(Sink, true);
+  Out.Put(kHeader, sizeof kHeader);
+  PutNumber(Out, static_cast<std::uint64_t>(In.SourceLength));
+  PutNumber(Out, static_cast<std::uint64_t>(In.TargetLength));
+  PutNumber(Out, 0);
+
+  const Pos Common = std::min(In.SourceLength, In.TargetLength);
+  std::optional<SourceCrcs> Summing;
+  if (!In.SourceCrc32) Summing.emplace(In, Common);
+  // A given source CRC is the common part's only when the target is not shorter.
+  const bool Derive = !In.TargetCrc32 && (Summing || In.SourceLength <= In.TargetLength) &&
+                      static_cast<Pos>(In.Spans.size()) <= In.TargetLength / kBytesPerSpanToDerive;
+  std::uint32_t SourceSum = In.SourceCrc32.value_or(0), TargetSum = In.TargetCrc32.value_or(0);
+  if (In.TargetCrc32 || Derive) {
+    DifferenceCrc Difference(Common);
+    std::uint32_t TailCrc = EmptyCrc();
+    PutStretches(In, Out, Derive ? &Difference : nullptr, TailCrc);
+    std::uint32_t SourcePrefix = SourceSum;
+    if (Summing) std::tie(SourcePrefix, SourceSum) = Summing->Result();
+    if (Derive)
+      TargetSum = CrcJoin(Difference.TargetCrc(SourcePrefix), TailCrc, In.TargetLength - Common);
+  } else {
+    TargetSum = PutReadingTarget(In, Out);
+    if (Summing) SourceSum = Summing->Result().second;
+  }
+  Put32(Out, SourceSum);
+  Put32(Out, TargetSum);
+  Out.Flush();
+  Put32(Out, Out.Crc());
+  Out.Flush();
+}
+
+}  // namespace mirvanta
