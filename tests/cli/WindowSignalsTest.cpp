@@ -1,0 +1,76 @@
+// The window ended by SIGTERM or SIGHUP (a logout): it exits at once, asks nothing, and
+// keeps the loaded pair's undo journal for the next start.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "CliTestSupport.h"
+
+namespace mirvanta::test {
+namespace {
+
+struct SignalCase {
+  const char* Name;
+  int Signal;
+};
+
+class WindowSignals : public testing::TestWithParam<SignalCase> {};
+
+std::vector<std::filesystem::path> JournalsIn(const std::filesystem::path& Folder) {
+  std::vector<std::filesystem::path> found;
+  std::error_code ignored;
+  for (const auto& e : std::filesystem::directory_iterator(Folder, ignored))
+    if (e.path().extension() == ".journal") found.push_back(e.path());
+  return found;
+}
+
+TEST_P(WindowSignals, EndPromptlyAndKeepTheJournal) {
+  TempDir dir;
+  Bytes f1(100000, 7), f2 = f1;
+  f2[10] = f2[50000] = 9;
+  WriteBytes(dir.Path + "/1.bin", f1);
+  WriteBytes(dir.Path + "/2.bin", f2);
+  const std::filesystem::path state = dir.Path + "/state";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    ::execl(MIRVANTA_BINARY, MIRVANTA_BINARY, (dir.Path + "/1.bin").c_str(),
+            (dir.Path + "/2.bin").c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (JournalsIn(state / "mirvanta").empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(JournalsIn(state / "mirvanta").size(), 1u) << "the pair was not loaded";
+  // Let the load finish, then end the program as a logout would.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::kill(pid, GetParam().Signal);
+  int status = 0;
+  pid_t done = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (done == 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    FAIL() << "the program did not end";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + GetParam().Signal);
+  EXPECT_EQ(JournalsIn(state / "mirvanta").size(), 1u);
+  EXPECT_EQ(ReadBytes(dir.Path + "/1.bin"), f1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, WindowSignals,
+                         testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Hangup", SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace mirvanta::test
