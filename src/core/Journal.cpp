@@ -160,6 +160,25 @@ void UndoJournal::Begin(const JournalHeader& H) {
 
 void UndoJournal::Add(Pos Start, const std::uint8_t* Original, Pos Count, Pos Ranges) {
   if (!Active() || Count <= 0) return;
+  if (static_cast<std::size_t>(Count) >= kFlushAt) {
+    // A large record goes out from the caller's bytes, never copied whole.
+    Flush();
+    std::vector<std::uint8_t> head;
+    head.push_back(static_cast<std::uint8_t>(kRecord));
+    Put<std::int64_t>(head, Start);
+    Put<std::int64_t>(head, Count);
+    Put<std::int64_t>(head, Ranges);
+    std::uint32_t crc = Crc(0, head.data(), head.size());
+    crc = Crc(crc, Original, static_cast<std::size_t>(Count));
+    std::vector<std::uint8_t> tail;
+    Put<std::uint32_t>(tail, crc);
+    File.Seek(End);
+    File.WriteExact(head.data(), static_cast<Pos>(head.size()));
+    File.WriteExact(Original, Count);
+    File.WriteExact(tail.data(), static_cast<Pos>(tail.size()));
+    End += static_cast<Pos>(head.size()) + Count + static_cast<Pos>(tail.size());
+    return;
+  }
   const std::size_t at = Pending.size();
   Pending.push_back(static_cast<std::uint8_t>(kRecord));
   Put<std::int64_t>(Pending, Start);
