@@ -119,6 +119,35 @@ TEST_F(JournalTest, IntactOrMissingFilesAndRunningProgramsAreNotAsked) {
   EXPECT_EQ(ReadFile(Dir / "4.bin"), f1);
 }
 
+// A range larger than a journal block goes to the journal in one record, by a click
+// as by a bulk command split over batches.
+TEST_F(JournalTest, LargeRangesAreRecoveredWhole) {
+  const Bytes f1 = Pattern(20 << 20);
+  Bytes f2 = f1;
+  for (std::size_t i = 1000; i < (18u << 20); ++i) f2[i] ^= 0x11;
+  WriteFile(Dir / "1.bin", f1);
+  WriteFile(Dir / "2.bin", f2);
+  for (const bool bulk : {false, true}) {
+    {
+      ComparisonState s;
+      ASSERT_TRUE(ScanDifferences(s, Ui, Dir / "1.bin", Dir / "2.bin", 0));
+      ASSERT_EQ(s.LastRange, 0);
+      if (bulk)
+        ToggleAllRanges(s);
+      else
+        ToggleRange(s, 0);
+      ASSERT_EQ(ReadFile(Dir / "1.bin"), f2);
+      Crash(s);
+    }
+    FakePrompts ui;
+    ui.Answers = {mrYes};
+    OfferRecovery(ui);
+    EXPECT_EQ(ui.Log.size(), 1u);
+    EXPECT_EQ(ReadFile(Dir / "1.bin"), f1) << (bulk ? "bulk" : "click");
+    EXPECT_TRUE(Journals().empty());
+  }
+}
+
 // Replaced by another program after the load: nothing goes into the orphaned file.
 TEST_F(JournalTest, ReplacedFile1IsRefusedBeforeAnyWrite) {
   const Bytes f1 = Pattern(64), f2 = WithDiffs(f1, {3, 40});
