@@ -145,6 +145,27 @@ TEST(CoreProperty, RandomPairsTogglesAndBulkCommands) {
           std::copy(from.begin() + g.Start, from.begin() + g.Start + g.Length, model1.begin() + g.Start);
         }
         ToggleAllRanges(s);
+      } else if (pick < 77) {
+        // A write of file 1 that fails or is cut short inside a command: whatever it
+        // left, "restore all" brings back the file as loaded.
+        const int fault = r.Chance(0.5) ? EIO : -1;
+        const Pos failAt = r.Between(1, 3);
+        int writes = 0;
+        {
+          FaultHookGuard hook([&](ByteFile::Op op, const ByteFile& f) {
+            return op == ByteFile::Op::Write && &f == &s.File1 && ++writes == failAt ? fault : 0;
+          });
+          try {
+            if (r.Chance(0.5))
+              ToggleAllRanges(s);
+            else
+              ToggleRange(s, r.Between(0, last));
+          } catch (const EInOutError&) {
+          }
+        }
+        RestoreAllRanges(s);
+        EXPECT_FALSE(AnyRangeChanged(s));
+        model1 = loaded1;
       } else if (pick < 85) {
         for (const auto& g : s.Ranges)
           if (g.Applied)
@@ -168,6 +189,21 @@ TEST(CoreProperty, RandomPairsTogglesAndBulkCommands) {
       EXPECT_EQ(s.Ranges[k].Head2, after[k].Head2);
     }
 
+    // Half of the rounds end as a killed program would, with ranges applied: the
+    // next start's recovery gives both files back as they were before the opening.
+    if (r.Chance(0.5)) {
+      ToggleAllRanges(s);
+      s.Journal.Abandon();
+      s.File1.CloseQuietly();
+      s.File2.CloseQuietly();
+      FakePrompts next;
+      next.Answers = {mrYes};
+      OfferRecovery(next);
+      ASSERT_EQ(ReadFile(p1), pair.F1) << "recovery";
+      // File 2 as "another program" left it, at its own length again.
+      ASSERT_EQ(ReadFile(p2), Bytes(disk2.begin(), disk2.begin() + n2)) << "recovery";
+      continue;
+    }
     // Nothing applied is left, so only a cut-back is offered; take it.
     ui.Log.clear();
     ui.Answers = {mrYes};
