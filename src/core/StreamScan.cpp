@@ -3,7 +3,11 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "core/Walk.h"
 
@@ -41,6 +45,141 @@ void ReadPadded(ByteFile& File, Pos Physical, std::uint8_t* Out, Pos Begin, Pos 
   std::fill(Out + (stored - Begin), Out + (End - Begin), std::uint8_t{0});
 }
 
+// The file cut into windows; each window is read with a little of its neighbours,
+// for the heads.
+struct WindowPlan {
+  Pos N, Window;
+  Pos Count() const { return (N + Window - 1) / Window; }
+  Pos From(Pos K) const { return K * Window; }
+  Pos To(Pos K) const { return std::min(N, (K + 1) * Window); }
+  Pos ReadBegin(Pos K) const { return std::max<Pos>(0, From(K) - kMargin); }
+  Pos ReadEnd(Pos K) const { return std::min(N, To(K) + kMargin); }
+  std::size_t BufferBytes() const { return static_cast<std::size_t>(Window + 2 * kMargin); }
+};
+
+struct FileSide {
+  ByteFile& File;
+  Pos Physical;
+};
+
+// Both files read at once, each by a thread of its own, a few windows ahead of
+// the walk. Only the calling thread walks and reports progress; a reader's failure
+// is carried to it and raised for the window where the reads one after the other
+// would have raised it (file 1 before file 2).
+class AheadReaders {
+ public:
+  static constexpr Pos kSlots = 4;
+
+  AheadReaders(const WindowPlan& Plan, FileSide Side1, FileSide Side2)
+      : Plan(Plan), Readers{Reader{Side1}, Reader{Side2}} {
+    for (Reader& r : Readers) r.Buffers.reset(new std::uint8_t[Plan.BufferBytes() * kSlots]);
+  }
+  AheadReaders(const AheadReaders&) = delete;
+  AheadReaders& operator=(const AheadReaders&) = delete;
+  ~AheadReaders() {
+    {
+      std::lock_guard lock(M);
+      Stop = true;
+    }
+    SpaceFree.notify_all();
+    for (Reader& r : Readers)
+      if (r.Thread.joinable()) r.Thread.join();
+  }
+
+  // False when a thread cannot be had; nothing is left running then.
+  bool Start() {
+    try {
+      for (Reader& r : Readers) r.Thread = std::thread([this, &r] { Run(r); });
+    } catch (const std::system_error&) {
+      return false;
+    }
+    return true;
+  }
+
+  // Waits for window K of file Which (0 or 1), or raises its failure.
+  const std::uint8_t* Get(int Which, Pos K) {
+    Reader& r = Readers[Which];
+    std::unique_lock lock(M);
+    DataReady.wait(lock, [&] { return r.Filled > K || r.Error; });
+    if (r.Filled <= K) std::rethrow_exception(r.Error);
+    return Slot(r, K);
+  }
+
+  // Window K is walked: its slot may be filled again.
+  void Done(Pos K) {
+    {
+      std::lock_guard lock(M);
+      Consumed = K + 1;
+    }
+    SpaceFree.notify_all();
+  }
+
+ private:
+  struct Reader {
+    explicit Reader(FileSide S) : Side(S) {}
+    FileSide Side;
+    std::unique_ptr<std::uint8_t[]> Buffers;
+    Pos Filled = 0;  // windows read
+    std::exception_ptr Error;
+    std::thread Thread;
+  };
+
+  std::uint8_t* Slot(Reader& R, Pos K) const {
+    return R.Buffers.get() + static_cast<std::size_t>(K % kSlots) * Plan.BufferBytes();
+  }
+
+  void Run(Reader& R) {
+    try {
+      for (Pos k = 0; k < Plan.Count(); ++k) {
+        {
+          std::unique_lock lock(M);
+          SpaceFree.wait(lock, [&] { return Stop || k < Consumed + kSlots; });
+          if (Stop) return;
+        }
+        ReadPadded(R.Side.File, R.Side.Physical, Slot(R, k), Plan.ReadBegin(k), Plan.ReadEnd(k));
+        {
+          std::lock_guard lock(M);
+          R.Filled = k + 1;
+        }
+        DataReady.notify_one();
+      }
+    } catch (...) {
+      {
+        std::lock_guard lock(M);
+        R.Error = std::current_exception();
+      }
+      DataReady.notify_one();
+    }
+  }
+
+  const WindowPlan Plan;
+  Reader Readers[2];
+  std::mutex M;
+  std::condition_variable DataReady, SpaceFree;
+  Pos Consumed = 0;
+  bool Stop = false;
+};
+
+// Calls the progress report about every 32 MiB walked, and at the end.
+class ProgressReports {
+ public:
+  ProgressReports(const ComparisonState& S, Pos Window)
+      : Report(S.OnLoadProgress), N(S.FileLength), Every(std::max<Pos>(Window, Pos{32} << 20)),
+        Next(Every) {
+    if (Report) Report(0, N);
+  }
+  void Walked(Pos To) {
+    if (Report && (To >= Next || To == N)) {
+      Report(To, N);
+      Next = To + Every;
+    }
+  }
+
+ private:
+  const LoadProgress& Report;
+  Pos N, Every, Next;
+};
+
 }  // namespace
 
 void SetScanWindow(Pos Bytes) { gWindow = Bytes <= 0 ? kDefaultWindow : Bytes; }
@@ -52,30 +191,37 @@ void ScanFiles(ComparisonState& S) {
   ReserveStore(S.Buffer1, n);
   ::posix_fadvise(S.File1.Handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
   ::posix_fadvise(S.File2.Handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
-
   // Taken once: a file that shrinks later fails its read instead of reading as zeros.
-  const Pos physical1 = S.File1.Size(), physical2 = S.File2.Size();
-  const Pos window = std::min(gWindow, std::max<Pos>(n, 1));
-  const auto bufferSize = static_cast<std::size_t>(window + 2 * kMargin);
-  const std::unique_ptr<std::uint8_t[]> a(new std::uint8_t[bufferSize]);
-  const std::unique_ptr<std::uint8_t[]> b(new std::uint8_t[bufferSize]);
+  const FileSide side1{S.File1, S.File1.Size()}, side2{S.File2, S.File2.Size()};
+
+  const WindowPlan plan{n, std::min(gWindow, std::max<Pos>(n, 1))};
   DifferenceWalker walker(n, S.ChanceMatchLimit, S.Buffer1, S.Ranges);
-  if (S.OnLoadProgress) S.OnLoadProgress(0, n);
-  // Report about every 32 MiB: often enough for a progress bar, rare enough to cost nothing.
-  const Pos reportEvery = std::max<Pos>(window, Pos{32} << 20);
-  Pos nextReport = reportEvery;
-  for (Pos from = 0; from < n; from += window) {
-    const Pos to = std::min(n, from + window);
-    // Each window is read with a little of its neighbours, for the heads.
-    const Pos readBegin = std::max<Pos>(0, from - kMargin);
-    const Pos readEnd = std::min(n, to + kMargin);
-    ReadPadded(S.File1, physical1, a.get(), readBegin, readEnd);
-    ReadPadded(S.File2, physical2, b.get(), readBegin, readEnd);
-    walker.Walk(a.get(), b.get(), readBegin, from, to);
-    if (S.OnLoadProgress && (to >= nextReport || to == n)) {
-      S.OnLoadProgress(to, n);
-      nextReport = to + reportEvery;
+  walker.SetSink(S.OnRangesFound);
+  ProgressReports progress(S, plan.Window);
+
+  if (plan.Count() > 1) {
+    AheadReaders readers(plan, side1, side2);
+    if (readers.Start()) {
+      for (Pos k = 0; k < plan.Count(); ++k) {
+        const std::uint8_t* a = readers.Get(0, k);
+        const std::uint8_t* b = readers.Get(1, k);
+        walker.Walk(a, b, plan.ReadBegin(k), plan.From(k), plan.To(k));
+        readers.Done(k);
+        progress.Walked(plan.To(k));
+      }
+      walker.Finish();
+      return;
     }
+  }
+
+  // One window, or no thread to be had: the files are read in turn.
+  const std::unique_ptr<std::uint8_t[]> a(new std::uint8_t[plan.BufferBytes()]);
+  const std::unique_ptr<std::uint8_t[]> b(new std::uint8_t[plan.BufferBytes()]);
+  for (Pos k = 0; k < plan.Count(); ++k) {
+    ReadPadded(side1.File, side1.Physical, a.get(), plan.ReadBegin(k), plan.ReadEnd(k));
+    ReadPadded(side2.File, side2.Physical, b.get(), plan.ReadBegin(k), plan.ReadEnd(k));
+    walker.Walk(a.get(), b.get(), plan.ReadBegin(k), plan.From(k), plan.To(k));
+    progress.Walked(plan.To(k));
   }
   walker.Finish();
 }

@@ -132,10 +132,17 @@ void DifferenceWalker::Walk(const std::uint8_t* A, const std::uint8_t* B, Pos Ba
     }
   }
   if (InRange) Save(A, Base, SavedTo, To);
+  if (Sink) HandOver(Found.Size() - (InRange ? 1 : 0));
+}
+
+void DifferenceWalker::HandOver(std::size_t Completed) {
+  Found.ForEachRun(HandedOver, Completed, Sink);
+  HandedOver = Completed;
 }
 
 void DifferenceWalker::Finish() {
   if (InRange) Close();
+  if (Sink) HandOver(Found.Size());
   Found.Finish();
 }
 

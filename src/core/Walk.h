@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/ComparisonState.h"
@@ -22,17 +23,23 @@ class DifferenceWalker {
   void Walk(const std::uint8_t* File1, const std::uint8_t* File2, Pos Base, Pos From, Pos To);
   // Closes a range still open at the end of the file; the table is then complete.
   void Finish();
+  // Completed ranges go to Sink (on the walking thread) after each window and at
+  // the end, before the table takes its final place.
+  void SetSink(RangesFound Sink) { this->Sink = std::move(Sink); }
 
  private:
   void Open(const std::uint8_t* A, const std::uint8_t* B, Pos Base, Pos At);
   void Close();
   void Save(const std::uint8_t* A, Pos Base, Pos From, Pos To);
+  void HandOver(std::size_t Completed);
 
   Pos N, L;
   std::vector<std::uint8_t>& Store;
   RangeTable Found;
   bool InRange = false;
   Pos Start = 0, DiffEnd = 0, SavedTo = 0, StoreStart = 0;
+  RangesFound Sink;
+  std::size_t HandedOver = 0;
 };
 
 // Index of the first position in [I, End) where A and B differ, else End.
