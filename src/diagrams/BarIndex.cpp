@@ -62,11 +62,18 @@ void BarIndex::Add(const TRange* First, Pos Count, Pos FirstIndex) {
       ++l.Applied;
     }
   }
+  if (Count > 0) {
+    LastStart_ = First[Count - 1].Start;
+    LastLength_ = First[Count - 1].Length;
+  }
   Taken_ = end;
 }
 
 bool BarIndex::Adopt(const ComparisonState& State) {
-  const bool complete = Taken_ != kNotBuilding && Taken_ == State.LastRange + 1;
+  // The same table as handed over, down to its last range.
+  const bool complete = Taken_ != kNotBuilding && Taken_ == State.LastRange + 1 &&
+                        (Taken_ == 0 || (State.Ranges[Taken_ - 1].Start == LastStart_ &&
+                                         State.Ranges[Taken_ - 1].Length == LastLength_));
   Taken_ = kNotBuilding;
   if (!complete) {
     Invalidate();

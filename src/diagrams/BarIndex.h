@@ -62,6 +62,7 @@ class BarIndex {
   std::uint64_t SeenChanges_ = 0;    // ComparisonState::AppliedChanges taken in
   Pos Taken_ = kNotBuilding;         // ranges added since Begin
   int Rows_ = 0, LastTop_ = 0, LastBottom_ = 0;
+  Pos LastStart_ = 0, LastLength_ = 0;  // of the last range added
 };
 
 }  // namespace mirvanta
