@@ -1,12 +1,15 @@
 #include "core/StreamScan.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "core/Walk.h"
@@ -160,6 +163,90 @@ class AheadReaders {
   bool Stop = false;
 };
 
+// Makes the store's pages ahead of its end resident on a thread of its own, so
+// that the walk copies into memory the system has already handed out (and zeroed)
+// instead of stopping at each fresh page. Stays at most kAhead bytes ahead; the
+// pages left unused past the end are given back when the scan is over.
+class StorePrefault {
+ public:
+  static constexpr std::uintptr_t kAhead = std::uintptr_t{32} << 20;
+  static constexpr std::uintptr_t kStep = std::uintptr_t{2} << 20;
+
+  explicit StorePrefault(std::vector<std::uint8_t>& Store)
+      : Page(static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE))),
+        Base(reinterpret_cast<std::uintptr_t>(Store.data())),
+        End(DownToPage(Base + Store.capacity())),
+        Done(UpToPage(Base)) {
+    try {
+      Thread = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      // the walk touches the pages itself
+    }
+  }
+  StorePrefault(const StorePrefault&) = delete;
+  StorePrefault& operator=(const StorePrefault&) = delete;
+  ~StorePrefault() { Stop(); }
+
+  // The store has grown to Size bytes (called after each window).
+  void Grown(std::size_t Size) {
+    if (!Thread.joinable()) return;
+    const std::uintptr_t at = Base + Size;
+    {
+      std::lock_guard lock(M);
+      // As far ahead as the store is long, up to kAhead: a store that grows slowly
+      // (few differences) is not given memory it will never use.
+      const std::uintptr_t ahead = std::clamp<std::uintptr_t>(Size, kStep, kAhead);
+      if (at + ahead / 2 <= Wanted) return;  // far enough ahead still
+      Wanted = std::min(End, DownToPage(at + ahead));
+    }
+    More.notify_one();
+  }
+
+  // Joins the thread and gives back the pages past Size it made resident.
+  void Finish(std::size_t Size) {
+    Stop();
+    const std::uintptr_t from = UpToPage(Base + Size);
+    if (Done > from) ::madvise(reinterpret_cast<void*>(from), Done - from, MADV_DONTNEED);
+  }
+
+ private:
+  std::uintptr_t UpToPage(std::uintptr_t A) const { return (A + Page - 1) / Page * Page; }
+  std::uintptr_t DownToPage(std::uintptr_t A) const { return A / Page * Page; }
+
+  void Stop() {
+    if (!Thread.joinable()) return;
+    {
+      std::lock_guard lock(M);
+      Stopping = true;
+    }
+    More.notify_one();
+    Thread.join();
+  }
+
+  void Run() {
+    for (;;) {
+      std::uintptr_t from, to;
+      {
+        std::unique_lock lock(M);
+        More.wait(lock, [&] { return Stopping || Wanted > Done; });
+        if (Stopping) return;
+        from = Done;
+        to = std::min(Wanted, from + kStep);
+      }
+      if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0) return;
+      std::lock_guard lock(M);
+      Done = to;
+    }
+  }
+
+  const std::uintptr_t Page, Base, End;
+  std::mutex M;
+  std::condition_variable More;
+  std::uintptr_t Done, Wanted = 0;  // page addresses: resident up to Done
+  bool Stopping = false;
+  std::thread Thread;
+};
+
 // Calls the progress report about every 32 MiB walked, and at the end.
 class ProgressReports {
  public:
@@ -202,14 +289,19 @@ void ScanFiles(ComparisonState& S) {
   if (plan.Count() > 1) {
     AheadReaders readers(plan, side1, side2);
     if (readers.Start()) {
+      // Only a store reserved whole stays in place for the other thread.
+      std::optional<StorePrefault> prefault;
+      if (S.Buffer1.capacity() >= static_cast<std::size_t>(n)) prefault.emplace(S.Buffer1);
       for (Pos k = 0; k < plan.Count(); ++k) {
         const std::uint8_t* a = readers.Get(0, k);
         const std::uint8_t* b = readers.Get(1, k);
         walker.Walk(a, b, plan.ReadBegin(k), plan.From(k), plan.To(k));
         readers.Done(k);
+        if (prefault) prefault->Grown(S.Buffer1.size());
         progress.Walked(plan.To(k));
       }
       walker.Finish();
+      if (prefault) prefault->Finish(S.Buffer1.size());
       return;
     }
   }
