@@ -39,12 +39,9 @@ void ReserveStore(std::vector<std::uint8_t>& Store, Pos FileLength) {
 // Reads [Begin, End) of File into Out. A file shorter than the common length
 // (opened read-only, so never extended) reads as zero bytes from Physical on;
 // a file cut below Physical meanwhile still fails with a short read.
-void ReadPadded(ByteFile& File, Pos Physical, std::uint8_t* Out, Pos Begin, Pos End) {
+void ReadPadded(const ByteFile& File, Pos Physical, std::uint8_t* Out, Pos Begin, Pos End) {
   const Pos stored = std::clamp<Pos>(Physical, Begin, End);
-  if (stored > Begin) {
-    File.Seek(Begin);
-    File.ReadExact(Out, stored - Begin);
-  }
+  if (stored > Begin) File.ReadExactAt(Out, stored - Begin, Begin);
   std::fill(Out + (stored - Begin), Out + (End - Begin), std::uint8_t{0});
 }
 
@@ -61,21 +58,32 @@ struct WindowPlan {
 };
 
 struct FileSide {
-  ByteFile& File;
+  const ByteFile& File;
   Pos Physical;
 };
 
-// Both files read at once, each by a thread of its own, a few windows ahead of
-// the walk. Only the calling thread walks and reports progress; a reader's failure
-// is carried to it and raised for the window where the reads one after the other
-// would have raised it (file 1 before file 2).
+// Both files read at once, a few windows ahead of the walk, by two threads that
+// take the windows in turn. Each reads a window of both files and marks where they
+// differ while the bytes are in its own cache, so that the walk passes over equal
+// blocks without reading them. Only the calling thread walks and reports; a
+// reader's failure is carried to it and raised at the window where reading in
+// turn would have met it (in a window, file 1 before file 2).
 class AheadReaders {
  public:
-  static constexpr Pos kSlots = 4;
+  static constexpr int kThreads = 2;
+  static constexpr Pos kSlots = 3 * kThreads;  // windows read and not yet walked
+
+  struct Window {
+    const std::uint8_t *A, *B;
+    const std::uint64_t* Differs;
+  };
 
   AheadReaders(const WindowPlan& Plan, FileSide Side1, FileSide Side2)
-      : Plan(Plan), Readers{Reader{Side1}, Reader{Side2}} {
-    for (Reader& r : Readers) r.Buffers.reset(new std::uint8_t[Plan.BufferBytes() * kSlots]);
+      : Plan(Plan), Side1(Side1), Side2(Side2), Words(DifferWords(Plan.BufferBytes())) {
+    for (Slot& s : Slots) {
+      s.Bytes.reset(new std::uint8_t[2 * Plan.BufferBytes()]);
+      s.Differs.reset(new std::uint64_t[Words]);
+    }
   }
   AheadReaders(const AheadReaders&) = delete;
   AheadReaders& operator=(const AheadReaders&) = delete;
@@ -92,20 +100,21 @@ class AheadReaders {
   // False when a thread cannot be had; nothing is left running then.
   bool Start() {
     try {
-      for (Reader& r : Readers) r.Thread = std::thread([this, &r] { Run(r); });
+      for (int t = 0; t < kThreads; ++t) Readers[t].Thread = std::thread([this, t] { Run(t); });
     } catch (const std::system_error&) {
       return false;
     }
     return true;
   }
 
-  // Waits for window K of file Which (0 or 1), or raises its failure.
-  const std::uint8_t* Get(int Which, Pos K) {
-    Reader& r = Readers[Which];
+  // Waits for window K, or raises the failure met there.
+  Window Get(Pos K) {
+    Slot& s = SlotOf(K);
+    Reader& r = Readers[K % kThreads];
     std::unique_lock lock(M);
-    DataReady.wait(lock, [&] { return r.Filled > K || r.Error; });
-    if (r.Filled <= K) std::rethrow_exception(r.Error);
-    return Slot(r, K);
+    DataReady.wait(lock, [&] { return s.Window == K || (r.Error && r.FailedAt <= K); });
+    if (s.Window != K) std::rethrow_exception(r.Error);
+    return {s.Bytes.get(), s.Bytes.get() + Plan.BufferBytes(), s.Differs.get()};
   }
 
   // Window K is walked: its slot may be filled again.
@@ -118,45 +127,56 @@ class AheadReaders {
   }
 
  private:
+  struct Slot {
+    std::unique_ptr<std::uint8_t[]> Bytes;  // file 1's window, then file 2's
+    std::unique_ptr<std::uint64_t[]> Differs;
+    Pos Window = -1;  // which window the slot holds
+  };
   struct Reader {
-    explicit Reader(FileSide S) : Side(S) {}
-    FileSide Side;
-    std::unique_ptr<std::uint8_t[]> Buffers;
-    Pos Filled = 0;  // windows read
     std::exception_ptr Error;
+    Pos FailedAt = 0;
     std::thread Thread;
   };
 
-  std::uint8_t* Slot(Reader& R, Pos K) const {
-    return R.Buffers.get() + static_cast<std::size_t>(K % kSlots) * Plan.BufferBytes();
-  }
+  Slot& SlotOf(Pos K) { return Slots[K % kSlots]; }
 
-  void Run(Reader& R) {
+  void Run(int T) {
+    Pos k = T;
     try {
-      for (Pos k = 0; k < Plan.Count(); ++k) {
+      for (; k < Plan.Count(); k += kThreads) {
         {
           std::unique_lock lock(M);
           SpaceFree.wait(lock, [&] { return Stop || k < Consumed + kSlots; });
           if (Stop) return;
         }
-        ReadPadded(R.Side.File, R.Side.Physical, Slot(R, k), Plan.ReadBegin(k), Plan.ReadEnd(k));
+        Slot& s = SlotOf(k);
+        const Pos begin = Plan.ReadBegin(k), end = Plan.ReadEnd(k);
+        std::uint8_t* a = s.Bytes.get();
+        std::uint8_t* b = a + Plan.BufferBytes();
+        ReadPadded(Side1.File, Side1.Physical, a, begin, end);
+        ReadPadded(Side2.File, Side2.Physical, b, begin, end);
+        MarkDifferences(a, b, end - begin, s.Differs.get());
         {
           std::lock_guard lock(M);
-          R.Filled = k + 1;
+          s.Window = k;
         }
         DataReady.notify_one();
       }
     } catch (...) {
       {
         std::lock_guard lock(M);
-        R.Error = std::current_exception();
+        Readers[T].Error = std::current_exception();
+        Readers[T].FailedAt = k;
       }
       DataReady.notify_one();
     }
   }
 
   const WindowPlan Plan;
-  Reader Readers[2];
+  const FileSide Side1, Side2;
+  const std::size_t Words;
+  Slot Slots[kSlots];
+  Reader Readers[kThreads];
   std::mutex M;
   std::condition_variable DataReady, SpaceFree;
   Pos Consumed = 0;
@@ -293,9 +313,8 @@ void ScanFiles(ComparisonState& S) {
       std::optional<StorePrefault> prefault;
       if (S.Buffer1.capacity() >= static_cast<std::size_t>(n)) prefault.emplace(S.Buffer1);
       for (Pos k = 0; k < plan.Count(); ++k) {
-        const std::uint8_t* a = readers.Get(0, k);
-        const std::uint8_t* b = readers.Get(1, k);
-        walker.Walk(a, b, plan.ReadBegin(k), plan.From(k), plan.To(k));
+        const AheadReaders::Window w = readers.Get(k);
+        walker.Walk(w.A, w.B, plan.ReadBegin(k), plan.From(k), plan.To(k), w.Differs);
         readers.Done(k);
         if (prefault) prefault->Grown(S.Buffer1.size());
         progress.Walked(plan.To(k));

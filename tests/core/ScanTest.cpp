@@ -2,7 +2,6 @@
 // the schematic, the identical-files outcome and a file that shrinks while it is read.
 #include <unistd.h>
 
-#include <atomic>
 #include <cstring>
 #include <thread>
 
@@ -270,8 +269,8 @@ TEST(ScanThreads, HandsOverEveryRangeOnceOnTheCallingThread) {
 TEST(ScanThreads, ReaderFailuresComeOutInReadingOrder) {
   struct Case {
     const char* Name;
-    int FailRead1, Errno1;  // the read (0 = first window) that fails, -1 never
-    int FailRead2, Errno2;
+    int FailWindow1, Errno1;  // the window whose read fails, -1 none
+    int FailWindow2, Errno2;
     int Expected;
   } cases[] = {
       {"file 2 only", -1, 0, 5, EACCES, ErrnoToInOutCode(EACCES)},
@@ -295,16 +294,14 @@ TEST(ScanThreads, ReaderFailuresComeOutInReadingOrder) {
     SCOPED_TRACE(c.Name);
     ComparisonState s;
     FakePrompts ui;
-    std::atomic<int> reads1{0}, reads2{0};
     int code = 0;
     {
-      // Called from the reader threads: it only counts, atomically.
+      // Called from the reader threads: it only reads.
       FaultHookGuard hook([&](ByteFile::Op Op, const ByteFile& F) {
         if (Op != ByteFile::Op::Read) return 0;
-        const bool one = &F == &s.File1;
-        const int k = (one ? reads1 : reads2)++;
-        if (one) return k == c.FailRead1 ? c.Errno1 : 0;
-        return k == c.FailRead2 ? c.Errno2 : 0;
+        const Pos window = (ByteFile::HookedReadPosition() + 16) / 4096;
+        if (&F == &s.File1) return window == c.FailWindow1 ? c.Errno1 : 0;
+        return window == c.FailWindow2 ? c.Errno2 : 0;
       });
       code = RaisedCode([&] { ScanDifferences(s, ui, dir / "1.bin", dir / "2.bin", 0); });
     }
