@@ -62,16 +62,16 @@ struct FileSide {
   Pos Physical;
 };
 
-// Both files read at once, a few windows ahead of the walk, by two threads that
-// take the windows in turn. Each reads a window of both files and marks where they
-// differ while the bytes are in its own cache, so that the walk passes over equal
-// blocks without reading them. Only the calling thread walks and reports; a
-// reader's failure is carried to it and raised at the window where reading in
-// turn would have met it (in a window, file 1 before file 2).
+// Both files read at once: a second thread reads windows ahead of the walk while
+// the calling thread reads the ones the other has not taken yet, and walks. Whoever
+// reads a window reads it from both files and marks where they differ while the
+// bytes are in its own cache, so that the walk passes over equal blocks unread.
+// Only the calling thread walks and reports; a failure of the other thread is
+// carried over and raised at the window where reading in turn would have met it
+// (in a window, file 1 before file 2).
 class AheadReaders {
  public:
-  static constexpr int kThreads = 2;
-  static constexpr Pos kSlots = 3 * kThreads;  // windows read and not yet walked
+  static constexpr Pos kSlots = 8;  // windows read and not yet walked
 
   struct Window {
     const std::uint8_t *A, *B;
@@ -93,37 +93,47 @@ class AheadReaders {
       Stop = true;
     }
     SpaceFree.notify_all();
-    for (Reader& r : Readers)
-      if (r.Thread.joinable()) r.Thread.join();
+    if (Helper.joinable()) Helper.join();
   }
 
-  // False when a thread cannot be had; nothing is left running then.
+  // False when no thread can be had.
   bool Start() {
     try {
-      for (int t = 0; t < kThreads; ++t) Readers[t].Thread = std::thread([this, t] { Run(t); });
+      Helper = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
       return false;
     }
     return true;
   }
 
-  // Waits for window K, or raises the failure met there.
+  // Window K, or the failure met there. While the other thread still reads it,
+  // the calling thread reads the next windows no one has taken yet.
   Window Get(Pos K) {
     Slot& s = SlotOf(K);
-    Reader& r = Readers[K % kThreads];
     std::unique_lock lock(M);
-    DataReady.wait(lock, [&] { return s.Window == K || (r.Error && r.FailedAt <= K); });
-    if (s.Window != K) std::rethrow_exception(r.Error);
+    while (s.Window != K && !s.Error) {
+      if (NextToRead < Plan.Count() && NextToRead < Consumed + kSlots && !Stop) {
+        const Pos k = NextToRead++;
+        lock.unlock();
+        FillOrKeepError(k);
+        lock.lock();
+      } else {
+        DataReady.wait(lock);
+      }
+    }
+    if (s.Error) std::rethrow_exception(s.Error);
     return {s.Bytes.get(), s.Bytes.get() + Plan.BufferBytes(), s.Differs.get()};
   }
 
   // Window K is walked: its slot may be filled again.
   void Done(Pos K) {
+    bool wake;
     {
       std::lock_guard lock(M);
       Consumed = K + 1;
+      wake = HelperWaits && NextToRead < Consumed + kSlots / 2;
     }
-    SpaceFree.notify_all();
+    if (wake) SpaceFree.notify_one();
   }
 
  private:
@@ -131,44 +141,56 @@ class AheadReaders {
     std::unique_ptr<std::uint8_t[]> Bytes;  // file 1's window, then file 2's
     std::unique_ptr<std::uint64_t[]> Differs;
     Pos Window = -1;  // which window the slot holds
-  };
-  struct Reader {
     std::exception_ptr Error;
-    Pos FailedAt = 0;
-    std::thread Thread;
   };
 
   Slot& SlotOf(Pos K) { return Slots[K % kSlots]; }
 
-  void Run(int T) {
-    Pos k = T;
+  void Fill(Slot& S, Pos K) {
+    const Pos begin = Plan.ReadBegin(K), end = Plan.ReadEnd(K);
+    std::uint8_t* a = S.Bytes.get();
+    std::uint8_t* b = a + Plan.BufferBytes();
+    ReadPadded(Side1.File, Side1.Physical, a, begin, end);
+    ReadPadded(Side2.File, Side2.Physical, b, begin, end);
+    MarkDifferences(a, b, end - begin, S.Differs.get());
+  }
+
+  // Reads window K into its slot; a failure waits there until the walk reaches K.
+  void FillOrKeepError(Pos K) {
+    Slot& s = SlotOf(K);
+    std::exception_ptr error;
     try {
-      for (; k < Plan.Count(); k += kThreads) {
-        {
-          std::unique_lock lock(M);
-          SpaceFree.wait(lock, [&] { return Stop || k < Consumed + kSlots; });
-          if (Stop) return;
-        }
-        Slot& s = SlotOf(k);
-        const Pos begin = Plan.ReadBegin(k), end = Plan.ReadEnd(k);
-        std::uint8_t* a = s.Bytes.get();
-        std::uint8_t* b = a + Plan.BufferBytes();
-        ReadPadded(Side1.File, Side1.Physical, a, begin, end);
-        ReadPadded(Side2.File, Side2.Physical, b, begin, end);
-        MarkDifferences(a, b, end - begin, s.Differs.get());
-        {
-          std::lock_guard lock(M);
-          s.Window = k;
-        }
-        DataReady.notify_one();
-      }
+      Fill(s, K);
     } catch (...) {
-      {
-        std::lock_guard lock(M);
-        Readers[T].Error = std::current_exception();
-        Readers[T].FailedAt = k;
+      error = std::current_exception();
+    }
+    {
+      std::lock_guard lock(M);
+      if (error) {
+        s.Error = error;
+        Stop = true;  // reads past a failure are never needed
+      } else {
+        s.Window = K;
       }
-      DataReady.notify_one();
+    }
+    DataReady.notify_one();
+  }
+
+  void Run() {
+    for (;;) {
+      Pos k;
+      {
+        std::unique_lock lock(M);
+        // Once the ring is full, wait until half of it is free again: fewer wake-ups.
+        if (NextToRead >= Consumed + kSlots) {
+          HelperWaits = true;
+          SpaceFree.wait(lock, [&] { return Stop || NextToRead < Consumed + kSlots / 2; });
+          HelperWaits = false;
+        }
+        if (Stop || NextToRead >= Plan.Count()) return;
+        k = NextToRead++;
+      }
+      FillOrKeepError(k);
     }
   }
 
@@ -176,11 +198,11 @@ class AheadReaders {
   const FileSide Side1, Side2;
   const std::size_t Words;
   Slot Slots[kSlots];
-  Reader Readers[kThreads];
+  std::thread Helper;
   std::mutex M;
   std::condition_variable DataReady, SpaceFree;
-  Pos Consumed = 0;
-  bool Stop = false;
+  Pos NextToRead = 0, Consumed = 0;
+  bool Stop = false, HelperWaits = false;
 };
 
 // Makes the store's pages ahead of its end resident on a thread of its own, so
