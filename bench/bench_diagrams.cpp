@@ -176,13 +176,15 @@ double Ms(std::chrono::steady_clock::duration D) {
 // million ranges) with the diagrams in place, as the window loads it; then what the
 // window does after the load (the schematic's height, FormResize) and the clicks on
 // the bars as a user makes them. A click right after the load waits for the set-up
-// and then for itself: "to_first_click_ms" is the two together.
+// and then for itself: "to_first_click_ms" is the two together. "full_resize_ms" is
+// a FormResize that builds the bars and their index from the whole table, as the
+// set-up did before they were built during the load.
 void FirstClickAfterLoad(benchmark::State& B) {
   Current.reset();  // the table of the other benchmarks is not needed beside this one
   const std::string folder = bench::MakeTempFolder();
   const bench::PairPaths files = bench::WritePair(bench::PairKind::Alternating, Pos{64} << 20, folder);
   QuietPrompts prompts;
-  double load = 0, show = 0, first = 0, second = 0;
+  double load = 0, show = 0, first = 0, second = 0, full = 0;
   Pos ranges = 0;
   for (auto _ : B) {
     ComparisonState state;
@@ -209,6 +211,8 @@ void FirstClickAfterLoad(benchmark::State& B) {
       const auto t3 = std::chrono::steady_clock::now();
       click(y);  // toggles it
       const auto t4 = std::chrono::steady_clock::now();
+      diagrams.FormResize();  // as after a resize: bars and index from the whole table
+      full += Ms(std::chrono::steady_clock::now() - t4);
       load += Ms(t1 - t0);
       show += Ms(t2 - t1);
       first += Ms(t3 - t2);
@@ -225,6 +229,7 @@ void FirstClickAfterLoad(benchmark::State& B) {
   B.counters["first_click_ms"] = first / n;
   B.counters["to_first_click_ms"] = (show + first) / n;
   B.counters["second_click_ms"] = second / n;
+  B.counters["full_resize_ms"] = full / n;
   B.counters["ranges"] = static_cast<double>(ranges);
   bench::RemoveFolder(folder);
 }
