@@ -4,12 +4,18 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWidget>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "PairFiles.h"
 #include "core/ComparisonState.h"
+#include "core/core.h"
+#include "diagrams/Diagrams.h"
 #include "diagrams/BarIndex.h"
 #include "diagrams/BarPainter.h"
 #include "diagrams/DiagramLayout.h"
@@ -157,6 +163,77 @@ void IndexRebuild(benchmark::State& B, Pos Ranges) {
   PerRange(B, Ranges);
 }
 
+struct QuietPrompts : Prompts {
+  void ShowMessage(const std::string&) override {}
+  TModalResult MessageDlg(const std::string&, TMsgDlgButtons) override { return mrNo; }
+};
+
+double Ms(std::chrono::steady_clock::duration D) {
+  return std::chrono::duration<double, std::milli>(D).count();
+}
+
+// The 64 MiB pair differing at every other byte, loaded at tolerance 0 (33.5
+// million ranges) with the diagrams in place, as the window loads it; then what the
+// window does after the load (the schematic's height, FormResize) and the clicks on
+// the bars as a user makes them. A click right after the load waits for the set-up
+// and then for itself: "to_first_click_ms" is the two together. "full_resize_ms" is
+// a FormResize that builds the bars and their index from the whole table, as the
+// set-up did before they were built during the load.
+void FirstClickAfterLoad(benchmark::State& B) {
+  Current.reset();  // the table of the other benchmarks is not needed beside this one
+  const std::string folder = bench::MakeTempFolder();
+  const bench::PairPaths files = bench::WritePair(bench::PairKind::Alternating, Pos{64} << 20, folder);
+  QuietPrompts prompts;
+  double load = 0, show = 0, first = 0, second = 0, full = 0;
+  Pos ranges = 0;
+  for (auto _ : B) {
+    ComparisonState state;
+    QWidget client;
+    client.resize(739, 405);
+    client.show();
+    {
+      Diagrams diagrams(state, &client);
+      const auto t0 = std::chrono::steady_clock::now();
+      if (!ScanDifferences(state, prompts, files.File1, files.File2, 0)) B.SkipWithError("no ranges");
+      const auto t1 = std::chrono::steady_clock::now();
+      diagrams.SetSchemeHeight(SchemeHeight(state));
+      diagrams.FormResize();
+      const auto t2 = std::chrono::steady_clock::now();
+      QWidget* bars = diagrams.PaintBox2();
+      auto click = [&](int Y) {
+        const QPointF at(20, Y);
+        QMouseEvent press(QEvent::MouseButtonPress, at, bars->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bars, &press);
+      };
+      const int y = bars->height() / 2;
+      click(y);  // selects the range of that row
+      const auto t3 = std::chrono::steady_clock::now();
+      click(y);  // toggles it
+      const auto t4 = std::chrono::steady_clock::now();
+      diagrams.FormResize();  // as after a resize: bars and index from the whole table
+      full += Ms(std::chrono::steady_clock::now() - t4);
+      load += Ms(t1 - t0);
+      show += Ms(t2 - t1);
+      first += Ms(t3 - t2);
+      second += Ms(t4 - t3);
+      ranges = state.LastRange + 1;
+      RestoreAllRanges(state);
+    }
+    state.File1.Close();
+    state.File2.Close();
+  }
+  const double n = static_cast<double>(B.iterations());
+  B.counters["load_ms"] = load / n;
+  B.counters["show_ms"] = show / n;
+  B.counters["first_click_ms"] = first / n;
+  B.counters["to_first_click_ms"] = (show + first) / n;
+  B.counters["second_click_ms"] = second / n;
+  B.counters["full_resize_ms"] = full / n;
+  B.counters["ranges"] = static_cast<double>(ranges);
+  bench::RemoveFolder(folder);
+}
+
 // The paints reach the far end of the largest table through 64-bit rows.
 void CheckFarEnd() {
   if (!Current || Current->State.LastRange + 1 != 32000000) return;  // not run
@@ -195,6 +272,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("PaintAfterToggle" + s).c_str(), PaintAfterToggle, n)
         ->Unit(benchmark::kMicrosecond);
   }
+  benchmark::RegisterBenchmark("FirstClickAfterLoad", FirstClickAfterLoad)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(2);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

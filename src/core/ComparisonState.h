@@ -27,6 +27,10 @@ struct TRange {
 
 // Reports how far the loading has come: bytes done, bytes in all.
 using LoadProgress = std::function<void(Pos Done, Pos Total)>;
+// Hands over ranges the scan has completed (Start, Length, StoreOffset and heads
+// final): Count ranges from index FirstIndex on, together in memory at First. In
+// index order, each range once; a new scan begins again at index 0.
+using RangesFound = std::function<void(TRange* First, Pos Count, Pos FirstIndex)>;
 
 // Everything the program knows about the loaded pair. One instance for the run;
 // tests make their own.
@@ -42,6 +46,9 @@ struct ComparisonState {
   ByteFile File1, File2;
   std::vector<TRange> Ranges;
   LoadProgress OnLoadProgress;  // optional; called while the scan reads the files
+  // Optional; called on the loading thread while the scan runs, so that a view can
+  // build what it needs from each range while the range is fresh in the cache.
+  RangesFound OnRangesFound;
   // Counts the flips of any range's Applied (ToggleRange bumps it), so that a view
   // can tell in constant time whether the flags changed behind its back.
   std::uint64_t AppliedChanges = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -21,6 +22,22 @@ class RangeTable {
 
   TRange& Append();  // a zero-filled new range
   TRange& Back() { return Chunks.empty() ? Table.back() : Chunks.back()[InLast - 1]; }
+  std::size_t Size() const { return Total; }
+  // Calls Fn(First, Count, FirstIndex) over the ranges [From, To), a run at a
+  // time of ranges that lie together in memory.
+  template <class F>
+  void ForEachRun(std::size_t From, std::size_t To, F&& Fn) {
+    if (Direct) {
+      if (From < To) Fn(Table.data() + From, static_cast<Pos>(To - From), static_cast<Pos>(From));
+      return;
+    }
+    while (From < To) {
+      const std::size_t inChunk = From % kPerChunk;
+      const std::size_t n = std::min(To - From, kPerChunk - inChunk);
+      Fn(Chunks[From / kPerChunk] + inChunk, static_cast<Pos>(n), static_cast<Pos>(From));
+      From += n;
+    }
+  }
   // Leaves every range in the table.
   void Finish();
 

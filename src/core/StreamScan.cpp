@@ -1,9 +1,16 @@
 #include "core/StreamScan.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "core/Walk.h"
 
@@ -32,14 +39,275 @@ void ReserveStore(std::vector<std::uint8_t>& Store, Pos FileLength) {
 // Reads [Begin, End) of File into Out. A file shorter than the common length
 // (opened read-only, so never extended) reads as zero bytes from Physical on;
 // a file cut below Physical meanwhile still fails with a short read.
-void ReadPadded(ByteFile& File, Pos Physical, std::uint8_t* Out, Pos Begin, Pos End) {
+void ReadPadded(const ByteFile& File, Pos Physical, std::uint8_t* Out, Pos Begin, Pos End) {
   const Pos stored = std::clamp<Pos>(Physical, Begin, End);
-  if (stored > Begin) {
-    File.Seek(Begin);
-    File.ReadExact(Out, stored - Begin);
-  }
+  if (stored > Begin) File.ReadExactAt(Out, stored - Begin, Begin);
   std::fill(Out + (stored - Begin), Out + (End - Begin), std::uint8_t{0});
 }
+
+// The file cut into windows; each window is read with a little of its neighbours,
+// for the heads.
+struct WindowPlan {
+  Pos N, Window;
+  Pos Count() const { return (N + Window - 1) / Window; }
+  Pos From(Pos K) const { return K * Window; }
+  Pos To(Pos K) const { return std::min(N, (K + 1) * Window); }
+  Pos ReadBegin(Pos K) const { return std::max<Pos>(0, From(K) - kMargin); }
+  Pos ReadEnd(Pos K) const { return std::min(N, To(K) + kMargin); }
+  std::size_t BufferBytes() const { return static_cast<std::size_t>(Window + 2 * kMargin); }
+};
+
+struct FileSide {
+  const ByteFile& File;
+  Pos Physical;
+};
+
+// Both files read at once: a second thread reads windows ahead of the walk while
+// the calling thread reads the ones the other has not taken yet, and walks. Whoever
+// reads a window reads it from both files and marks where they differ while the
+// bytes are in its own cache, so that the walk passes over equal blocks unread.
+// Only the calling thread walks and reports; a failure of the other thread is
+// carried over and raised at the window where reading in turn would have met it
+// (in a window, file 1 before file 2).
+class AheadReaders {
+ public:
+  static constexpr Pos kSlots = 8;  // windows read and not yet walked
+
+  struct Window {
+    const std::uint8_t *A, *B;
+    const std::uint64_t* Differs;
+  };
+
+  AheadReaders(const WindowPlan& Plan, FileSide Side1, FileSide Side2)
+      : Plan(Plan), Side1(Side1), Side2(Side2), Words(DifferWords(Plan.BufferBytes())) {
+    for (Slot& s : Slots) {
+      s.Bytes.reset(new std::uint8_t[2 * Plan.BufferBytes()]);
+      s.Differs.reset(new std::uint64_t[Words]);
+    }
+  }
+  AheadReaders(const AheadReaders&) = delete;
+  AheadReaders& operator=(const AheadReaders&) = delete;
+  ~AheadReaders() {
+    {
+      std::lock_guard lock(M);
+      Stop = true;
+    }
+    SpaceFree.notify_all();
+    if (Helper.joinable()) Helper.join();
+  }
+
+  // False when no thread can be had.
+  bool Start() {
+    try {
+      Helper = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      return false;
+    }
+    return true;
+  }
+
+  // Window K, or the failure met there. While the other thread still reads it,
+  // the calling thread reads the next windows no one has taken yet.
+  Window Get(Pos K) {
+    Slot& s = SlotOf(K);
+    std::unique_lock lock(M);
+    while (s.Window != K && !s.Error) {
+      if (NextToRead < Plan.Count() && NextToRead < Consumed + kSlots && !Stop) {
+        const Pos k = NextToRead++;
+        lock.unlock();
+        FillOrKeepError(k);
+        lock.lock();
+      } else {
+        DataReady.wait(lock);
+      }
+    }
+    if (s.Error) std::rethrow_exception(s.Error);
+    return {s.Bytes.get(), s.Bytes.get() + Plan.BufferBytes(), s.Differs.get()};
+  }
+
+  // Window K is walked: its slot may be filled again.
+  void Done(Pos K) {
+    bool wake;
+    {
+      std::lock_guard lock(M);
+      Consumed = K + 1;
+      wake = HelperWaits && NextToRead < Consumed + kSlots / 2;
+    }
+    if (wake) SpaceFree.notify_one();
+  }
+
+ private:
+  struct Slot {
+    std::unique_ptr<std::uint8_t[]> Bytes;  // file 1's window, then file 2's
+    std::unique_ptr<std::uint64_t[]> Differs;
+    Pos Window = -1;  // which window the slot holds
+    std::exception_ptr Error;
+  };
+
+  Slot& SlotOf(Pos K) { return Slots[K % kSlots]; }
+
+  void Fill(Slot& S, Pos K) {
+    const Pos begin = Plan.ReadBegin(K), end = Plan.ReadEnd(K);
+    std::uint8_t* a = S.Bytes.get();
+    std::uint8_t* b = a + Plan.BufferBytes();
+    ReadPadded(Side1.File, Side1.Physical, a, begin, end);
+    ReadPadded(Side2.File, Side2.Physical, b, begin, end);
+    MarkDifferences(a, b, end - begin, S.Differs.get());
+  }
+
+  // Reads window K into its slot; a failure waits there until the walk reaches K.
+  void FillOrKeepError(Pos K) {
+    Slot& s = SlotOf(K);
+    std::exception_ptr error;
+    try {
+      Fill(s, K);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    {
+      std::lock_guard lock(M);
+      if (error) {
+        s.Error = error;
+        Stop = true;  // reads past a failure are never needed
+      } else {
+        s.Window = K;
+      }
+    }
+    DataReady.notify_one();
+  }
+
+  void Run() {
+    for (;;) {
+      Pos k;
+      {
+        std::unique_lock lock(M);
+        // Once the ring is full, wait until half of it is free again: fewer wake-ups.
+        if (NextToRead >= Consumed + kSlots) {
+          HelperWaits = true;
+          SpaceFree.wait(lock, [&] { return Stop || NextToRead < Consumed + kSlots / 2; });
+          HelperWaits = false;
+        }
+        if (Stop || NextToRead >= Plan.Count()) return;
+        k = NextToRead++;
+      }
+      FillOrKeepError(k);
+    }
+  }
+
+  const WindowPlan Plan;
+  const FileSide Side1, Side2;
+  const std::size_t Words;
+  Slot Slots[kSlots];
+  std::thread Helper;
+  std::mutex M;
+  std::condition_variable DataReady, SpaceFree;
+  Pos NextToRead = 0, Consumed = 0;
+  bool Stop = false, HelperWaits = false;
+};
+
+// Makes the store's pages ahead of its end resident on a thread of its own, so
+// that the walk copies into memory the system has already handed out (and zeroed)
+// instead of stopping at each fresh page. Stays at most kAhead bytes ahead; the
+// pages left unused past the end are given back when the scan is over.
+class StorePrefault {
+ public:
+  static constexpr std::uintptr_t kAhead = std::uintptr_t{32} << 20;
+  static constexpr std::uintptr_t kStep = std::uintptr_t{2} << 20;
+
+  explicit StorePrefault(std::vector<std::uint8_t>& Store)
+      : Page(static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE))),
+        Base(reinterpret_cast<std::uintptr_t>(Store.data())),
+        End(DownToPage(Base + Store.capacity())),
+        Done(UpToPage(Base)) {
+    try {
+      Thread = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      // the walk touches the pages itself
+    }
+  }
+  StorePrefault(const StorePrefault&) = delete;
+  StorePrefault& operator=(const StorePrefault&) = delete;
+  ~StorePrefault() { Stop(); }
+
+  // The store has grown to Size bytes (called after each window).
+  void Grown(std::size_t Size) {
+    if (!Thread.joinable()) return;
+    const std::uintptr_t at = Base + Size;
+    {
+      std::lock_guard lock(M);
+      // As far ahead as the store is long, up to kAhead: a store that grows slowly
+      // (few differences) is not given memory it will never use.
+      const std::uintptr_t ahead = std::clamp<std::uintptr_t>(Size, kStep, kAhead);
+      if (at + ahead / 2 <= Wanted) return;  // far enough ahead still
+      Wanted = std::min(End, DownToPage(at + ahead));
+    }
+    More.notify_one();
+  }
+
+  // Joins the thread and gives back the pages past Size it made resident.
+  void Finish(std::size_t Size) {
+    Stop();
+    const std::uintptr_t from = UpToPage(Base + Size);
+    if (Done > from) ::madvise(reinterpret_cast<void*>(from), Done - from, MADV_DONTNEED);
+  }
+
+ private:
+  std::uintptr_t UpToPage(std::uintptr_t A) const { return (A + Page - 1) / Page * Page; }
+  std::uintptr_t DownToPage(std::uintptr_t A) const { return A / Page * Page; }
+
+  void Stop() {
+    if (!Thread.joinable()) return;
+    {
+      std::lock_guard lock(M);
+      Stopping = true;
+    }
+    More.notify_one();
+    Thread.join();
+  }
+
+  void Run() {
+    for (;;) {
+      std::uintptr_t from, to;
+      {
+        std::unique_lock lock(M);
+        More.wait(lock, [&] { return Stopping || Wanted > Done; });
+        if (Stopping) return;
+        from = Done;
+        to = std::min(Wanted, from + kStep);
+      }
+      if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0) return;
+      std::lock_guard lock(M);
+      Done = to;
+    }
+  }
+
+  const std::uintptr_t Page, Base, End;
+  std::mutex M;
+  std::condition_variable More;
+  std::uintptr_t Done, Wanted = 0;  // page addresses: resident up to Done
+  bool Stopping = false;
+  std::thread Thread;
+};
+
+// Calls the progress report about every 32 MiB walked, and at the end.
+class ProgressReports {
+ public:
+  ProgressReports(const ComparisonState& S, Pos Window)
+      : Report(S.OnLoadProgress), N(S.FileLength), Every(std::max<Pos>(Window, Pos{32} << 20)),
+        Next(Every) {
+    if (Report) Report(0, N);
+  }
+  void Walked(Pos To) {
+    if (Report && (To >= Next || To == N)) {
+      Report(To, N);
+      Next = To + Every;
+    }
+  }
+
+ private:
+  const LoadProgress& Report;
+  Pos N, Every, Next;
+};
 
 }  // namespace
 
@@ -52,30 +320,41 @@ void ScanFiles(ComparisonState& S) {
   ReserveStore(S.Buffer1, n);
   ::posix_fadvise(S.File1.Handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
   ::posix_fadvise(S.File2.Handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
-
   // Taken once: a file that shrinks later fails its read instead of reading as zeros.
-  const Pos physical1 = S.File1.Size(), physical2 = S.File2.Size();
-  const Pos window = std::min(gWindow, std::max<Pos>(n, 1));
-  const auto bufferSize = static_cast<std::size_t>(window + 2 * kMargin);
-  const std::unique_ptr<std::uint8_t[]> a(new std::uint8_t[bufferSize]);
-  const std::unique_ptr<std::uint8_t[]> b(new std::uint8_t[bufferSize]);
+  const FileSide side1{S.File1, S.File1.Size()}, side2{S.File2, S.File2.Size()};
+
+  const WindowPlan plan{n, std::min(gWindow, std::max<Pos>(n, 1))};
   DifferenceWalker walker(n, S.ChanceMatchLimit, S.Buffer1, S.Ranges);
-  if (S.OnLoadProgress) S.OnLoadProgress(0, n);
-  // Report about every 32 MiB: often enough for a progress bar, rare enough to cost nothing.
-  const Pos reportEvery = std::max<Pos>(window, Pos{32} << 20);
-  Pos nextReport = reportEvery;
-  for (Pos from = 0; from < n; from += window) {
-    const Pos to = std::min(n, from + window);
-    // Each window is read with a little of its neighbours, for the heads.
-    const Pos readBegin = std::max<Pos>(0, from - kMargin);
-    const Pos readEnd = std::min(n, to + kMargin);
-    ReadPadded(S.File1, physical1, a.get(), readBegin, readEnd);
-    ReadPadded(S.File2, physical2, b.get(), readBegin, readEnd);
-    walker.Walk(a.get(), b.get(), readBegin, from, to);
-    if (S.OnLoadProgress && (to >= nextReport || to == n)) {
-      S.OnLoadProgress(to, n);
-      nextReport = to + reportEvery;
+  walker.SetSink(S.OnRangesFound);
+  ProgressReports progress(S, plan.Window);
+
+  if (plan.Count() > 1) {
+    AheadReaders readers(plan, side1, side2);
+    if (readers.Start()) {
+      // Only a store reserved whole stays in place for the other thread.
+      std::optional<StorePrefault> prefault;
+      if (S.Buffer1.capacity() >= static_cast<std::size_t>(n)) prefault.emplace(S.Buffer1);
+      for (Pos k = 0; k < plan.Count(); ++k) {
+        const AheadReaders::Window w = readers.Get(k);
+        walker.Walk(w.A, w.B, plan.ReadBegin(k), plan.From(k), plan.To(k), w.Differs);
+        readers.Done(k);
+        if (prefault) prefault->Grown(S.Buffer1.size());
+        progress.Walked(plan.To(k));
+      }
+      walker.Finish();
+      if (prefault) prefault->Finish(S.Buffer1.size());
+      return;
     }
+  }
+
+  // One window, or no thread to be had: the files are read in turn.
+  const std::unique_ptr<std::uint8_t[]> a(new std::uint8_t[plan.BufferBytes()]);
+  const std::unique_ptr<std::uint8_t[]> b(new std::uint8_t[plan.BufferBytes()]);
+  for (Pos k = 0; k < plan.Count(); ++k) {
+    ReadPadded(side1.File, side1.Physical, a.get(), plan.ReadBegin(k), plan.ReadEnd(k));
+    ReadPadded(side2.File, side2.Physical, b.get(), plan.ReadBegin(k), plan.ReadEnd(k));
+    walker.Walk(a.get(), b.get(), plan.ReadBegin(k), plan.From(k), plan.To(k));
+    progress.Walked(plan.To(k));
   }
   walker.Finish();
 }

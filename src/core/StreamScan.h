@@ -3,11 +3,15 @@
 
 namespace mirvanta {
 
-// Streams both open files through one reused pair of buffers and builds Ranges
-// (heads, StoreOffset, Length) and the saved-bytes store in Buffer1. A file cut
-// short meanwhile raises EInOutError code 100. A file shorter than FileLength when
+// Streams both open files through a small ring of reused buffers and builds Ranges
+// (heads, StoreOffset, Length) and the saved-bytes store in Buffer1. A helper thread
+// reads windows ahead of the walk (and one makes the store's pages resident); the
+// results are those of reading in turn on one thread. A file cut short meanwhile
+// raises EInOutError code 100, a reader's other failure its own code, at the window
+// where reading in turn would meet it; no thread outlives the call. A file shorter than FileLength when
 // the scan starts (opened read-only, not extended) reads as zero bytes past its end.
-// SchemeTop and LastRange are left to the caller.
+// Completed ranges go to S.OnRangesFound as they come, on the calling thread, as
+// does the progress. SchemeTop and LastRange are left to the caller.
 void ScanFiles(ComparisonState& S);
 
 // The bytes of each file read at a time (0 restores the default). Tests use small

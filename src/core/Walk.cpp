@@ -59,7 +59,38 @@ Pos FindEqual(const std::uint8_t* A, const std::uint8_t* B, Pos I, Pos End) {
   return I;
 }
 
+void MarkDifferences(const std::uint8_t* A, const std::uint8_t* B, Pos Length, std::uint64_t* Differs) {
+  const Pos whole = Length / 64;
+  std::fill(Differs, Differs + DifferWords(Length), std::uint64_t{0});
+  for (Pos j = 0; j < whole; ++j) {
+    if (EqualMask64(A + 64 * j, B + 64 * j) != ~std::uint64_t{0}) Differs[j >> 6] |= std::uint64_t{1} << (j & 63);
+  }
+  if (FindDifferent(A, B, 64 * whole, Length) < Length) Differs[whole >> 6] |= std::uint64_t{1} << (whole & 63);
+}
+
 namespace {
+
+// FindDifferent over file positions (A, B indexed by them) that reads only the
+// blocks Differs marks; its blocks start at file position Base.
+Pos FindDifferentMarked(const std::uint8_t* A, const std::uint8_t* B, const std::uint64_t* Differs,
+                        Pos Base, Pos I, Pos End) {
+  while (I < End) {
+    Pos block = (I - Base) >> 6;
+    const std::uint64_t rest = Differs[block >> 6] >> (block & 63);
+    if (rest == 0) {  // nothing marked in the rest of this word
+      I = Base + ((((block >> 6) + 1) << 6) << 6);
+      continue;
+    }
+    block += __builtin_ctzll(rest);
+    I = std::max(I, Base + (block << 6));
+    const Pos blockEnd = std::min(End, Base + ((block + 1) << 6));
+    if (I >= blockEnd) break;
+    const Pos d = FindDifferent(A, B, I, blockEnd);
+    if (d < blockEnd) return d;
+    I = blockEnd;
+  }
+  return End;
+}
 
 // The most ranges N bytes can hold: each is at least one byte, followed by at
 // least L + 1 equal bytes unless it ends the file.
@@ -106,13 +137,16 @@ void DifferenceWalker::Close() {
 }
 
 void DifferenceWalker::Walk(const std::uint8_t* A, const std::uint8_t* B, Pos Base, Pos From,
-                            Pos To) {
+                            Pos To, const std::uint64_t* Differs) {
   const std::uint8_t* a = A - Base;  // indexed by file position
   const std::uint8_t* b = B - Base;
+  const auto findDifferent = [&](Pos I, Pos End) {
+    return Differs ? FindDifferentMarked(a, b, Differs, Base, I, End) : FindDifferent(a, b, I, End);
+  };
   Pos p = From;
   while (p < To) {
     if (!InRange) {
-      const Pos d = FindDifferent(a, b, p, To);
+      const Pos d = findDifferent(p, To);
       if (d == To) break;
       Open(A, B, Base, d);
       DiffEnd = p = FindEqual(a, b, d, To);
@@ -120,7 +154,7 @@ void DifferenceWalker::Walk(const std::uint8_t* A, const std::uint8_t* B, Pos Ba
     }
     // Inside a range: a differing byte within L + 1 equal bytes continues it.
     const Pos limit = DiffEnd + L + 1;
-    const Pos d = FindDifferent(a, b, p, std::min(limit, To));
+    const Pos d = findDifferent(p, std::min(limit, To));
     if (d < std::min(limit, To)) {
       DiffEnd = p = FindEqual(a, b, d, To);
     } else if (limit <= To) {
@@ -132,10 +166,17 @@ void DifferenceWalker::Walk(const std::uint8_t* A, const std::uint8_t* B, Pos Ba
     }
   }
   if (InRange) Save(A, Base, SavedTo, To);
+  if (Sink) HandOver(Found.Size() - (InRange ? 1 : 0));
+}
+
+void DifferenceWalker::HandOver(std::size_t Completed) {
+  Found.ForEachRun(HandedOver, Completed, Sink);
+  HandedOver = Completed;
 }
 
 void DifferenceWalker::Finish() {
   if (InRange) Close();
+  if (Sink) HandOver(Found.Size());
   Found.Finish();
 }
 

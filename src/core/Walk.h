@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/ComparisonState.h"
@@ -18,26 +19,40 @@ class DifferenceWalker {
 
   // Walks positions [From, To). File1 and File2 hold the bytes from file position
   // Base on, at least [max(0, From - 2), min(FileLength, To + 16)) for the heads.
-  // Windows come in order and without gaps.
-  void Walk(const std::uint8_t* File1, const std::uint8_t* File2, Pos Base, Pos From, Pos To);
+  // Windows come in order and without gaps. Differs, when given, is the window's
+  // MarkDifferences: blocks it marks equal are passed over without being read.
+  void Walk(const std::uint8_t* File1, const std::uint8_t* File2, Pos Base, Pos From, Pos To,
+            const std::uint64_t* Differs = nullptr);
   // Closes a range still open at the end of the file; the table is then complete.
   void Finish();
+  // Completed ranges go to Sink (on the walking thread) after each window and at
+  // the end, before the table takes its final place.
+  void SetSink(RangesFound Sink) { this->Sink = std::move(Sink); }
 
  private:
   void Open(const std::uint8_t* A, const std::uint8_t* B, Pos Base, Pos At);
   void Close();
   void Save(const std::uint8_t* A, Pos Base, Pos From, Pos To);
+  void HandOver(std::size_t Completed);
 
   Pos N, L;
   std::vector<std::uint8_t>& Store;
   RangeTable Found;
   bool InRange = false;
   Pos Start = 0, DiffEnd = 0, SavedTo = 0, StoreStart = 0;
+  RangesFound Sink;
+  std::size_t HandedOver = 0;
 };
 
 // Index of the first position in [I, End) where A and B differ, else End.
 Pos FindDifferent(const std::uint8_t* A, const std::uint8_t* B, Pos I, Pos End);
 // Index of the first position in [I, End) where A and B are equal, else End.
 Pos FindEqual(const std::uint8_t* A, const std::uint8_t* B, Pos I, Pos End);
+
+// One bit a 64-byte block of A and B (Length bytes; the last block may be short),
+// set where the block holds a differing byte: word k, bit j for block 64k + j.
+// Differs must hold DifferWords(Length) words.
+inline std::size_t DifferWords(Pos Length) { return static_cast<std::size_t>((Length + 4095) / 4096); }
+void MarkDifferences(const std::uint8_t* A, const std::uint8_t* B, Pos Length, std::uint64_t* Differs);
 
 }  // namespace mirvanta

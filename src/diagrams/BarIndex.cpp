@@ -14,26 +14,43 @@ bool BarIndex::Matches(const ComparisonState& State) const {
 void BarIndex::Invalidate() {
   Data_ = nullptr;
   Count_ = -1;
+  Taken_ = kNotBuilding;
 }
 
 void BarIndex::Rebuild(const ComparisonState& State) {
-  Data_ = State.Ranges.data();
-  Count_ = State.LastRange + 1;
-  SeenChanges_ = State.AppliedChanges;
+  Begin(State.AppliedChanges);
+  // One pass over the table: it may hold tens of millions of ranges.
+  Add(State.Ranges.data(), State.LastRange + 1, 0);
+  Adopt(State);
+}
+
+void BarIndex::Begin(std::uint64_t AppliedChanges) {
+  Data_ = nullptr;
+  Count_ = -1;
+  Taken_ = 0;
+  SeenChanges_ = AppliedChanges;
   Ordered_ = true;
   Labels_.clear();
-  // One pass over the table: it may hold tens of millions of ranges.
   constexpr int kAllRows = 0x10000;  // bars are 16-bit rows
   RowCount_.assign(kAllRows, 0);
   RowApplied_.assign(kAllRows, 0);
-  Bits_.assign((Count_ + 63) / 64, 0);
-  int rows = 0, lastTop = 0, lastBottom = 0;
-  for (Pos i = 0; i < Count_; ++i) {
-    const TRange& r = Data_[i];
-    if (r.BarTop < lastTop || r.BarBottom < lastBottom) Ordered_ = false;
-    lastTop = r.BarTop;
-    lastBottom = r.BarBottom;
-    rows = std::max(rows, lastBottom);
+  Bits_.clear();
+  Rows_ = LastTop_ = LastBottom_ = 0;
+}
+
+void BarIndex::Add(const TRange* First, Pos Count, Pos FirstIndex) {
+  if (Taken_ == kNotBuilding || FirstIndex != Taken_) {
+    Taken_ = kNotBuilding;  // out of order: this build cannot be adopted
+    return;
+  }
+  const Pos end = FirstIndex + Count;
+  Bits_.resize(static_cast<std::size_t>((end + 63) / 64), 0);
+  for (Pos i = FirstIndex; i < end; ++i) {
+    const TRange& r = First[i - FirstIndex];
+    if (r.BarTop < LastTop_ || r.BarBottom < LastBottom_) Ordered_ = false;
+    LastTop_ = r.BarTop;
+    LastBottom_ = r.BarBottom;
+    Rows_ = std::max(Rows_, LastBottom_);
     for (int y = r.BarTop; y < r.BarBottom; ++y) ++RowCount_[y];
     const int label = LabelRow(r);
     if (Labels_.empty() || Labels_.back().Y != label) Labels_.push_back({label, i, i, 0});
@@ -45,8 +62,28 @@ void BarIndex::Rebuild(const ComparisonState& State) {
       ++l.Applied;
     }
   }
-  RowCount_.resize(rows);
-  RowApplied_.resize(rows);
+  if (Count > 0) {
+    LastStart_ = First[Count - 1].Start;
+    LastLength_ = First[Count - 1].Length;
+  }
+  Taken_ = end;
+}
+
+bool BarIndex::Adopt(const ComparisonState& State) {
+  // The same table as handed over, down to its last range.
+  const bool complete = Taken_ != kNotBuilding && Taken_ == State.LastRange + 1 &&
+                        (Taken_ == 0 || (State.Ranges[Taken_ - 1].Start == LastStart_ &&
+                                         State.Ranges[Taken_ - 1].Length == LastLength_));
+  Taken_ = kNotBuilding;
+  if (!complete) {
+    Invalidate();
+    return false;
+  }
+  Data_ = State.Ranges.data();
+  Count_ = State.LastRange + 1;
+  RowCount_.resize(Rows_);
+  RowApplied_.resize(Rows_);
+  return true;
 }
 
 void BarIndex::TakeInApplied(const ComparisonState& State) {

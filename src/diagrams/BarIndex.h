@@ -19,6 +19,14 @@ class BarIndex {
 
   // Rebuilt from the bars and the Applied flags; after FormResize.
   void Rebuild(const ComparisonState& State);
+  // The same in steps, while a scan hands the ranges over with their bars set:
+  // Begin, then Add for each run in index order, then Adopt once the table is
+  // complete. Adopt is false (and the index empty) unless every range of the
+  // table went through Add since Begin; a Rebuild or Invalidate in between
+  // abandons the build.
+  void Begin(std::uint64_t AppliedChanges);
+  void Add(const TRange* First, Pos Count, Pos FirstIndex);
+  bool Adopt(const ComparisonState& State);
   // Takes in the Applied flag of one range.
   void SyncRange(const ComparisonState& State, Pos Index);
   // Rebuilds when any Applied flag differs from what the index holds: a bulk
@@ -43,6 +51,7 @@ class BarIndex {
 
  private:
   void Flip(const TRange& Range, Pos Index, bool Applied);
+  static constexpr Pos kNotBuilding = -1;
 
   const TRange* Data_ = nullptr;
   Pos Count_ = -1;
@@ -51,6 +60,9 @@ class BarIndex {
   std::vector<Label> Labels_;
   std::vector<std::uint64_t> Bits_;  // Applied, one bit a range
   std::uint64_t SeenChanges_ = 0;    // ComparisonState::AppliedChanges taken in
+  Pos Taken_ = kNotBuilding;         // ranges added since Begin
+  int Rows_ = 0, LastTop_ = 0, LastBottom_ = 0;
+  Pos LastStart_ = 0, LastLength_ = 0;  // of the last range added
 };
 
 }  // namespace mirvanta

@@ -68,11 +68,15 @@ inline Pos RowOf(Pos Position, double Scale) {
 }  // namespace
 
 void ComputeBars(ComparisonState& State, int Panel2Height) {
+  ComputeBarsOf(State.Ranges.data(), State.LastRange + 1, State.FileLength, Panel2Height);
+}
+
+void ComputeBarsOf(TRange* First, Pos Count, Pos FileLength, int Panel2Height) {
   const int n = DrawingHeight(Panel2Height) - 1;
   const double scale =
-      static_cast<double>(static_cast<long double>(State.FileLength) / static_cast<long double>(n));
-  TRange* r = State.Ranges.data();
-  TRange* const end = r + (State.LastRange + 1);
+      static_cast<double>(static_cast<long double>(FileLength) / static_cast<long double>(n));
+  TRange* r = First;
+  TRange* const end = r + Count;
   for (; r != end; ++r) {
     const Pos top = RowOf(r->Start, scale) + 9;
     Pos bottom = RowOf(r->Start + r->Length, scale) + 9;

@@ -32,6 +32,8 @@ int DrawingHeight(int Panel2Height);
 // FormResize's bars: BarTop and BarBottom of every range for a panel of this
 // outer height. Throws std::range_error when a row does not fit 16 bits.
 void ComputeBars(ComparisonState& State, int Panel2Height);
+// The same for Count ranges at First, of a pair of FileLength bytes.
+void ComputeBarsOf(TRange* First, Pos Count, Pos FileLength, int Panel2Height);
 
 // The range whose bar covers row Y (the higher index where bars share a row), or -1.
 Pos BarRangeAt(const ComparisonState& State, Pos Y);

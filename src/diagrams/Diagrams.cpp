@@ -81,9 +81,13 @@ Diagrams::Diagrams(ComparisonState& State, QWidget* Parent)
   Panel2Guard_ = Panel2_;
   Parent->installEventFilter(this);
   if (Parent->testAttribute(Qt::WA_Resized)) ApplyAnchors();
+  State_.OnRangesFound = [this](TRange* First, Pos Count, Pos FirstIndex) {
+    RangesFound(First, Count, FirstIndex);
+  };
 }
 
 Diagrams::~Diagrams() {
+  State_.OnRangesFound = nullptr;
   // The panels' boxes call back into this object; they go with it, unless the
   // parent has taken them down already.
   delete Panel1Guard_.data();
@@ -128,10 +132,36 @@ void Diagrams::SetSchemeHeight(Pos Height) {
   PaintBox1_->update();
 }
 
+// On the loading thread while the scan runs; no paint, nothing shown. Each range
+// is still in the cache here, where a pass after the load would read the whole
+// table from memory twice (bars, then index) before the first click is answered.
+void Diagrams::RangesFound(TRange* First, Pos Count, Pos FirstIndex) {
+  if (FirstIndex == 0) {
+    Prepared_ = true;
+    PreparedHeight_ = Panel2_->height();
+    PreparedLength_ = State_.FileLength;
+    Bars_->Begin(State_.AppliedChanges);
+  }
+  if (!Prepared_) return;
+  try {
+    ComputeBarsOf(First, Count, PreparedLength_, PreparedHeight_);
+    Bars_->Add(First, Count, FirstIndex);
+  } catch (...) {
+    // FormResize computes them again and raises what is wrong there.
+    Prepared_ = false;
+    Bars_->Invalidate();
+  }
+}
+
 void Diagrams::FormResize() {
   if (State_.LastRange == -1) return;
-  ComputeBars(State_, Panel2_->height());
-  Bars_->Rebuild(State_);
+  const bool prepared = Prepared_ && PreparedHeight_ == Panel2_->height() &&
+                        PreparedLength_ == State_.FileLength && Bars_->Adopt(State_);
+  Prepared_ = false;
+  if (!prepared) {
+    ComputeBars(State_, Panel2_->height());
+    Bars_->Rebuild(State_);
+  }
   SetUpSchemeScroll(*Scroll_, Client1_->height(), SchemeHeight_);
   ScrollBar1Change();
   RepaintDiagrams();

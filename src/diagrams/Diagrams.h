@@ -31,6 +31,8 @@ class Diagrams : public QObject {
   // Parent, the main window's client area (739 x 405 at design size, menu bar not included), at
   // their designed geometry. Installs an event filter on Parent: on a resize it applies the
   // anchors (panels, ScrollBar1, PaintBox2 keep their bottom distance) and then runs FormResize.
+  // Takes State.OnRangesFound for as long as it lives (State must outlive it): the
+  // bars and their index are built while a pair loads, and FormResize takes them.
   Diagrams(ComparisonState& State, QWidget* Parent);
   ~Diagrams() override;
 
@@ -98,6 +100,7 @@ class Diagrams : public QObject {
   void Picking(Work W);
   void SelectOrToggle(Pos Index);
   void RepaintBoth();
+  void RangesFound(TRange* First, Pos Count, Pos FirstIndex);
 
   ComparisonState& State_;
   QWidget* Parent_;
@@ -116,6 +119,10 @@ class Diagrams : public QObject {
   Pos SelectionEnd_ = -1;
   std::uint64_t SelectionEndAt_ = 0;  // State.SelectionChanges when it was set
   int WheelRest_ = 0;  // angle delta short of a full notch
+  // Bars computed and the index built during the last load, for this panel height.
+  bool Prepared_ = false;
+  int PreparedHeight_ = 0;
+  Pos PreparedLength_ = 0;
   QPointer<QFrame> Panel1Guard_, Panel2Guard_;
 };
 

@@ -139,6 +139,24 @@ void ByteFile::ReadExact(void* Buffer, Pos Count) {
   if (done < Count) throw EInOutError(kReadBeyondEndOfFile);
 }
 
+namespace {
+thread_local Pos tReadPosition = -1;
+}
+
+Pos ByteFile::HookedReadPosition() { return tReadPosition; }
+
+void ByteFile::ReadExactAt(void* Buffer, Pos Count, Pos Position) const {
+  tReadPosition = Position;
+  const int fault = Fault(Op::Read);
+  tReadPosition = -1;
+  if (fault > 0) RaiseLastOSError(fault);
+  if (Fd < 0) RaiseLastOSError(EBADF);
+  if (Position < 0) RaiseLastOSError(EINVAL);
+  const Pos wanted = fault < 0 ? Count / 2 : Count;  // a negative fault: a short read
+  const Pos done = TransferAll(::pread, Fd, static_cast<char*>(Buffer), wanted, Position);
+  if (done < Count) throw EInOutError(kReadBeyondEndOfFile);
+}
+
 void ByteFile::WriteExact(const void* Buffer, Pos Count) {
   const int fault = Fault(Op::Write);
   if (fault > 0) RaiseLastOSError(fault);

@@ -39,6 +39,9 @@ class ByteFile {
   // Reads or writes exactly Count bytes at the position and advances it; a short
   // read raises code 100, a short write code 101.
   void ReadExact(void* Buffer, Pos Count);
+  // The same at Position, leaving the position alone: safe from several threads
+  // at once on one open file.
+  void ReadExactAt(void* Buffer, Pos Count, Pos Position) const;
   void WriteExact(const void* Buffer, Pos Count);
   // Sets the end of file at the position (extending with zero bytes).
   void Truncate();
@@ -54,6 +57,8 @@ class ByteFile {
   // fail with it (for Read/Write, a negative value makes it short instead).
   using FaultHook = std::function<int(Op, const ByteFile&)>;
   static void SetFaultHook(FaultHook Hook);
+  // Inside a hook called for ReadExactAt: the position being read.
+  static Pos HookedReadPosition();
 
  private:
   int Fault(Op O) const;

@@ -17,14 +17,18 @@ std::string HexAndDec(Pos Value, const char* Between) {
 std::string GeneralInfoText(const ComparisonState& S, char DecimalSeparator) {
   Pos total = 0;
   for (Pos i = 0; i <= S.LastRange; ++i) total += S.Ranges[i].Length;
+  return GeneralInfoText(S, DecimalSeparator, total);
+}
+
+std::string GeneralInfoText(const ComparisonState& S, char DecimalSeparator, Pos Total) {
   std::string t = texts::kGeneralHead;
   t += S.FileName1 + kCrLf;
   t += S.FileName2 + kCrLf;
   t += texts::kChanceMatch + IntToStr(S.ChanceMatchLimit) + kCrLf;
   t += texts::kFileLength + HexAndDec(S.FileLength, " h   = ") + kCrLf;
   t += texts::kRangeCount + IntToStr(S.LastRange + 1) + kCrLf;
-  t += texts::kTotalBytes + HexAndDec(total, " h   = ") + kCrLf;
-  t += texts::kTotalRatio + PercentText(total, S.FileLength, DecimalSeparator) + " %";
+  t += texts::kTotalBytes + HexAndDec(Total, " h   = ") + kCrLf;
+  t += texts::kTotalRatio + PercentText(Total, S.FileLength, DecimalSeparator) + " %";
   return t;
 }
 

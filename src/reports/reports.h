@@ -16,6 +16,9 @@ namespace mirvanta {
 
 // Memo1 while a pair is loaded. DecimalSeparator is the user's (',' under Russian settings).
 std::string GeneralInfoText(const ComparisonState&, char DecimalSeparator);
+// The same with the sum of the range lengths given (right after a scan it is the
+// size of the saved-bytes store), sparing a pass over a table of millions of ranges.
+std::string GeneralInfoText(const ComparisonState&, char DecimalSeparator, Pos TotalBytes);
 // Memo2: the figures of Ranges[CurrentRange].
 std::string RangeInfoText(const ComparisonState&, char DecimalSeparator);
 // One line of Memo3: the two bytes before the range, then Count bytes from Start, with a

@@ -210,7 +210,9 @@ void TForm1::ShowLoadedPair() {
   ResetSelection(State);
   Diagram->SetSchemeHeight(SchemeHeight(State));
   Diagram->FormResize();
-  Memo1->setPlainText(MemoText(GeneralInfoText(State, DecimalSeparator())));
+  // The store holds exactly the bytes of all ranges: their sum without a pass over them.
+  Memo1->setPlainText(MemoText(
+      GeneralInfoText(State, DecimalSeparator(), static_cast<Pos>(State.Buffer1.size()))));
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Label1->show();
   Memo3->show();

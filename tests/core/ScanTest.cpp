@@ -2,6 +2,9 @@
 // the schematic, the identical-files outcome and a file that shrinks while it is read.
 #include <unistd.h>
 
+#include <cstring>
+#include <thread>
+
 #include "core/CoreTestSupport.h"
 #include "core/StreamScan.h"
 
@@ -198,6 +201,116 @@ TEST(ScanUnextended, ShorterFileReadsAsZerosPastItsEnd) {
     EXPECT_EQ(unextended.Buffer1, extended.Buffer1);
     EXPECT_EQ(ReadFile(dir / "1.bin"), f1) << "a file opened read-only was changed";
     EXPECT_EQ(ReadFile(dir / "2.bin"), f2);
+  }
+}
+
+int ThreadCount() {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/task")) {
+    (void)e;
+    ++n;
+  }
+  return n;
+}
+
+// The files are read by threads of their own; progress and ranges are handed over on
+// the calling thread only, each range once, in order and final.
+TEST(ScanThreads, HandsOverEveryRangeOnceOnTheCallingThread) {
+  struct WindowReset {
+    ~WindowReset() { SetScanWindow(0); }
+  } reset;
+  SetScanWindow(4096);
+  TempDir dir;
+  const Pos n = 40 * 4096 + 100;
+  const Bytes f1 = Pattern(n);
+  std::vector<Pos> diffs;
+  for (Pos p = 7; p < n; p += p % 3 == 0 ? 2 : 29) diffs.push_back(p);
+  for (Pos p = 20 * 4096 - 40; p < 22 * 4096 + 40; ++p) diffs.push_back(p);  // across windows
+  std::sort(diffs.begin(), diffs.end());
+  diffs.erase(std::unique(diffs.begin(), diffs.end()), diffs.end());
+  const Bytes f2 = WithDiffs(f1, diffs);
+  WriteFile(dir / "1.bin", f1);
+  WriteFile(dir / "2.bin", f2);
+  const int threads = ThreadCount();
+  const auto caller = std::this_thread::get_id();
+
+  ComparisonState s;
+  FakePrompts ui;
+  std::vector<TRange> handed;
+  bool elsewhere = false;
+  int runs = 0, reports = 0;
+  s.OnLoadProgress = [&](Pos, Pos) {
+    elsewhere |= std::this_thread::get_id() != caller;
+    ++reports;
+  };
+  s.OnRangesFound = [&](TRange* First, Pos Count, Pos FirstIndex) {
+    elsewhere |= std::this_thread::get_id() != caller;
+    EXPECT_EQ(FirstIndex, static_cast<Pos>(handed.size()));
+    handed.insert(handed.end(), First, First + Count);
+    ++runs;
+  };
+  ASSERT_TRUE(ScanDifferences(s, ui, dir / "1.bin", dir / "2.bin", 3));
+  ExpectLoaded(s, f1, f2, 3);
+  EXPECT_FALSE(elsewhere) << "a callback ran on another thread";
+  EXPECT_GT(runs, 10) << "the ranges should come window by window";
+  EXPECT_GE(reports, 2);
+  ASSERT_EQ(handed.size(), s.Ranges.size());
+  for (std::size_t k = 0; k < handed.size(); ++k) {
+    SCOPED_TRACE(k);
+    handed[k].SchemeTop = s.Ranges[k].SchemeTop;  // placed by the caller afterwards
+    EXPECT_EQ(std::memcmp(&handed[k], &s.Ranges[k], sizeof(TRange)), 0);
+  }
+  EXPECT_EQ(ThreadCount(), threads) << "a reader thread was left running";
+}
+
+// A reader's failure is raised on the calling thread for the window where reading
+// the files in turn (file 1, then file 2) meets it first; the readers are joined
+// and nothing stays open.
+TEST(ScanThreads, ReaderFailuresComeOutInReadingOrder) {
+  struct Case {
+    const char* Name;
+    int FailWindow1, Errno1;  // the window whose read fails, -1 none
+    int FailWindow2, Errno2;
+    int Expected;
+  } cases[] = {
+      {"file 2 only", -1, 0, 5, EACCES, ErrnoToInOutCode(EACCES)},
+      {"file 1 only", 7, EIO, -1, 0, ErrnoToInOutCode(EIO)},
+      {"both at one window: file 1 first", 5, EIO, 5, EACCES, ErrnoToInOutCode(EIO)},
+      {"file 2 at an earlier window", 9, EIO, 4, EACCES, ErrnoToInOutCode(EACCES)},
+      {"file 1 at an earlier window", 3, EIO, 4, EACCES, ErrnoToInOutCode(EIO)},
+      {"short read of file 2", -1, 0, 6, -1, kReadBeyondEndOfFile},
+      {"first window", 0, EIO, 0, EACCES, ErrnoToInOutCode(EIO)},
+  };
+  struct WindowReset {
+    ~WindowReset() { SetScanWindow(0); }
+  } reset;
+  SetScanWindow(4096);
+  TempDir dir;
+  const Bytes f1 = Pattern(16 * 4096);
+  WriteFile(dir / "1.bin", f1);
+  WriteFile(dir / "2.bin", WithDiffs(f1, {5, 30000}));
+  const int fds = OpenFdCount(), threads = ThreadCount();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ComparisonState s;
+    FakePrompts ui;
+    int code = 0;
+    {
+      // Called from the reader threads: it only reads.
+      FaultHookGuard hook([&](ByteFile::Op Op, const ByteFile& F) {
+        if (Op != ByteFile::Op::Read) return 0;
+        const Pos window = (ByteFile::HookedReadPosition() + 16) / 4096;
+        if (&F == &s.File1) return window == c.FailWindow1 ? c.Errno1 : 0;
+        return window == c.FailWindow2 ? c.Errno2 : 0;
+      });
+      code = RaisedCode([&] { ScanDifferences(s, ui, dir / "1.bin", dir / "2.bin", 0); });
+    }
+    EXPECT_EQ(code, c.Expected);
+    EXPECT_EQ(s.LastRange, -1);
+    EXPECT_TRUE(s.Ranges.empty());
+    EXPECT_FALSE(s.File1.IsOpen());
+    EXPECT_EQ(OpenFdCount(), fds);
+    EXPECT_EQ(ThreadCount(), threads);
   }
 }
 

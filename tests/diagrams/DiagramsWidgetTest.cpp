@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "DiagramTestSupport.h"
+#include "core/StreamScan.h"
 #include "core/core.h"
 #include "diagrams/DiagramLayout.h"
 #include "diagrams/Diagrams.h"
@@ -394,6 +395,48 @@ TEST_F(ToggleTest, BarsShowWhatABulkCommandDidBeforeItFailed) {
   bars = D->PaintBox2()->grab().toImage();
   EXPECT_EQ(PixelColor(bars, 30, r0.BarTop), clRed);
   EXPECT_EQ(PixelColor(bars, 70, State.Ranges[1].BarTop), clRed);
+}
+
+// The bars and their index are built while the pair loads, window by window.
+// FormResize takes them when the panel is still the one they were built for and
+// computes them anew when it is not; either way the diagram is the one a full
+// FormResize paints, and clicks land on the bars it shows.
+TEST_F(ToggleTest, BarsBuiltDuringTheLoadAreTheOnesFormResizeComputes) {
+  struct WindowReset {
+    ~WindowReset() { SetScanWindow(0); }
+  } reset;
+  SetScanWindow(4096);  // the ranges come in many runs
+  std::string a(300000, 'a'), b = a;
+  for (std::size_t i = 50; i < b.size(); i += i % 7 == 0 ? 3 : 211) b[i] = 'b';
+  std::ofstream(Dir + "/1.bin", std::ios::binary | std::ios::trunc) << a;
+  std::ofstream(Dir + "/2.bin", std::ios::binary | std::ios::trunc) << b;
+  NoQuestions ui;
+  for (int grow : {0, 41}) {
+    SCOPED_TRACE("panel grown by " + std::to_string(grow));
+    Parent.resize(739, 405);
+    ASSERT_TRUE(ScanDifferences(State, ui, Dir + "/1.bin", Dir + "/2.bin", 0));
+    ASSERT_GT(State.LastRange, 1000);
+    EXPECT_NE(State.Ranges.back().BarTop, 0) << "no bars computed during the load";
+    if (grow) Parent.resize(739, 405 + grow);  // before the window takes the pair
+    Load();
+    const QImage shown = D->PaintBox2()->grab().toImage();
+    std::vector<std::pair<int, int>> bars;
+    for (const TRange& r : State.Ranges) bars.emplace_back(r.BarTop, r.BarBottom);
+
+    D->FormResize();  // everything again, from the table
+    EXPECT_EQ(D->PaintBox2()->grab().toImage(), shown);
+    for (std::size_t k = 0; k < bars.size(); ++k) {
+      const std::pair<int, int> now{State.Ranges[k].BarTop, State.Ranges[k].BarBottom};
+      ASSERT_EQ(bars[k], now) << k;
+    }
+
+    const TRange& middle = State.Ranges[State.LastRange / 2];
+    ClickBar(State.LastRange / 2);
+    EXPECT_EQ(State.CurrentRange, BarRangeAt(State, middle.BarTop));
+    ASSERT_TRUE(ClosePair(State, ui, [] {}));
+    ReleasePair(State);
+    D->Reset();
+  }
 }
 
 }  // namespace

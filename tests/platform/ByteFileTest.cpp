@@ -107,6 +107,28 @@ TEST_F(ByteFileTest, NonRegularFileIsNotOpenedAtAll) {
   ::alarm(0);
 }
 
+// Reads at a position leave the file's position alone (the scan's reader threads
+// share one open file); the hook sees the position being read.
+TEST_F(ByteFileTest, ReadsAtAPosition) {
+  ByteFile f;
+  ASSERT_TRUE(f.OpenReadOnly(PathOf("f.bin")));
+  f.Seek(3);
+  char buf[4] = {};
+  Pos hooked = -2;
+  ByteFile::SetFaultHook([&](ByteFile::Op, const ByteFile&) {
+    hooked = ByteFile::HookedReadPosition();
+    return 0;
+  });
+  f.ReadExactAt(buf, 4, 5);
+  ByteFile::SetFaultHook(nullptr);
+  EXPECT_EQ(std::string(buf, 4), "5678");
+  EXPECT_EQ(hooked, 5);
+  EXPECT_EQ(f.Position(), 3);
+  EXPECT_EQ(RaisedCode([&] { f.ReadExactAt(buf, 4, 8); }), kReadBeyondEndOfFile);
+  EXPECT_EQ(RaisedCode([&] { f.ReadExactAt(buf, 1, -1); }), ErrnoToInOutCode(EINVAL));
+  EXPECT_EQ(ByteFile::HookedReadPosition(), -1);
+}
+
 TEST_F(ByteFileTest, ExactReadsWritesAndTheEndOfFile) {
   ByteFile f;
   ASSERT_TRUE(f.Open(PathOf("f.bin")));
