@@ -64,6 +64,8 @@ void ReleasePair(ComparisonState& S) {
   S.Buffer2 = {};
   S.Ranges = {};
   S.LastRange = -1;
+  S.AppliedCount = 0;
+  S.AppliedCountAt = S.AppliedChanges;
 }
 
 }  // namespace mirvanta

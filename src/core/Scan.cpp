@@ -67,6 +67,8 @@ bool ScanDifferences(ComparisonState& S, Prompts& P, const std::string& Edit1Tex
   PlaceOnSchematic(S.Ranges);
   S.LastRange = static_cast<Pos>(S.Ranges.size()) - 1;
   S.CurrentRange = 0;
+  S.AppliedCount = 0;  // a new table: nothing applied yet
+  S.AppliedCountAt = S.AppliedChanges;
   return true;
 }
 

@@ -36,8 +36,6 @@ void ResetSelection(ComparisonState& S) {
   S.Selected.assign(static_cast<std::size_t>(RangeCount(S)), 0);
   S.SelectedCount = 0;
   Changed(S);
-  S.AppliedCountAt = ~S.AppliedChanges;  // anything but the present value
-  CountApplied(S);
 }
 
 bool IsSelected(const ComparisonState& S, Pos Index) {

@@ -41,9 +41,14 @@ TRange& RangeAt(ComparisonState& S, Pos Index) {
 
 void SetApplied(ComparisonState& S, TRange& R, bool Applied) {
   R.Torn = false;
-  if (R.Applied != Applied) {
-    R.Applied = Applied;
-    ++S.AppliedChanges;
+  if (R.Applied == Applied) return;
+  // The count of applied ranges follows every flip, so nobody has to count the table.
+  const bool counted = S.AppliedCountAt == S.AppliedChanges;
+  R.Applied = Applied;
+  ++S.AppliedChanges;
+  if (counted) {
+    S.AppliedCount += Applied ? 1 : -1;
+    S.AppliedCountAt = S.AppliedChanges;
   }
 }
 
