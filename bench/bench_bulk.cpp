@@ -64,8 +64,11 @@ void BM_ToggleAll(benchmark::State& St) {
   const PairPaths& pair = Files().Get(kind, length);
   const std::string copy = Files().Path + "/copy";
   std::filesystem::copy_file(pair.File1, copy, std::filesystem::copy_options::overwrite_existing);
-  const double dd = Shell("dd if='" + pair.File2 + "' of='" + copy +
+  const std::string scratch = Files().Path + "/dd-target";
+  std::filesystem::copy_file(pair.File1, scratch, std::filesystem::copy_options::overwrite_existing);
+  const double dd = Shell("dd if='" + pair.File2 + "' of='" + scratch +
                           "' bs=16M conv=notrunc,fdatasync status=none");
+  std::filesystem::remove(scratch);
   const double cat = Shell("cat '" + pair.File1 + "' '" + pair.File2 + "' > /dev/null");
   QuietPrompts ui;
   double toggle = 0, restore = 0;

@@ -5,7 +5,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -27,15 +26,37 @@ constexpr const char* kTempPrefix = ".new-";
 // a bulk command's journal never sits in memory twice over.
 constexpr std::size_t kFlushAt = std::size_t{8} << 20;
 
-std::uint32_t Crc(std::uint32_t Seed, const std::uint8_t* Data, std::size_t Count) {
-  while (Count > 0) {
-    const auto chunk = static_cast<uInt>(std::min<std::size_t>(Count, 1u << 30));
-    Seed = static_cast<std::uint32_t>(::crc32(Seed, Data, chunk));
-    Data += chunk;
-    Count -= chunk;
+// A checksum that tells a torn record from a whole one, at memory speed: the journal
+// of a bulk command holds as many bytes as the command writes.
+std::uint64_t Rotl(std::uint64_t X, int R) { return X << R | X >> (64 - R); }
+
+std::uint64_t Checksum(std::uint64_t Seed, const std::uint8_t* Data, std::size_t Count) {
+  constexpr std::uint64_t K = 0x9E3779B97F4A7C15ull;
+  std::uint64_t a = Seed ^ K, b = Seed + K, c = ~Seed, d = Seed * K + 1;
+  const std::uint64_t length = Count;
+  while (Count >= 32) {
+    std::uint64_t w[4];
+    std::memcpy(w, Data, 32);
+    a = Rotl((a ^ w[0]) * K, 29);
+    b = Rotl((b ^ w[1]) * K, 29);
+    c = Rotl((c ^ w[2]) * K, 29);
+    d = Rotl((d ^ w[3]) * K, 29);
+    Data += 32;
+    Count -= 32;
   }
-  return Seed;
+  std::uint64_t h = a ^ Rotl(b, 17) ^ Rotl(c, 31) ^ Rotl(d, 47);
+  while (Count > 0) {
+    h = Rotl((h ^ *Data++) * K, 23);
+    --Count;
+  }
+  h ^= length;
+  h ^= h >> 32;
+  h *= K;
+  return h ^ (h >> 29);
 }
+
+// A record: its kind, start, length and range count, then its bytes.
+constexpr std::size_t kRecordHead = 1 + 3 * sizeof(std::int64_t);
 
 template <class T>
 void Put(std::vector<std::uint8_t>& Out, T Value) {
@@ -140,7 +161,7 @@ void UndoJournal::Begin(const JournalHeader& H) {
     std::vector<std::uint8_t> head(kMagic, kMagic + 4);
     Put<std::uint32_t>(head, static_cast<std::uint32_t>(payload.size()));
     head.insert(head.end(), payload.begin(), payload.end());
-    Put<std::uint32_t>(head, Crc(0, payload.data(), payload.size()));
+    Put<std::uint64_t>(head, Checksum(0, payload.data(), payload.size()));
     File.Seek(0);
     File.WriteExact(head.data(), static_cast<Pos>(head.size()));
     End = static_cast<Pos>(head.size());
@@ -168,10 +189,10 @@ void UndoJournal::Add(Pos Start, const std::uint8_t* Original, Pos Count, Pos Ra
     Put<std::int64_t>(head, Start);
     Put<std::int64_t>(head, Count);
     Put<std::int64_t>(head, Ranges);
-    std::uint32_t crc = Crc(0, head.data(), head.size());
-    crc = Crc(crc, Original, static_cast<std::size_t>(Count));
+    const std::uint64_t sum = Checksum(Checksum(0, head.data(), head.size()), Original,
+                                       static_cast<std::size_t>(Count));
     std::vector<std::uint8_t> tail;
-    Put<std::uint32_t>(tail, crc);
+    Put<std::uint64_t>(tail, sum);
     File.Seek(End);
     File.WriteExact(head.data(), static_cast<Pos>(head.size()));
     File.WriteExact(Original, Count);
@@ -185,8 +206,9 @@ void UndoJournal::Add(Pos Start, const std::uint8_t* Original, Pos Count, Pos Ra
   Put<std::int64_t>(Pending, Count);
   Put<std::int64_t>(Pending, Ranges);
   Pending.insert(Pending.end(), Original, Original + Count);
-  const std::uint32_t crc = Crc(0, Pending.data() + at, Pending.size() - at);
-  Put<std::uint32_t>(Pending, crc);
+  const std::uint64_t sum = Checksum(Checksum(0, Pending.data() + at, kRecordHead),
+                                     Pending.data() + at + kRecordHead, static_cast<std::size_t>(Count));
+  Put<std::uint64_t>(Pending, sum);
   if (Pending.size() >= kFlushAt) Flush();
 }
 
@@ -244,7 +266,7 @@ bool ReadJournal(const std::string& Path, AbandonedJournal& Out) {
   if (std::memcmp(all.data(), kMagic, 4) != 0) return false;
   Reader r{all.data() + 4, all.size() - 4};
   const auto headLen = r.Get<std::uint32_t>();
-  if (!r.Ok || headLen + 4u > r.Left) return false;
+  if (!r.Ok || headLen + 8u > r.Left) return false;
   const std::uint8_t* payload = r.P;
   Reader h{payload, headLen};
   JournalHeader& H = Out.Header;
@@ -259,8 +281,8 @@ bool ReadJournal(const std::string& Path, AbandonedJournal& Out) {
   H.FileName2 = h.Name();
   r.P += headLen;
   r.Left -= headLen;
-  const auto crc = r.Get<std::uint32_t>();
-  if (!h.Ok || crc != Crc(0, payload, headLen)) return false;
+  const auto sum = r.Get<std::uint64_t>();
+  if (!h.Ok || sum != Checksum(0, payload, headLen)) return false;
   Out.Path = Path;
   Out.Spans.clear();
   // Records up to the first torn one: a record is synced before its bytes are
@@ -271,12 +293,13 @@ bool ReadJournal(const std::string& Path, AbandonedJournal& Out) {
     const auto start = r.Get<std::int64_t>();
     const auto count = r.Get<std::int64_t>();
     const auto ranges = r.Get<std::int64_t>();
-    if (!r.Ok || start < 0 || count <= 0 || static_cast<std::uint64_t>(count) + 4 > r.Left) break;
+    if (!r.Ok || start < 0 || count <= 0 || static_cast<std::uint64_t>(count) + 8 > r.Left) break;
     const std::uint8_t* bytes = r.P;
-    const std::size_t recLen = static_cast<std::size_t>(bytes - rec) + static_cast<std::size_t>(count);
     r.P += count;
     r.Left -= static_cast<std::size_t>(count);
-    if (r.Get<std::uint32_t>() != Crc(0, rec, recLen)) break;
+    const std::uint64_t sum =
+        Checksum(Checksum(0, rec, kRecordHead), bytes, static_cast<std::size_t>(count));
+    if (r.Get<std::uint64_t>() != sum) break;
     Out.Spans.push_back({start, ranges, std::vector<std::uint8_t>(bytes, bytes + count)});
   }
   return true;

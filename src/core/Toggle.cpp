@@ -58,154 +58,193 @@ struct Block {
   Pos FirstRange = 0, LastRange = 0;  // every range overlapping [Begin, End)
 };
 
-// Builds the bytes file 1 gets over a block (from file 2's bytes there, the saved
-// bytes for ranges meant to be restored) and, for the journal, its original bytes.
-template <class Want>
-void ComposeBlock(ComparisonState& S, const Block& B, const std::uint8_t* File2Bytes,
-                  std::uint8_t* Result, std::uint8_t* Original, const Want& Wanted) {
-  const Pos n = B.End - B.Begin;
-  std::copy(File2Bytes, File2Bytes + n, Result);
-  if (Original) std::copy(File2Bytes, File2Bytes + n, Original);
-  for (Pos i = B.FirstRange; i <= B.LastRange; ++i) {
-    const TRange& r = S.Ranges[static_cast<std::size_t>(i)];
-    const Pos from = std::max(B.Begin, r.Start), to = std::min(B.End, r.Start + r.Length);
-    if (to <= from) continue;
-    const std::uint8_t* saved = S.Buffer1.data() + r.StoreOffset + (from - r.Start);
-    if (!Wanted(i)) std::copy(saved, saved + (to - from), Result + (from - B.Begin));
-    if (Original) std::copy(saved, saved + (to - from), Original + (from - B.Begin));
-  }
+// The part of range R that lies in [Begin, End), as positions.
+struct Piece {
+  Pos From, To;
+};
+Piece PieceOf(const TRange& R, Pos Begin, Pos End) {
+  return {std::max(Begin, R.Start), std::min(End, R.Start + R.Length)};
 }
 
-// Brings every range to the state Wanted(index) gives, writing only those that need
-// it, in order of position and in large blocks. A failure leaves every range whose
-// bytes may be mixed marked Torn.
+// A bulk command's pass over the ranges of a batch of blocks. Every pass over a
+// table of millions of ranges costs a read of it all, so there are three: one
+// groups the blocks, one builds their bytes (and the journal's), one records the
+// new states after the write.
 template <class Want>
-void BringRangesTo(ComparisonState& S, const Want& Wanted) {
-  CheckPairOnDisk(S);
-  const Pos count = std::min<Pos>(S.LastRange + 1, static_cast<Pos>(S.Ranges.size()));
-  for (Pos i = 0; i < count; ++i) RangeAt(S, i);
-  auto needsWrite = [&](Pos i) {
-    const TRange& r = S.Ranges[static_cast<std::size_t>(i)];
-    return r.Length > 0 && (r.Torn || r.Applied != Wanted(i));
-  };
-  Pos total = 0;
-  for (Pos i = 0; i < count; ++i)
-    if (needsWrite(i)) total += S.Ranges[static_cast<std::size_t>(i)].Length;
-  if (total == 0) return;
+class BulkWriter {
+ public:
+  BulkWriter(ComparisonState& S, const Want& Wanted) : S(S), Wanted(Wanted) {
+    Count = std::min<Pos>(S.LastRange + 1, static_cast<Pos>(S.Ranges.size()));
+  }
 
-  std::vector<std::uint8_t> file2, result, original;
-  std::vector<Block> batch;
-  Pos done = 0;
-  if (S.OnLoadProgress) S.OnLoadProgress(0, total);
-  Pos next = 0;      // the next range that may need writing
-  Pos resumeAt = 0;  // within it, where the previous batch stopped
-  while (true) {
-    while (next < count && !needsWrite(next)) ++next;
-    if (next >= count) break;
-    // Gather blocks until the batch is full.
-    batch.clear();
+  void Run() {
+    CheckPairOnDisk(S);
+    if (Count <= 0) return;
+    const Pos first = S.Ranges.front().Start;
+    const TRange& lastRange = S.Ranges[static_cast<std::size_t>(Count - 1)];
+    const Pos total = lastRange.Start + lastRange.Length - first;
+    bool reported = false;
+    while (true) {
+      while (Next < Count && !NeedsWrite(Next)) ++Next;
+      if (Next >= Count) break;
+      if (!reported && S.OnLoadProgress) S.OnLoadProgress(0, total);
+      reported = true;
+      GatherBatch();
+      ComposeBatch();
+      WriteBatch();
+      if (S.OnLoadProgress) S.OnLoadProgress(Batch.back().End - first, total);
+      // A request to end the program stops between batches, every range's state
+      // known; a range split over batches is finished first, so that a repeated
+      // command ends.
+      if (TerminationRequested() && ResumeAt == 0) return;
+    }
+    if (reported && S.OnLoadProgress) S.OnLoadProgress(total, total);
+  }
+
+ private:
+  TRange& At(Pos I) { return S.Ranges[static_cast<std::size_t>(I)]; }
+  bool NeedsWrite(Pos I) {
+    const TRange& r = At(I);
+    return r.Length > 0 && (r.Torn || r.Applied != Wanted(I));
+  }
+
+  void GatherBatch() {
+    Batch.clear();
     Pos batchBytes = 0;
-    while (next < count && batchBytes < kBatchBytes) {
-      const TRange& first = S.Ranges[static_cast<std::size_t>(next)];
+    while (Next < Count && batchBytes < kBatchBytes) {
+      const TRange& head = At(Next);
       Block b;
-      b.Begin = std::max(first.Start, resumeAt);
-      b.FirstRange = next;
-      Pos end = first.Start + first.Length;
-      Pos last = next;
-      Pos limit = b.Begin + (kBatchBytes - batchBytes);
-      // Join the following ranges that need writing while they are close.
-      for (Pos j = next + 1; j < count && end < limit; ++j) {
-        const TRange& r = S.Ranges[static_cast<std::size_t>(j)];
+      b.Begin = std::max(head.Start, ResumeAt);
+      b.FirstRange = Next;
+      Pos end = head.Start + head.Length;
+      Pos last = Next;
+      const Pos limit = b.Begin + (kBatchBytes - batchBytes);
+      // The following ranges that need writing join while they are close.
+      for (Pos j = Next + 1; j < Count && end < limit; ++j) {
+        const TRange& r = At(j);
         if (r.Start - end > kJoinGap) break;
-        if (needsWrite(j)) {
+        if (NeedsWrite(j)) {
           end = std::max(end, r.Start + r.Length);
           last = j;
         }
       }
       b.End = std::min(end, limit);
       b.LastRange = last;
-      // Ranges that need no write but lie inside keep their bytes: ComposeBlock
-      // covers them; extend LastRange to every range overlapping the block.
-      while (b.LastRange + 1 < count &&
-             S.Ranges[static_cast<std::size_t>(b.LastRange + 1)].Start < b.End)
-        ++b.LastRange;
-      batch.push_back(b);
+      while (b.LastRange + 1 < Count && At(b.LastRange + 1).Start < b.End) ++b.LastRange;
+      Batch.push_back(b);
       batchBytes += b.End - b.Begin;
-      const TRange& lastRange = S.Ranges[static_cast<std::size_t>(last)];
-      if (b.End < lastRange.Start + lastRange.Length) {
-        // The batch ends inside a range: the next batch goes on from there.
-        next = last;
-        resumeAt = b.End;
-        break;
+      const TRange& lastOne = At(last);
+      if (b.End < lastOne.Start + lastOne.Length) {
+        // The batch ends inside a range: the next one goes on from there.
+        Next = last;
+        ResumeAt = b.End;
+        return;
       }
-      next = last + 1;
-      resumeAt = 0;
-      while (next < count && !needsWrite(next)) ++next;
+      Next = last + 1;
+      ResumeAt = 0;
+      while (Next < Count && !NeedsWrite(Next)) ++Next;
     }
+  }
 
-    file2.resize(static_cast<std::size_t>(batchBytes));
-    result.resize(static_cast<std::size_t>(batchBytes));
-    original.resize(static_cast<std::size_t>(batchBytes));
-    // The originals go to the journal first, for every range about to get file 2's
-    // bytes that is not there yet, and are synced before file 1 changes.
-    Pos at = 0;
+  // The bytes file 1 gets (file 2's, the saved ones where a range is to be restored)
+  // and, before them, the originals of every range about to get file 2's bytes for
+  // the first time, in the journal and synced.
+  void ComposeBatch() {
+    Pos bytes = 0;
+    for (const Block& b : Batch) bytes += b.End - b.Begin;
+    Result.resize(static_cast<std::size_t>(bytes));
     bool journaled = false;
-    for (const Block& b : batch) {
-      const Pos n = b.End - b.Begin;
-      ReadFile2(S, b.Begin, file2.data() + at, n);
-      ComposeBlock(S, b, file2.data() + at, result.data() + at, original.data() + at, Wanted);
-      Pos from = -1, to = -1, ranges = 0;
+    Pos at = 0;
+    for (const Block& b : Batch) {
+      std::uint8_t* result = Result.data() + at;
+      ReadFile2(S, b.Begin, result, b.End - b.Begin);
+      Pos from = -1, to = -1, ranges = 0, only = -1;
       for (Pos i = b.FirstRange; i <= b.LastRange; ++i) {
-        const TRange& r = S.Ranges[static_cast<std::size_t>(i)];
-        if (r.Journaled || !Wanted(i) || !needsWrite(i)) continue;
-        const Pos f = std::max(b.Begin, r.Start), t = std::min(b.End, r.Start + r.Length);
-        if (t <= f) continue;
-        if (from < 0) from = f;
-        to = t;
-        ++ranges;
+        const TRange& r = At(i);
+        if (r.StoreOffset < 0 || r.Length < 0 ||
+            r.StoreOffset + r.Length > static_cast<Pos>(S.Buffer1.size()))
+          throw ERangeError();
+        const Piece p = PieceOf(r, b.Begin, b.End);
+        if (p.To <= p.From) continue;
+        const bool want = Wanted(i);
+        if (!want) {
+          const std::uint8_t* saved = S.Buffer1.data() + r.StoreOffset + (p.From - r.Start);
+          std::copy(saved, saved + (p.To - p.From), result + (p.From - b.Begin));
+        } else if (!r.Journaled && (r.Torn || !r.Applied)) {
+          if (from < 0) from = p.From;
+          to = p.To;
+          only = ranges++ == 0 ? i : -1;
+        }
       }
       if (from >= 0) {
-        S.Journal.Add(from, original.data() + at + (from - b.Begin), to - from, ranges);
+        JournalSpan(b, result, from, to, ranges, only);
         journaled = true;
       }
-      at += n;
+      at += b.End - b.Begin;
     }
     if (journaled) S.Journal.Sync();
-    for (const Block& b : batch)
-      for (Pos i = b.FirstRange; i <= b.LastRange; ++i) {
-        TRange& r = S.Ranges[static_cast<std::size_t>(i)];
-        // Journaled once its last byte is: a range split over batches waits for its end.
-        if (Wanted(i) && r.Start + r.Length <= b.End) r.Journaled = true;
-      }
+  }
 
-    at = 0;
-    for (const Block& b : batch) {
-      const Pos n = b.End - b.Begin;
+  // The originals of [From, To) within block B: straight from the store when they are
+  // one range's, else the block's new bytes with the saved bytes of the ranges that
+  // get file 2's laid over.
+  void JournalSpan(const Block& B, const std::uint8_t* Result, Pos From, Pos To, Pos Ranges,
+                   Pos Only) {
+    if (Only >= 0) {
+      const TRange& r = At(Only);
+      S.Journal.Add(From, S.Buffer1.data() + r.StoreOffset + (From - r.Start), To - From, 1);
+      return;
+    }
+    Original.assign(Result + (From - B.Begin), Result + (To - B.Begin));
+    for (Pos i = B.FirstRange; i <= B.LastRange; ++i) {
+      const TRange& r = At(i);
+      if (!Wanted(i)) continue;  // its saved bytes are in the result already
+      const Piece p = PieceOf(r, From, To);
+      if (p.To <= p.From) continue;
+      const std::uint8_t* saved = S.Buffer1.data() + r.StoreOffset + (p.From - r.Start);
+      std::copy(saved, saved + (p.To - p.From), Original.data() + (p.From - From));
+    }
+    S.Journal.Add(From, Original.data(), To - From, Ranges);
+  }
+
+  void WriteBatch() {
+    Pos at = 0;
+    for (const Block& b : Batch) {
       try {
         S.File1.Seek(b.Begin);
-        S.File1.WriteExact(result.data() + at, n);
+        S.File1.WriteExact(Result.data() + at, b.End - b.Begin);
       } catch (...) {
         for (Pos i = b.FirstRange; i <= b.LastRange; ++i)
-          if (needsWrite(i)) S.Ranges[static_cast<std::size_t>(i)].Torn = true;
+          if (NeedsWrite(i)) At(i).Torn = true;
         throw;
       }
       for (Pos i = b.FirstRange; i <= b.LastRange; ++i) {
-        TRange& r = S.Ranges[static_cast<std::size_t>(i)];
-        if (!needsWrite(i)) continue;
-        if (r.Start + r.Length <= b.End) {
-          done += r.Length;
-          SetApplied(S, r, Wanted(i));
-        } else {
+        TRange& r = At(i);
+        if (!NeedsWrite(i)) continue;
+        const bool want = Wanted(i);
+        if (r.Start + r.Length > b.End) {
           r.Torn = true;  // finished by the next batch
+          continue;
         }
+        if (want) r.Journaled = true;
+        SetApplied(S, r, want);
       }
-      at += n;
+      at += b.End - b.Begin;
     }
-    if (S.OnLoadProgress) S.OnLoadProgress(done, total);
-    // A request to end the program stops between batches, every range's state known;
-    // a range split over batches is finished first, so that a repeated command ends.
-    if (TerminationRequested() && resumeAt == 0) return;
   }
+
+  ComparisonState& S;
+  const Want& Wanted;
+  Pos Count = 0;
+  Pos Next = 0;      // the next range that may need writing
+  Pos ResumeAt = 0;  // within it, where the previous batch stopped
+  std::vector<Block> Batch;
+  std::vector<std::uint8_t> Result, Original;
+};
+
+template <class Want>
+void BringRangesTo(ComparisonState& S, const Want& Wanted) {
+  BulkWriter<Want>(S, Wanted).Run();
 }
 
 }  // namespace
@@ -260,11 +299,8 @@ void RestoreAllRanges(ComparisonState& S) {
 }
 
 void ToggleAllRanges(ComparisonState& S) {
-  // The flags as they were before the command: a range flips exactly once.
-  const Pos count = std::max<Pos>(0, S.LastRange + 1);
-  std::vector<std::uint8_t> was(static_cast<std::size_t>(count));
-  for (Pos i = 0; i < count; ++i) was[static_cast<std::size_t>(i)] = S.Ranges[static_cast<std::size_t>(i)].Applied;
-  BringRangesTo(S, [&](Pos i) { return !was[static_cast<std::size_t>(i)]; });
+  // Read before the range's own flip, so every range flips exactly once.
+  BringRangesTo(S, [&](Pos i) { return !S.Ranges[static_cast<std::size_t>(i)].Applied; });
 }
 
 void ApplyRangeSet(ComparisonState& S, const std::vector<std::uint8_t>& Wanted) {
