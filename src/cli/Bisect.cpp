@@ -104,23 +104,17 @@ class Bisection {
       Size2 = S.File2.Size();
       S.Id1 = S.File1.Id();
       S.Id2 = S.File2.Id();
-      S.FileLength = std::max(Size1, Size2);
-      S.SizeDelta = Size1 - Size2;
-      // A shorter file 2 reads as zeros past its end, in memory only.
-      if (Size2 < Size1) S.File2DiskLength = Size2;
-      S.ChanceMatchLimit = Options.Tolerance;
-      // Scanned as they are: a shorter file 1 reads as zeros too, and is extended on
-      // disk only once the search is sure to run.
-      ScanFiles(S);
-      S.LastRange = static_cast<Pos>(S.Ranges.size()) - 1;
-      S.CurrentRange = 0;
-      return true;
     } catch (const EInOutError& e) {
       PrintError(texts::kReadErrorBefore + S.FileName1 + texts::kReadErrorAnd + S.FileName2 +
                  texts::kReadErrorAfter + e.what());
-    } catch (const std::bad_alloc&) {
-      PrintError(texts::kOutOfMemory);
+      CloseQuietly();
+      return false;
     }
+    // A shorter file 2 reads as zeros past its end, in memory only.
+    if (Size2 < Size1) S.File2DiskLength = Size2;
+    // Scanned as they are: a shorter file 1 reads as zeros too, and is extended on
+    // disk only once the search is sure to run.
+    if (ScanOpenPair(S, Options.Tolerance)) return true;
     CloseQuietly();
     return false;
   }

@@ -76,15 +76,20 @@ bool ScanPair(ComparisonState& S, const CommandLine& Line, const std::string& Ou
   }
   // Before the scan, so that a long one is not wasted.
   if (!OutputAllowed(S, Out, Report)) return false;
+  if (!ScanOpenPair(S, Line.Tolerance)) return false;
+  S.Buffer1 = {};  // the saved-bytes store: nothing is ever applied here
+  return true;
+}
+
+bool ScanOpenPair(ComparisonState& S, std::int32_t Tolerance) {
   try {
     const Pos size1 = S.File1.Size(), size2 = S.File2.Size();
     S.FileLength = std::max(size1, size2);
     S.SizeDelta = size1 - size2;
-    S.ChanceMatchLimit = Line.Tolerance;
+    S.ChanceMatchLimit = Tolerance;
     ScanFiles(S);
     S.LastRange = static_cast<Pos>(S.Ranges.size()) - 1;
     S.CurrentRange = 0;
-    S.Buffer1 = {};  // the saved-bytes store: nothing is ever applied here
     return true;
   } catch (const EInOutError& e) {
     PrintError(texts::kReadErrorBefore + S.FileName1 + texts::kReadErrorAnd + S.FileName2 +

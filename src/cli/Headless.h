@@ -1,8 +1,10 @@
 #pragma once
 // The commands that run without a window. Exit status as cmp's.
+#include <cstdint>
 #include <string>
 
 #include "cli/CommandLine.h"
+#include "core/ComparisonState.h"
 
 namespace mirvanta {
 
@@ -16,6 +18,9 @@ void PrintError(const std::string& Text);
 // Everything but the window: --help, --version, a faulty command line, --report,
 // --patch and --bisect. Needs no display and no application object.
 int RunHeadless(const CommandLine& Line);
+// Scans the open pair as the window does, a shorter file counted as extended with
+// zeros in memory; false (the message printed) when reading failed.
+bool ScanOpenPair(ComparisonState& S, std::int32_t Tolerance);
 
 int RunReport(const CommandLine& Line);
 int RunPatch(const CommandLine& Line);
