@@ -17,6 +17,25 @@
 
 namespace mirvanta {
 
+bool ScanOpenPair(ComparisonState& S, std::int32_t Tolerance) {
+  try {
+    const Pos size1 = S.File1.Size(), size2 = S.File2.Size();
+    S.FileLength = std::max(size1, size2);
+    S.SizeDelta = size1 - size2;
+    S.ChanceMatchLimit = Tolerance;
+    ScanFiles(S);
+    S.LastRange = static_cast<Pos>(S.Ranges.size()) - 1;
+    S.CurrentRange = 0;
+    return true;
+  } catch (const EInOutError& e) {
+    PrintError(texts::kReadErrorBefore + S.FileName1 + texts::kReadErrorAnd + S.FileName2 +
+               texts::kReadErrorAfter + e.what());
+  } catch (const std::bad_alloc&) {
+    PrintError(texts::kOutOfMemory);
+  }
+  return false;
+}
+
 namespace {
 
 // A failed read of one of the pair while a patch is written, with the file's name.
@@ -81,24 +100,6 @@ bool ScanPair(ComparisonState& S, const CommandLine& Line, const std::string& Ou
   return true;
 }
 
-bool ScanOpenPair(ComparisonState& S, std::int32_t Tolerance) {
-  try {
-    const Pos size1 = S.File1.Size(), size2 = S.File2.Size();
-    S.FileLength = std::max(size1, size2);
-    S.SizeDelta = size1 - size2;
-    S.ChanceMatchLimit = Tolerance;
-    ScanFiles(S);
-    S.LastRange = static_cast<Pos>(S.Ranges.size()) - 1;
-    S.CurrentRange = 0;
-    return true;
-  } catch (const EInOutError& e) {
-    PrintError(texts::kReadErrorBefore + S.FileName1 + texts::kReadErrorAnd + S.FileName2 +
-               texts::kReadErrorAfter + e.what());
-  } catch (const std::bad_alloc&) {
-    PrintError(texts::kOutOfMemory);
-  }
-  return false;
-}
 
 // Writes through Produce to standard output or, atomically, to the file Out; the
 // exit status.
