@@ -50,15 +50,15 @@ bool OpenSame(ByteFile& F, const std::string& Name, const ByteFile::Identity& Id
 
 // How many of the journal's ranges differ from their originals now, and whether a
 // length is still extended; -1 when file 1 is gone.
-Pos ChangedRanges(const AbandonedJournal& J, bool& LengthChanged) {
-  LengthChanged = false;
+Pos ChangedRanges(const AbandonedJournal& J, bool& LengthChanged, bool& File2Extended) {
+  LengthChanged = File2Extended = false;
   ByteFile f1;
   if (!OpenSame(f1, J.Header.FileName1, J.Header.Id1)) return -1;
   const Pos size1 = f1.Size();
   LengthChanged = size1 > J.Header.Length1;
   ByteFile f2;
-  if (OpenSame(f2, J.Header.FileName2, J.Header.Id2) && f2.Size() > J.Header.Length2)
-    LengthChanged = true;
+  File2Extended =
+      OpenSame(f2, J.Header.FileName2, J.Header.Id2) && f2.Size() > J.Header.Length2;
   Pos changed = 0;
   std::vector<std::uint8_t> now;
   for (const AbandonedJournal::Span& s : J.Spans) {
@@ -134,10 +134,13 @@ void OfferRecovery(Prompts& P) {
   });
   for (const Found& f : found) {
     const AbandonedJournal& j = f.Journal;
-    bool lengthChanged = false;
-    const Pos changed = ChangedRanges(j, lengthChanged);
-    if (changed > 0 || lengthChanged) {
-      const std::string question = std::string(texts::kRecoveryBefore) + j.Header.FileName1 +
+    bool lengthChanged = false, file2Extended = false;
+    const Pos changed = ChangedRanges(j, lengthChanged, file2Extended);
+    if (changed > 0 || lengthChanged || file2Extended) {
+      // The file that is changed: file 2 only when it alone is left extended.
+      const std::string& name =
+          changed > 0 || lengthChanged ? j.Header.FileName1 : j.Header.FileName2;
+      const std::string question = std::string(texts::kRecoveryBefore) + name +
                                    texts::kRecoveryMiddle + std::to_string(changed) +
                                    texts::kRecoveryAfter;
       const TModalResult answer = P.MessageDlg(question, TMsgDlgButtons::YesNoCancel);

@@ -119,6 +119,30 @@ TEST_F(JournalTest, IntactOrMissingFilesAndRunningProgramsAreNotAsked) {
   EXPECT_EQ(ReadFile(Dir / "4.bin"), f1);
 }
 
+// Killed after the opening extended the shorter file 2 and before anything was
+// applied: the question names file 2, and Yes cuts it back.
+TEST_F(JournalTest, AnExtensionLeftBehindIsOfferedForTheExtendedFile) {
+  const Bytes f1 = Pattern(300), f2 = WithDiffs(Pattern(200), {10});
+  WriteFile(Dir / "1.bin", f1);
+  WriteFile(Dir / "2.bin", f2);
+  {
+    ComparisonState s;
+    Ui.Answers = {mrOk};
+    ASSERT_TRUE(ScanDifferences(s, Ui, Dir / "1.bin", Dir / "2.bin", 0));
+    ASSERT_EQ(FileSize(Dir / "2.bin"), 300);
+    Crash(s);
+  }
+  FakePrompts ui;
+  ui.Answers = {mrYes};
+  OfferRecovery(ui);
+  ASSERT_EQ(ui.Log.size(), 1u);
+  EXPECT_NE(ui.Log[0].Text.find(std::string(Dir / "2.bin") + "\r\nбыл изменён (участков: 0)"),
+            std::string::npos);
+  EXPECT_EQ(ReadFile(Dir / "2.bin"), f2);
+  EXPECT_EQ(ReadFile(Dir / "1.bin"), f1);
+  EXPECT_TRUE(Journals().empty());
+}
+
 // A range larger than a journal block goes to the journal in one record, by a click
 // as by a bulk command split over batches.
 TEST_F(JournalTest, LargeRangesAreRecoveredWhole) {
