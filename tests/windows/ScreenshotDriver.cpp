@@ -1,6 +1,6 @@
 // Takes a screenshot of the program as a user sees it after loading a sample pair
 // through the dialog and applying one range. Run under a display, e.g.
-//   xvfb-run -a build/default/tests/windows/mirvanta_screenshot window.png [start.png dialog.png]
+//   xvfb-run -a build/default/tests/windows/mirvanta_screenshot window.png [start.png dialog.png search.png]
 // The optional names also get the window at start and the file selection dialog.
 #include <QDir>
 #include <QLineEdit>
@@ -19,6 +19,7 @@
 #include "platform/qt/QtPrompts.h"
 #include "windows/Icon.h"
 #include "windows/MainModule.h"
+#include "windows/SearchWindow.h"
 #include "windows/PreModule.h"
 
 namespace {
@@ -90,6 +91,22 @@ int main(int argc, char** argv) {
 
   const QPixmap Shot = Grab(&Form1);
   if (!Shot.save(Out)) return 3;
+
+  // With a fourth name: ranges 3 to 6 selected, the search started over them, and
+  // the search window and the main window with its marks taken.
+  if (argc > 4) {
+    Form1.Pictures().SelectRange(2);
+    Form1.Pictures().ExtendSelection(5);
+    Form1.RangesChanged();
+    Form1.N_Search->trigger();
+    QTest::qWait(300);
+    if (!Form1.Search) return 4;
+    Form1.Search->AnswerClick(Reply::Absent);
+    QTest::qWait(300);
+    Grab(Form1.Search).save(QString::fromLocal8Bit(argv[4]));
+    Grab(&Form1).save(QString::fromLocal8Bit(argv[4]) + QStringLiteral(".main.png"));
+    Form1.Search->FinishClick();
+  }
   std::printf("%s: %dx%d, range 2 applied: %d\n", qPrintable(Out), Shot.width(), Shot.height(),
               State.Ranges[1].Applied ? 1 : 0);
   State.File1.CloseQuietly();
