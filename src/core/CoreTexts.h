@@ -25,6 +25,11 @@ inline constexpr const char* kReplacedBefore = "Файл '";
 inline constexpr const char* kReplacedAfter =
     "' был заменён или удалён другой программой после загрузки. Изменения в него не "
     "записаны; выгрузите файлы и загрузите их заново";
+inline constexpr const char* kJournalFailedBefore =
+    "Файлы не загружены: не удалось записать журнал для восстановления файлов в папку '";
+inline constexpr const char* kJournalFailedAfter = "': ";
+inline constexpr const char* kRecoveryFailedBefore = "Не удалось восстановить файл '";
+inline constexpr const char* kRecoveryFailedAfter = "' (журнал сохранён до следующего запуска): ";
 inline constexpr const char* kRecoveryBefore = "Работа программы была прервана, когда файл\r\n";
 inline constexpr const char* kRecoveryMiddle = "\r\nбыл изменён (участков: ";
 inline constexpr const char* kRecoveryAfter = "). Восстановить его исходное содержимое?";

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <random>
 
+#include "core/CoreTexts.h"
 #include "platform/EInOutError.h"
 
 namespace mirvanta {
@@ -135,6 +136,16 @@ std::string JournalFolder() {
 UndoJournal::~UndoJournal() { Abandon(); }
 
 void UndoJournal::Begin(const JournalHeader& H) {
+  try {
+    Create(H);
+  } catch (const EInOutError& e) {
+    // Without a journal nothing may change: say where it could not be written.
+    throw EInOutError(e.ErrorCode, std::string(texts::kJournalFailedBefore) + JournalFolder() +
+                                       texts::kJournalFailedAfter + e.what());
+  }
+}
+
+void UndoJournal::Create(const JournalHeader& H) {
   Abandon();
   const std::string folder = JournalFolder();
   MakeFolder(folder);

@@ -52,6 +52,7 @@ class UndoJournal {
   void Abandon() noexcept;
 
  private:
+  void Create(const JournalHeader& Header);
   void Flush();
 
   ByteFile File;

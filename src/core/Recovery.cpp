@@ -39,12 +39,13 @@ struct LockedFile {
   LockedFile& operator=(const LockedFile&) = delete;
 };
 
-// The file at Name, opened for writing, when it is still the journal's file. The
-// inode decides: a device number may change between boots.
-bool OpenSame(ByteFile& F, const std::string& Name, const ByteFile::Identity& Id) {
+// Opens the file at Name when it is still the journal's file (the inode decides: a
+// device number may change between boots); false when it is gone or another file.
+// A file that is there but cannot be opened raises EInOutError: its journal stays.
+bool OpenSame(ByteFile& F, const std::string& Name, const ByteFile::Identity& Id, bool Write) {
   ByteFile::Identity now;
   if (!IdentityAt(Name, now) || now.Inode != Id.Inode) return false;
-  if (!F.Open(Name)) return false;
+  if (!(Write ? F.Open(Name) : F.OpenReadOnly(Name))) RaiseLastOSError(F.LastOpenErrno());
   return F.Id().Inode == Id.Inode;
 }
 
@@ -53,12 +54,12 @@ bool OpenSame(ByteFile& F, const std::string& Name, const ByteFile::Identity& Id
 Pos ChangedRanges(const AbandonedJournal& J, bool& LengthChanged, bool& File2Extended) {
   LengthChanged = File2Extended = false;
   ByteFile f1;
-  if (!OpenSame(f1, J.Header.FileName1, J.Header.Id1)) return -1;
+  if (!OpenSame(f1, J.Header.FileName1, J.Header.Id1, false)) return -1;
   const Pos size1 = f1.Size();
   LengthChanged = size1 > J.Header.Length1;
   ByteFile f2;
   File2Extended =
-      OpenSame(f2, J.Header.FileName2, J.Header.Id2) && f2.Size() > J.Header.Length2;
+      OpenSame(f2, J.Header.FileName2, J.Header.Id2, false) && f2.Size() > J.Header.Length2;
   Pos changed = 0;
   std::vector<std::uint8_t> now;
   for (const AbandonedJournal::Span& s : J.Spans) {
@@ -81,7 +82,7 @@ Pos ChangedRanges(const AbandonedJournal& J, bool& LengthChanged, bool& File2Ext
 
 void RecoverJournal(const AbandonedJournal& J) {
   ByteFile f1;
-  if (OpenSame(f1, J.Header.FileName1, J.Header.Id1)) {
+  if (OpenSame(f1, J.Header.FileName1, J.Header.Id1, true)) {
     for (const AbandonedJournal::Span& s : J.Spans) {
       f1.Seek(s.Start);
       f1.WriteExact(s.Bytes.data(), static_cast<Pos>(s.Bytes.size()));
@@ -94,13 +95,17 @@ void RecoverJournal(const AbandonedJournal& J) {
     f1.Close();
   }
   ByteFile f2;
-  if (OpenSame(f2, J.Header.FileName2, J.Header.Id2) && f2.Size() > J.Header.Length2) {
+  if (OpenSame(f2, J.Header.FileName2, J.Header.Id2, true) && f2.Size() > J.Header.Length2) {
     f2.Seek(J.Header.Length2);
     f2.Truncate();
     f2.Sync();
     f2.Close();
   }
 }
+
+namespace {
+void OfferOne(Prompts& P, const AbandonedJournal& J);
+}  // namespace
 
 void OfferRecovery(Prompts& P) {
   const std::string folder = JournalFolder();
@@ -134,6 +139,19 @@ void OfferRecovery(Prompts& P) {
   });
   for (const Found& f : found) {
     const AbandonedJournal& j = f.Journal;
+    try {
+      OfferOne(P, j);
+    } catch (const EInOutError& e) {
+      throw EInOutError(e.ErrorCode, std::string(texts::kRecoveryFailedBefore) +
+                                         j.Header.FileName1 + texts::kRecoveryFailedAfter + e.what());
+    }
+  }
+}
+
+namespace {
+
+void OfferOne(Prompts& P, const AbandonedJournal& j) {
+  {
     bool lengthChanged = false, file2Extended = false;
     const Pos changed = ChangedRanges(j, lengthChanged, file2Extended);
     if (changed > 0 || lengthChanged || file2Extended) {
@@ -147,10 +165,12 @@ void OfferRecovery(Prompts& P) {
       if (answer == mrYes)
         RecoverJournal(j);
       else if (answer != mrNo)
-        continue;
+        return;
     }
     ::unlink(j.Path.c_str());
   }
 }
+
+}  // namespace
 
 }  // namespace mirvanta

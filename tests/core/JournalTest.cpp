@@ -143,6 +143,57 @@ TEST_F(JournalTest, AnExtensionLeftBehindIsOfferedForTheExtendedFile) {
   EXPECT_TRUE(Journals().empty());
 }
 
+// Without a place for the journal nothing is changed: the opening fails before the
+// extension, and the message names the folder.
+TEST_F(JournalTest, NoJournalNoChange) {
+  const Bytes f1 = Pattern(100), f2 = WithDiffs(Pattern(150), {3});
+  WriteFile(Dir / "1.bin", f1);
+  WriteFile(Dir / "2.bin", f2);
+  WriteFile(Dir / "plain", {});
+  ::setenv("XDG_STATE_HOME", (Dir / "plain").c_str(), 1);  // a file, not a folder
+  ComparisonState s;
+  Ui.Answers = {mrOk};
+  try {
+    ScanDifferences(s, Ui, Dir / "1.bin", Dir / "2.bin", 0);
+    ADD_FAILURE() << "loaded without a journal";
+  } catch (const EInOutError& e) {
+    EXPECT_NE(std::string(e.what()).find(Dir / "plain"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(ReadFile(Dir / "1.bin"), f1);
+  EXPECT_FALSE(s.File1.IsOpen());
+}
+
+// A file 1 that is there but cannot be written keeps its journal for the next start,
+// and the failure names it.
+TEST_F(JournalTest, UnwritableFile1KeepsItsJournal) {
+  const Bytes f1 = Pattern(100), f2 = WithDiffs(f1, {3, 60});
+  WriteFile(Dir / "1.bin", f1);
+  WriteFile(Dir / "2.bin", f2);
+  {
+    ComparisonState s;
+    ASSERT_TRUE(ScanDifferences(s, Ui, Dir / "1.bin", Dir / "2.bin", 0));
+    ToggleAllRanges(s);
+    Crash(s);
+  }
+  if (std::system(("chattr +i '" + std::string(Dir / "1.bin") + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "no immutable attribute here";
+  FakePrompts ui;
+  ui.Answers = {mrYes};
+  try {
+    OfferRecovery(ui);
+    ADD_FAILURE() << "no error";
+  } catch (const EInOutError& e) {
+    EXPECT_NE(std::string(e.what()).find(Dir / "1.bin"), std::string::npos) << e.what();
+  }
+  std::system(("chattr -i '" + std::string(Dir / "1.bin") + "'").c_str());
+  EXPECT_EQ(Journals().size(), 1u);
+  FakePrompts again;
+  again.Answers = {mrYes};
+  OfferRecovery(again);
+  EXPECT_EQ(ReadFile(Dir / "1.bin"), f1);
+  EXPECT_TRUE(Journals().empty());
+}
+
 // A range larger than a journal block goes to the journal in one record, by a click
 // as by a bulk command split over batches.
 TEST_F(JournalTest, LargeRangesAreRecoveredWhole) {
