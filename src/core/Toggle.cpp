@@ -158,6 +158,7 @@ class BulkWriter {
     for (const Block& b : Batch) {
       std::uint8_t* result = Result.data() + at;
       ReadFile2(S, b.Begin, result, b.End - b.Begin);
+      KeepFile1Between(b, result);
       Pos from = -1, to = -1, ranges = 0, only = -1;
       for (Pos i = b.FirstRange; i <= b.LastRange; ++i) {
         const TRange& r = At(i);
@@ -183,6 +184,36 @@ class BulkWriter {
       at += b.End - b.Begin;
     }
     if (journaled) S.Journal.Sync();
+  }
+
+  // The bytes between the ranges of block B stay file 1's own: equal to file 2's as
+  // loaded, but file 2 may have been changed there since, and such a byte is neither
+  // a range's nor in the journal. Read only when the block has such bytes.
+  void KeepFile1Between(const Block& B, std::uint8_t* Result) {
+    Pos covered = B.Begin;
+    bool between = false;
+    for (Pos i = B.FirstRange; i <= B.LastRange && !between; ++i) {
+      const Piece p = PieceOf(At(i), B.Begin, B.End);
+      if (p.To <= p.From) continue;
+      between = p.From > covered;
+      covered = p.To;
+    }
+    if (!between && covered >= B.End) return;
+    Current.resize(static_cast<std::size_t>(B.End - B.Begin));
+    S.File1.Seek(B.Begin);
+    S.File1.ReadExact(Current.data(), B.End - B.Begin);
+    covered = B.Begin;
+    const auto keep = [&](Pos From, Pos To) {
+      if (To > From)
+        std::copy(Current.data() + (From - B.Begin), Current.data() + (To - B.Begin), Result + (From - B.Begin));
+    };
+    for (Pos i = B.FirstRange; i <= B.LastRange; ++i) {
+      const Piece p = PieceOf(At(i), B.Begin, B.End);
+      if (p.To <= p.From) continue;
+      keep(covered, p.From);
+      covered = p.To;
+    }
+    keep(covered, B.End);
   }
 
   // The originals of [From, To) within block B: straight from the store when they are
@@ -239,7 +270,7 @@ class BulkWriter {
   Pos Next = 0;      // the next range that may need writing
   Pos ResumeAt = 0;  // within it, where the previous batch stopped
   std::vector<Block> Batch;
-  std::vector<std::uint8_t> Result, Original;
+  std::vector<std::uint8_t> Result, Original, Current;
 };
 
 template <class Want>
