@@ -278,5 +278,53 @@ TEST(BulkModel, RandomCommandsAndFaultsKeepFile1Recoverable) {
   EXPECT_EQ(OpenFdCount(), fds);
 }
 
+// A range longer than a batch, with the largest tolerance, in sparse files: a failure
+// in its second batch leaves it torn, and each later command or the recovery puts
+// back the whole of it.
+TEST(BulkModel, RangeSplitOverBatchesFailsInItsSecondBatch) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "state");
+  const char* oldState = std::getenv("XDG_STATE_HOME");
+  const std::string keep = oldState ? oldState : "";
+  ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
+  const Pos n = Pos{40} << 20;
+  Bytes f1(static_cast<std::size_t>(n), 0), f2 = f1;
+  for (Pos at = Pos{1} << 20; at < Pos{35} << 20; at += 900 << 10) f2[static_cast<std::size_t>(at)] = 0x11;
+  f2[static_cast<std::size_t>(Pos{39} << 20)] = 0x22;
+  WriteFile(dir / "1.bin", f1);
+  WriteFile(dir / "2.bin", f2);
+  {
+    ComparisonState s;
+    FakePrompts ui;
+    ASSERT_TRUE(ScanDifferences(s, ui, dir / "1.bin", dir / "2.bin", 999998));
+    ASSERT_EQ(s.LastRange, 1);
+    ASSERT_GT(s.Ranges[0].Length, Pos{32} << 20);
+    int writes = 0;
+    {
+      FaultHookGuard hook([&](ByteFile::Op op, const ByteFile& f) {
+        return op == ByteFile::Op::Write && &f == &s.File1 && ++writes == 2 ? EIO : 0;
+      });
+      EXPECT_NE(RaisedCode([&] { ToggleAllRanges(s); }), -1);
+    }
+    EXPECT_TRUE(s.Ranges[0].Torn);
+    EXPECT_FALSE(s.Ranges[0].Applied);
+    EXPECT_FALSE(s.Ranges[1].Applied || s.Ranges[1].Torn);
+    Bytes now = ReadFile(dir / "1.bin");
+    EXPECT_EQ(now[static_cast<std::size_t>(Pos{1} << 20)], 0x11) << "the first batch was written";
+    RestoreAllRanges(s);
+    EXPECT_EQ(ReadFile(dir / "1.bin"), f1);
+    ToggleAllRanges(s);
+    EXPECT_EQ(ReadFile(dir / "1.bin"), f2);
+    s.Journal.Abandon();  // killed
+    s.File1.CloseQuietly();
+    s.File2.CloseQuietly();
+  }
+  FakePrompts next;
+  next.Answers = {mrYes};
+  OfferRecovery(next);
+  EXPECT_EQ(ReadFile(dir / "1.bin"), f1);
+  oldState ? ::setenv("XDG_STATE_HOME", keep.c_str(), 1) : ::unsetenv("XDG_STATE_HOME");
+}
+
 }  // namespace
 }  // namespace mirvanta::test
