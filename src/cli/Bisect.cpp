@@ -127,7 +127,7 @@ class Bisection {
     header.Id1 = S.Id1;
     header.Id2 = S.Id2;
     header.Length1 = Size1;
-    header.Length2 = Size2;
+    header.Length2 = -1;  // file 2 is never changed, so never cut
     header.CreatedNs = static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(
             std::chrono::system_clock::now().time_since_epoch())

@@ -177,6 +177,7 @@ void UndoJournal::Create(const JournalHeader& H) {
     File.WriteExact(head.data(), static_cast<Pos>(head.size()));
     End = static_cast<Pos>(head.size());
     File.Sync();
+    Durable = End;
     // Complete and locked before it shows under a name that recovery looks at.
     Name = folder + "/" + stem + kSuffix;
     if (::rename(temp.c_str(), Name.c_str()) != 0) RaiseLastOSError(errno);
@@ -236,10 +237,13 @@ void UndoJournal::Sync() {
   try {
     Flush();
     File.Sync();
+    Durable = End;
   } catch (...) {
-    // A record half on disk is cut off at the next recovery by its checksum; what
-    // follows it must not be appended after it.
+    // What was written since the last sync may be lost on the disk even though it
+    // reads back whole (a failed sync leaves its pages clean): the next record goes
+    // where it began, never behind a hole that would end the journal at recovery.
     Pending.clear();
+    End = Durable;
     try {
       File.Seek(End);
       File.Truncate();
@@ -263,7 +267,7 @@ void UndoJournal::Abandon() noexcept {
   File.CloseQuietly();
   Name.clear();
   Pending.clear();
-  End = 0;
+  End = Durable = 0;
 }
 
 bool ReadJournal(const std::string& Path, AbandonedJournal& Out) {

@@ -22,7 +22,7 @@ std::string JournalFolder();
 struct JournalHeader {
   std::string FileName1, FileName2;
   ByteFile::Identity Id1, Id2;
-  Pos Length1 = 0, Length2 = 0;  // before any extension
+  Pos Length1 = 0, Length2 = 0;  // before any extension; Length2 -1: file 2 is not extended
   std::uint64_t CreatedNs = 0;
 };
 
@@ -58,6 +58,7 @@ class UndoJournal {
   ByteFile File;
   std::string Name;
   Pos End = 0;
+  Pos Durable = 0;  // End as of the last successful sync
   std::vector<std::uint8_t> Pending;
 };
 

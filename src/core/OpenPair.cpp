@@ -76,7 +76,8 @@ bool OpenFilePair(ComparisonState& S, Prompts& P, const std::string& Edit1Text,
     S.Id1 = header.Id1 = S.File1.Id();
     S.Id2 = header.Id2 = S.File2.Id();
     header.Length1 = size1;
-    header.Length2 = size2;
+    // Only what this opening extends is ever cut back: file 2 may grow meanwhile.
+    header.Length2 = S.SizeDelta > 0 ? size2 : -1;
     header.CreatedNs = static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(
             std::chrono::system_clock::now().time_since_epoch())

@@ -58,8 +58,8 @@ Pos ChangedRanges(const AbandonedJournal& J, bool& LengthChanged, bool& File2Ext
   const Pos size1 = f1.Size();
   LengthChanged = size1 > J.Header.Length1;
   ByteFile f2;
-  File2Extended =
-      OpenSame(f2, J.Header.FileName2, J.Header.Id2, false) && f2.Size() > J.Header.Length2;
+  File2Extended = J.Header.Length2 >= 0 &&
+                  OpenSame(f2, J.Header.FileName2, J.Header.Id2, false) && f2.Size() > J.Header.Length2;
   Pos changed = 0;
   std::vector<std::uint8_t> now;
   for (const AbandonedJournal::Span& s : J.Spans) {
@@ -94,8 +94,10 @@ void RecoverJournal(const AbandonedJournal& J) {
     f1.Sync();
     f1.Close();
   }
+  // File 2 is opened for writing only when it must be cut: it may be read-only.
   ByteFile f2;
-  if (OpenSame(f2, J.Header.FileName2, J.Header.Id2, true) && f2.Size() > J.Header.Length2) {
+  if (J.Header.Length2 >= 0 && OpenSame(f2, J.Header.FileName2, J.Header.Id2, false) &&
+      f2.Size() > J.Header.Length2 && OpenSame(f2, J.Header.FileName2, J.Header.Id2, true)) {
     f2.Seek(J.Header.Length2);
     f2.Truncate();
     f2.Sync();

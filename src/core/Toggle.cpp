@@ -158,6 +158,8 @@ class BulkWriter {
     for (const Block& b : Batch) {
       std::uint8_t* result = Result.data() + at;
       ReadFile2(S, b.Begin, result, b.End - b.Begin);
+      const bool between = ReadFile1Between(b);
+      Pos covered = b.Begin;
       Pos from = -1, to = -1, ranges = 0, only = -1;
       for (Pos i = b.FirstRange; i <= b.LastRange; ++i) {
         const TRange& r = At(i);
@@ -166,6 +168,8 @@ class BulkWriter {
           throw ERangeError();
         const Piece p = PieceOf(r, b.Begin, b.End);
         if (p.To <= p.From) continue;
+        if (between) KeepFile1(b, result, covered, p.From);
+        covered = p.To;
         const bool want = Wanted(i);
         if (!want) {
           const std::uint8_t* saved = S.Buffer1.data() + r.StoreOffset + (p.From - r.Start);
@@ -176,6 +180,7 @@ class BulkWriter {
           only = ranges++ == 0 ? i : -1;
         }
       }
+      if (between) KeepFile1(b, result, covered, b.End);
       if (from >= 0) {
         JournalSpan(b, result, from, to, ranges, only);
         journaled = true;
@@ -183,6 +188,22 @@ class BulkWriter {
       at += b.End - b.Begin;
     }
     if (journaled) S.Journal.Sync();
+  }
+
+  // The bytes between the ranges of block B stay file 1's own: equal to file 2's as
+  // loaded, but file 2 may have been changed there since, and such a byte is neither
+  // a range's nor in the journal. False when the block is all one range's.
+  bool ReadFile1Between(const Block& B) {
+    const TRange& first = At(B.FirstRange);
+    if (B.FirstRange == B.LastRange && first.Start <= B.Begin && first.Start + first.Length >= B.End)
+      return false;
+    Current.resize(static_cast<std::size_t>(B.End - B.Begin));
+    S.File1.Seek(B.Begin);
+    S.File1.ReadExact(Current.data(), B.End - B.Begin);
+    return true;
+  }
+  void KeepFile1(const Block& B, std::uint8_t* Result, Pos From, Pos To) {
+    for (Pos k = From; k < To; ++k) Result[k - B.Begin] = Current[static_cast<std::size_t>(k - B.Begin)];
   }
 
   // The originals of [From, To) within block B: straight from the store when they are
@@ -239,7 +260,7 @@ class BulkWriter {
   Pos Next = 0;      // the next range that may need writing
   Pos ResumeAt = 0;  // within it, where the previous batch stopped
   std::vector<Block> Batch;
-  std::vector<std::uint8_t> Result, Original;
+  std::vector<std::uint8_t> Result, Original, Current;
 };
 
 template <class Want>

@@ -247,6 +247,78 @@ TEST_F(JournalTest, ReplacedFile1IsRefusedBeforeAnyWrite) {
   EXPECT_THROW(CheckPairOnDisk(s), EInOutError);
 }
 
+// A failed sync of the journal may leave its unsynced pages lost on the disk while
+// they still read back whole: a record appended after them, whose range was then
+// written, must not sit behind that hole, which ends the journal for the recovery.
+TEST_F(JournalTest, RecordsAfterAFailedSyncAreRecovered) {
+  const Bytes f1 = Pattern(64), f2 = WithDiffs(f1, {3, 40});
+  WriteFile(Dir / "1.bin", f1);
+  WriteFile(Dir / "2.bin", f2);
+  ComparisonState s;
+  ASSERT_TRUE(ScanDifferences(s, Ui, Dir / "1.bin", Dir / "2.bin", 0));
+  const std::string journal = s.Journal.Path();
+  const Pos synced = FileSize(journal);
+  {
+    FaultHookGuard hook([&](ByteFile::Op op, const ByteFile& f) {
+      return op == ByteFile::Op::Sync && &f != &s.File1 && &f != &s.File2 ? EIO : 0;
+    });
+    EXPECT_NE(RaisedCode([&] { ToggleRange(s, 0); }), -1);
+  }
+  EXPECT_EQ(ReadFile(Dir / "1.bin"), f1);
+  // The disk after such a failure and a crash: zeros where the lost pages were.
+  if (FileSize(journal) > synced) {
+    std::fstream f(journal, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(synced);
+    const std::string zeros(static_cast<std::size_t>(FileSize(journal) - synced), '\0');
+    f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+  }
+  ToggleRange(s, 1);
+  ASSERT_NE(ReadFile(Dir / "1.bin"), f1);
+  Crash(s);
+  FakePrompts ui;
+  ui.Answers = {mrYes};
+  OfferRecovery(ui);
+  EXPECT_EQ(ui.Log.size(), 1u);
+  EXPECT_EQ(ReadFile(Dir / "1.bin"), f1);
+  EXPECT_TRUE(Journals().empty());
+}
+
+// The recovery cuts back only what the opening extended: a file 2 that grew since
+// (another program appended to it) keeps its bytes, and one that needs no cut is not
+// opened for writing, so a file 2 that cannot be written (the command line's is only
+// read) does not fail the recovery of file 1.
+TEST_F(JournalTest, RecoveryCutsOnlyWhatTheOpeningExtended) {
+  for (const bool extended2 : {false, true}) {
+    SCOPED_TRACE(extended2 ? "file 2 extended and cut back" : "file 2 never extended");
+    const Bytes f1 = Pattern(3000), f2 = WithDiffs(Pattern(extended2 ? 2500 : 3000), {10, 2000});
+    WriteFile(Dir / "1.bin", f1);
+    WriteFile(Dir / "2.bin", f2);
+    {
+      ComparisonState s;
+      Ui.Answers = {mrOk};
+      ASSERT_TRUE(ScanDifferences(s, Ui, Dir / "1.bin", Dir / "2.bin", 0));
+      ToggleAllRanges(s);
+      if (extended2) RestoreFileLength(s);
+      Crash(s);
+    }
+    ASSERT_EQ(ReadFile(Dir / "2.bin"), f2);
+    Bytes grown2 = f2;
+    if (!extended2) {
+      grown2.insert(grown2.end(), {7, 7, 7});
+      WriteFile(Dir / "2.bin", grown2);
+    }
+    const bool immutable =
+        std::system(("chattr +i '" + std::string(Dir / "2.bin") + "' 2>/dev/null").c_str()) == 0;
+    FakePrompts ui;
+    ui.Answers = {mrYes};
+    EXPECT_EQ(RaisedCode([&] { OfferRecovery(ui); }), -1);
+    if (immutable) std::system(("chattr -i '" + std::string(Dir / "2.bin") + "'").c_str());
+    EXPECT_EQ(ReadFile(Dir / "1.bin"), f1);
+    EXPECT_EQ(ReadFile(Dir / "2.bin"), grown2);
+    EXPECT_TRUE(Journals().empty());
+  }
+}
+
 // A child process runs a session and is killed before its Nth change of a file (a
 // write, a cut or a sync, the journal's included), for every N until the session
 // ends by itself; each time the next start's recovery gives both files back exactly.

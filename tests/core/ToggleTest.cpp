@@ -115,6 +115,29 @@ TEST_F(ToggleTest, BulkCommands) {
   EXPECT_EQ(ReadFile(P1), F1);
 }
 
+// A bulk command writes close ranges as one block: a byte between them that another
+// program changed in file 2 meanwhile must not be carried into file 1, nor taken for
+// file 1's original by the journal.
+TEST_F(ToggleTest, BulkCommandsLeaveTheBytesBetweenRangesAlone) {
+  Bytes now2 = F2;
+  now2[10] ^= 0x77;
+  now2[30] ^= 0x77;
+  WriteFile(P2, now2);
+  ApplyRangeSet(S, {0, 1, 0, 0});
+  ExpectFile1(now2);
+  ToggleAllRanges(S);
+  ExpectFile1(now2);
+  RestoreAllRanges(S);
+  EXPECT_EQ(ReadFile(P1), F1);
+  ToggleAllRanges(S);
+  S.Journal.Abandon();  // killed
+  S.File1.CloseQuietly();
+  S.File2.CloseQuietly();
+  Ui.Answers = {mrYes};
+  OfferRecovery(Ui);
+  EXPECT_EQ(ReadFile(P1), F1);
+}
+
 TEST(ToggleWithoutPair, BulkCommandsDoNothing) {
   ComparisonState s;
   RestoreAllRanges(s);
