@@ -6,6 +6,11 @@
 
 namespace mirvanta {
 
+// The file this pair's opening extended (file 2 when SizeDelta > 0, else file 1), and
+// its length before the extension (-1 when the lengths were equal).
+ByteFile& ExtendedFile(ComparisonState& S);
+Pos LengthBeforeExtension(const ComparisonState& S);
+
 // "При загрузке в программу файл '<name>' был увеличен в размере. ..." for the
 // file this pair's opening extended (file 2 when SizeDelta > 0, else file 1).
 std::string ExtendedFileQuestion(const ComparisonState& S);

@@ -1,19 +1,18 @@
 #include "core/Journal.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
 #include "core/CoreTexts.h"
 #include "platform/EInOutError.h"
+#include "platform/PathText.h"
 
 namespace mirvanta {
 
@@ -21,8 +20,6 @@ namespace {
 
 constexpr char kMagic[4] = {'M', 'V', 'J', '1'};
 constexpr char kRecord = 'R';
-constexpr const char* kSuffix = ".journal";
-constexpr const char* kTempPrefix = ".new-";
 // Below this much pending the bytes wait for the sync; above, they go out at once so
 // a bulk command's journal never sits in memory twice over.
 constexpr std::size_t kFlushAt = std::size_t{8} << 20;
@@ -119,11 +116,6 @@ void SyncFolder(const std::string& Folder) {
   if (rc != 0 && err != EINVAL) RaiseLastOSError(err);
 }
 
-std::string Parent(const std::string& Path) {
-  const auto slash = Path.find_last_of('/');
-  return slash == 0 ? "/" : Path.substr(0, slash);
-}
-
 }  // namespace
 
 std::string JournalFolder() {
@@ -151,7 +143,7 @@ void UndoJournal::Create(const JournalHeader& H) {
   MakeFolder(folder);
   std::random_device entropy;
   const std::string stem = std::to_string(::getpid()) + "-" + std::to_string(entropy());
-  const std::string temp = folder + "/" + kTempPrefix + stem;
+  const std::string temp = folder + "/" + kJournalTempPrefix + stem;
   const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) RaiseLastOSError(errno);
   ::close(fd);
@@ -179,7 +171,7 @@ void UndoJournal::Create(const JournalHeader& H) {
     File.Sync();
     Durable = End;
     // Complete and locked before it shows under a name that recovery looks at.
-    Name = folder + "/" + stem + kSuffix;
+    Name = folder + "/" + stem + kJournalSuffix;
     if (::rename(temp.c_str(), Name.c_str()) != 0) RaiseLastOSError(errno);
     SyncFolder(folder);
   } catch (...) {
@@ -193,35 +185,27 @@ void UndoJournal::Create(const JournalHeader& H) {
 
 void UndoJournal::Add(Pos Start, const std::uint8_t* Original, Pos Count, Pos Ranges) {
   if (!Active() || Count <= 0) return;
-  if (static_cast<std::size_t>(Count) >= kFlushAt) {
-    // A large record goes out from the caller's bytes, never copied whole.
-    Flush();
-    std::vector<std::uint8_t> head;
-    head.push_back(static_cast<std::uint8_t>(kRecord));
-    Put<std::int64_t>(head, Start);
-    Put<std::int64_t>(head, Count);
-    Put<std::int64_t>(head, Ranges);
-    const std::uint64_t sum = Checksum(Checksum(0, head.data(), head.size()), Original,
-                                       static_cast<std::size_t>(Count));
-    std::vector<std::uint8_t> tail;
-    Put<std::uint64_t>(tail, sum);
-    File.Seek(End);
-    File.WriteExact(head.data(), static_cast<Pos>(head.size()));
-    File.WriteExact(Original, Count);
-    File.WriteExact(tail.data(), static_cast<Pos>(tail.size()));
-    End += static_cast<Pos>(head.size()) + Count + static_cast<Pos>(tail.size());
+  std::uint8_t head[kRecordHead];
+  head[0] = static_cast<std::uint8_t>(kRecord);
+  const std::int64_t fields[3] = {Start, Count, Ranges};
+  std::memcpy(head + 1, fields, sizeof fields);
+  const std::uint64_t sum =
+      Checksum(Checksum(0, head, kRecordHead), Original, static_cast<std::size_t>(Count));
+  const auto* tail = reinterpret_cast<const std::uint8_t*>(&sum);
+  if (static_cast<std::size_t>(Count) < kFlushAt) {
+    Pending.insert(Pending.end(), head, head + kRecordHead);
+    Pending.insert(Pending.end(), Original, Original + Count);
+    Pending.insert(Pending.end(), tail, tail + sizeof sum);
+    if (Pending.size() >= kFlushAt) Flush();
     return;
   }
-  const std::size_t at = Pending.size();
-  Pending.push_back(static_cast<std::uint8_t>(kRecord));
-  Put<std::int64_t>(Pending, Start);
-  Put<std::int64_t>(Pending, Count);
-  Put<std::int64_t>(Pending, Ranges);
-  Pending.insert(Pending.end(), Original, Original + Count);
-  const std::uint64_t sum = Checksum(Checksum(0, Pending.data() + at, kRecordHead),
-                                     Pending.data() + at + kRecordHead, static_cast<std::size_t>(Count));
-  Put<std::uint64_t>(Pending, sum);
-  if (Pending.size() >= kFlushAt) Flush();
+  // A large record goes out from the caller's bytes, never copied whole.
+  Flush();
+  File.Seek(End);
+  File.WriteExact(head, kRecordHead);
+  File.WriteExact(Original, Count);
+  File.WriteExact(tail, sizeof sum);
+  End += static_cast<Pos>(kRecordHead + sizeof sum) + Count;
 }
 
 void UndoJournal::Flush() {
@@ -257,7 +241,7 @@ void UndoJournal::Remove() noexcept {
   if (!Active()) return;
   ::unlink(Name.c_str());
   try {
-    SyncFolder(Parent(Name));
+    SyncFolder(ExtractFileDir(Name));
   } catch (...) {
   }
   Abandon();
@@ -270,19 +254,22 @@ void UndoJournal::Abandon() noexcept {
   End = Durable = 0;
 }
 
-bool ReadJournal(const std::string& Path, AbandonedJournal& Out) {
+bool ReadJournal(const std::string& Path, AbandonedJournal& Out, bool Records) {
   ByteFile f;
   if (!f.OpenReadOnly(Path)) return false;
   const Pos size = f.Size();
-  if (size < 12) return false;
-  std::vector<std::uint8_t> all(static_cast<std::size_t>(size));
+  if (size < 16) return false;
+  // The header alone first: its length is in its first 8 bytes.
+  std::vector<std::uint8_t>& all = Out.Bytes;
+  all.resize(8);
   f.Seek(0);
-  f.ReadExact(all.data(), size);
-  if (std::memcmp(all.data(), kMagic, 4) != 0) return false;
-  Reader r{all.data() + 4, all.size() - 4};
+  f.ReadExact(all.data(), 8);
+  Reader r{all.data() + 4, 4};
   const auto headLen = r.Get<std::uint32_t>();
-  if (!r.Ok || headLen + 8u > r.Left) return false;
-  const std::uint8_t* payload = r.P;
+  if (std::memcmp(all.data(), kMagic, 4) != 0 || 16 + Pos{headLen} > size) return false;
+  all.resize(static_cast<std::size_t>(Records ? size : 16 + Pos{headLen}));
+  f.ReadExact(all.data() + 8, static_cast<Pos>(all.size()) - 8);
+  const std::uint8_t* payload = all.data() + 8;
   Reader h{payload, headLen};
   JournalHeader& H = Out.Header;
   H.CreatedNs = h.Get<std::uint64_t>();
@@ -294,8 +281,7 @@ bool ReadJournal(const std::string& Path, AbandonedJournal& Out) {
   H.Id2.Device = h.Get<std::uint64_t>();
   H.Id2.Inode = h.Get<std::uint64_t>();
   H.FileName2 = h.Name();
-  r.P += headLen;
-  r.Left -= headLen;
+  r = Reader{payload + headLen, all.size() - 8 - headLen};
   const auto sum = r.Get<std::uint64_t>();
   if (!h.Ok || sum != Checksum(0, payload, headLen)) return false;
   Out.Path = Path;
@@ -315,7 +301,7 @@ bool ReadJournal(const std::string& Path, AbandonedJournal& Out) {
     const std::uint64_t sum =
         Checksum(Checksum(0, rec, kRecordHead), bytes, static_cast<std::size_t>(count));
     if (r.Get<std::uint64_t>() != sum) break;
-    Out.Spans.push_back({start, ranges, std::vector<std::uint8_t>(bytes, bytes + count)});
+    Out.Spans.push_back({start, ranges, static_cast<std::size_t>(bytes - all.data()), count});
   }
   return true;
 }

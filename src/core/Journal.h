@@ -17,6 +17,9 @@ class Prompts;
 
 // $XDG_STATE_HOME/mirvanta (default ~/.local/state/mirvanta).
 std::string JournalFolder();
+// A journal's name ends so; a journal being made starts so, until it is complete.
+inline constexpr const char* kJournalSuffix = ".journal";
+inline constexpr const char* kJournalTempPrefix = ".new-";
 
 // What a journal's header records of the pair at its opening.
 struct JournalHeader {
@@ -66,16 +69,20 @@ class UndoJournal {
 struct AbandonedJournal {
   std::string Path;
   JournalHeader Header;
+  // The file as read; each record's original bytes are a stretch of it.
+  std::vector<std::uint8_t> Bytes;
   struct Span {
     Pos Start = 0, Ranges = 0;
-    std::vector<std::uint8_t> Bytes;
+    std::size_t Offset = 0;
+    Pos Count = 0;
   };
   std::vector<Span> Spans;
+  const std::uint8_t* Original(const Span& S) const { return Bytes.data() + S.Offset; }
 };
 
-// Reads a journal's header and every complete record; false when the file is not
-// a journal (or its header is torn).
-bool ReadJournal(const std::string& Path, AbandonedJournal& Out);
+// Reads a journal's header and, with Records, every complete record; false when the
+// file is not a journal (or its header is torn).
+bool ReadJournal(const std::string& Path, AbandonedJournal& Out, bool Records = true);
 
 // At start: every abandoned journal whose file 1 still differs from its original is
 // offered for recovery (Yes: put it back and remove the journal; No: remove it;

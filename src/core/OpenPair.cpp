@@ -102,9 +102,16 @@ bool OpenFilePair(ComparisonState& S, Prompts& P, const std::string& Edit1Text,
   return true;
 }
 
+ByteFile& ExtendedFile(ComparisonState& S) { return S.SizeDelta > 0 ? S.File2 : S.File1; }
+
+Pos LengthBeforeExtension(const ComparisonState& S) {
+  if (S.SizeDelta == 0) return -1;
+  return S.FileLength - (S.SizeDelta > 0 ? S.SizeDelta : -S.SizeDelta);
+}
+
 void RestoreFileLength(ComparisonState& S) {
-  ByteFile& extended = S.SizeDelta > 0 ? S.File2 : S.File1;
-  extended.Seek(S.FileLength - (S.SizeDelta > 0 ? S.SizeDelta : -S.SizeDelta));
+  ByteFile& extended = ExtendedFile(S);
+  extended.Seek(LengthBeforeExtension(S));
   extended.Truncate();
   extended.Sync();
 }
@@ -115,9 +122,9 @@ std::string ExtendedFileQuestion(const ComparisonState& S) {
 }
 
 void AbandonOpening(ComparisonState& S, Pos OriginalLength) noexcept {
-  bool extendedStill = OriginalLength >= 0;
-  if (OriginalLength >= 0) {
-    ByteFile& extended = S.SizeDelta > 0 ? S.File2 : S.File1;
+  bool undone = OriginalLength < 0;
+  if (!undone) {
+    ByteFile& extended = ExtendedFile(S);
     try {
       // Only ever shortens: a file another program cut meanwhile is not grown again.
       if (extended.IsOpen() && extended.Size() > OriginalLength) {
@@ -125,14 +132,14 @@ void AbandonOpening(ComparisonState& S, Pos OriginalLength) noexcept {
         extended.Truncate();
         extended.Sync();
       }
-      extendedStill = false;
+      undone = true;
     } catch (...) {
     }
   }
   S.File1.CloseQuietly();
   S.File2.CloseQuietly();
-  // Nothing of the pair is changed any more (or the journal keeps what is left).
-  if (OriginalLength < 0 || !extendedStill) S.Journal.Remove();
+  // Nothing of the pair is changed any more; otherwise the journal keeps what is left.
+  if (undone) S.Journal.Remove();
   S.Journal.Abandon();
 }
 

@@ -18,10 +18,6 @@ namespace mirvanta {
 
 namespace {
 
-bool EndsWith(const std::string& S, const std::string& Tail) {
-  return S.size() >= Tail.size() && S.compare(S.size() - Tail.size(), Tail.size(), Tail) == 0;
-}
-
 // An open, locked journal file: the lock is ours only while its program is gone.
 struct LockedFile {
   int Fd = -1;
@@ -63,7 +59,7 @@ Pos ChangedRanges(const AbandonedJournal& J, bool& LengthChanged, bool& File2Ext
   Pos changed = 0;
   std::vector<std::uint8_t> now;
   for (const AbandonedJournal::Span& s : J.Spans) {
-    const Pos n = static_cast<Pos>(s.Bytes.size());
+    const Pos n = s.Count;
     // Bytes past the original length are cut off anyway.
     const Pos inFile = std::min(n, std::max<Pos>(0, std::min(size1, J.Header.Length1) - s.Start));
     bool differs = inFile < n && LengthChanged;
@@ -71,7 +67,7 @@ Pos ChangedRanges(const AbandonedJournal& J, bool& LengthChanged, bool& File2Ext
       now.resize(static_cast<std::size_t>(inFile));
       f1.Seek(s.Start);
       f1.ReadExact(now.data(), inFile);
-      differs = differs || !std::equal(now.begin(), now.end(), s.Bytes.begin());
+      differs = differs || !std::equal(now.begin(), now.end(), J.Original(s));
     }
     if (differs) changed += s.Ranges;
   }
@@ -85,7 +81,7 @@ void RecoverJournal(const AbandonedJournal& J) {
   if (OpenSame(f1, J.Header.FileName1, J.Header.Id1, true)) {
     for (const AbandonedJournal::Span& s : J.Spans) {
       f1.Seek(s.Start);
-      f1.WriteExact(s.Bytes.data(), static_cast<Pos>(s.Bytes.size()));
+      f1.WriteExact(J.Original(s), s.Count);
     }
     if (f1.Size() > J.Header.Length1) {
       f1.Seek(J.Header.Length1);
@@ -106,41 +102,64 @@ void RecoverJournal(const AbandonedJournal& J) {
 }
 
 namespace {
-void OfferOne(Prompts& P, const AbandonedJournal& J);
+
+// Asks about one journal whose file is still changed, and does what was answered;
+// removes it when there is nothing to ask.
+void OfferOne(Prompts& P, const AbandonedJournal& J) {
+  bool lengthChanged = false, file2Extended = false;
+  const Pos changed = ChangedRanges(J, lengthChanged, file2Extended);
+  if (changed > 0 || lengthChanged || file2Extended) {
+    // The file that is changed: file 2 only when it alone is left extended.
+    const std::string& name = changed > 0 || lengthChanged ? J.Header.FileName1 : J.Header.FileName2;
+    const std::string question = std::string(texts::kRecoveryBefore) + name +
+                                 texts::kRecoveryMiddle + std::to_string(changed) +
+                                 texts::kRecoveryAfter;
+    const TModalResult answer = P.MessageDlg(question, TMsgDlgButtons::YesNoCancel);
+    if (answer == mrYes)
+      RecoverJournal(J);
+    else if (answer != mrNo)
+      return;
+  }
+  ::unlink(J.Path.c_str());
+}
+
 }  // namespace
 
 void OfferRecovery(Prompts& P) {
   const std::string folder = JournalFolder();
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
   if (!dir) return;
+  // Locked while examined; only headers are read here, so that one journal at a
+  // time is in memory below.
   struct Found {
     std::unique_ptr<LockedFile> Lock;
-    AbandonedJournal Journal;
+    std::string Path;
+    std::uint64_t CreatedNs = 0;
   };
   std::vector<Found> found;
   while (const dirent* e = ::readdir(dir.get())) {
     const std::string name = e->d_name;
     const std::string path = folder + "/" + name;
-    if (name.rfind(".new-", 0) == 0) {
+    if (name.starts_with(kJournalTempPrefix)) {
       // A journal whose program died while creating it: nothing was changed yet.
       LockedFile lock(path);
       if (lock.Fd >= 0) ::unlink(path.c_str());
       continue;
     }
-    if (!EndsWith(name, ".journal")) continue;
+    if (!name.ends_with(kJournalSuffix)) continue;
     auto lock = std::make_unique<LockedFile>(path);
     if (lock->Fd < 0) continue;  // its program still runs
-    Found f{std::move(lock), {}};
-    if (!ReadJournal(path, f.Journal)) continue;
-    found.push_back(std::move(f));
+    AbandonedJournal header;
+    if (!ReadJournal(path, header, false)) continue;
+    found.push_back({std::move(lock), path, header.Header.CreatedNs});
   }
   // The newest first: an older journal of the same file holds the older originals,
   // which must be written last.
-  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-    return a.Journal.Header.CreatedNs > b.Journal.Header.CreatedNs;
-  });
+  std::sort(found.begin(), found.end(),
+            [](const Found& a, const Found& b) { return a.CreatedNs > b.CreatedNs; });
   for (const Found& f : found) {
-    const AbandonedJournal& j = f.Journal;
+    AbandonedJournal j;
+    if (!ReadJournal(f.Path, j)) continue;
     try {
       OfferOne(P, j);
     } catch (const EInOutError& e) {
@@ -149,30 +168,5 @@ void OfferRecovery(Prompts& P) {
     }
   }
 }
-
-namespace {
-
-void OfferOne(Prompts& P, const AbandonedJournal& j) {
-  {
-    bool lengthChanged = false, file2Extended = false;
-    const Pos changed = ChangedRanges(j, lengthChanged, file2Extended);
-    if (changed > 0 || lengthChanged || file2Extended) {
-      // The file that is changed: file 2 only when it alone is left extended.
-      const std::string& name =
-          changed > 0 || lengthChanged ? j.Header.FileName1 : j.Header.FileName2;
-      const std::string question = std::string(texts::kRecoveryBefore) + name +
-                                   texts::kRecoveryMiddle + std::to_string(changed) +
-                                   texts::kRecoveryAfter;
-      const TModalResult answer = P.MessageDlg(question, TMsgDlgButtons::YesNoCancel);
-      if (answer == mrYes)
-        RecoverJournal(j);
-      else if (answer != mrNo)
-        return;
-    }
-    ::unlink(j.Path.c_str());
-  }
-}
-
-}  // namespace
 
 }  // namespace mirvanta

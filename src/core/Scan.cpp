@@ -10,12 +10,6 @@ namespace {
 
 constexpr std::int32_t kMaxChanceMatchLimit = 999998;
 
-// Length of the file this opening extended before the extension, or -1.
-Pos LengthBeforeExtension(const ComparisonState& S) {
-  if (S.SizeDelta == 0) return -1;
-  return S.FileLength - (S.SizeDelta > 0 ? S.SizeDelta : -S.SizeDelta);
-}
-
 void DropScan(ComparisonState& S) {
   S.Ranges = {};
   S.Buffer1 = {};

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/Termination.h"
 #include "core/core.h"
 #include "platform/RangeError.h"
+#include "platform/Termination.h"
 
 namespace mirvanta {
 
@@ -29,13 +29,19 @@ void ReadFile2(ComparisonState& S, Pos At, std::uint8_t* Out, Pos Count) {
   S.File2.ReadExact(Out, onDisk);
 }
 
+// The range's saved bytes, checked to lie in the store.
+const std::uint8_t* SavedBytes(const ComparisonState& S, const TRange& R) {
+  if (R.StoreOffset < 0 || R.Length < 0 ||
+      R.StoreOffset + R.Length > static_cast<Pos>(S.Buffer1.size()))
+    throw ERangeError();
+  return S.Buffer1.data() + R.StoreOffset;
+}
+
 TRange& RangeAt(ComparisonState& S, Pos Index) {
   if (Index < 0 || Index > S.LastRange || Index >= static_cast<Pos>(S.Ranges.size()))
     throw ERangeError();
   TRange& r = S.Ranges[static_cast<std::size_t>(Index)];
-  if (r.StoreOffset < 0 || r.Length < 0 ||
-      r.StoreOffset + r.Length > static_cast<Pos>(S.Buffer1.size()))
-    throw ERangeError();
+  SavedBytes(S, r);
   return r;
 }
 
@@ -163,16 +169,14 @@ class BulkWriter {
       Pos from = -1, to = -1, ranges = 0, only = -1;
       for (Pos i = b.FirstRange; i <= b.LastRange; ++i) {
         const TRange& r = At(i);
-        if (r.StoreOffset < 0 || r.Length < 0 ||
-            r.StoreOffset + r.Length > static_cast<Pos>(S.Buffer1.size()))
-          throw ERangeError();
+        const std::uint8_t* saved = SavedBytes(S, r);
         const Piece p = PieceOf(r, b.Begin, b.End);
         if (p.To <= p.From) continue;
         if (between) KeepFile1(b, result, covered, p.From);
         covered = p.To;
         const bool want = Wanted(i);
         if (!want) {
-          const std::uint8_t* saved = S.Buffer1.data() + r.StoreOffset + (p.From - r.Start);
+          saved += p.From - r.Start;
           std::copy(saved, saved + (p.To - p.From), result + (p.From - b.Begin));
         } else if (!r.Journaled && (r.Torn || !r.Applied)) {
           if (from < 0) from = p.From;
@@ -203,7 +207,9 @@ class BulkWriter {
     return true;
   }
   void KeepFile1(const Block& B, std::uint8_t* Result, Pos From, Pos To) {
-    for (Pos k = From; k < To; ++k) Result[k - B.Begin] = Current[static_cast<std::size_t>(k - B.Begin)];
+    if (To > From)
+      std::copy(Current.data() + (From - B.Begin), Current.data() + (To - B.Begin),
+                Result + (From - B.Begin));
   }
 
   // The originals of [From, To) within block B: straight from the store when they are
@@ -213,7 +219,7 @@ class BulkWriter {
                    Pos Only) {
     if (Only >= 0) {
       const TRange& r = At(Only);
-      S.Journal.Add(From, S.Buffer1.data() + r.StoreOffset + (From - r.Start), To - From, 1);
+      S.Journal.Add(From, SavedBytes(S, r) + (From - r.Start), To - From, 1);
       return;
     }
     Original.assign(Result + (From - B.Begin), Result + (To - B.Begin));
@@ -222,7 +228,7 @@ class BulkWriter {
       if (!Wanted(i)) continue;  // its saved bytes are in the result already
       const Piece p = PieceOf(r, From, To);
       if (p.To <= p.From) continue;
-      const std::uint8_t* saved = S.Buffer1.data() + r.StoreOffset + (p.From - r.Start);
+      const std::uint8_t* saved = SavedBytes(S, r) + (p.From - r.Start);
       std::copy(saved, saved + (p.To - p.From), Original.data() + (p.From - From));
     }
     S.Journal.Add(From, Original.data(), To - From, Ranges);
@@ -287,30 +293,25 @@ void ToggleRange(ComparisonState& S, Pos Index) {
   TRange& r = RangeAt(S, Index);
   CheckPairOnDisk(S);
   const bool apply = !r.Applied;
+  const std::uint8_t* source = SavedBytes(S, r);
+  std::unique_ptr<std::uint8_t[]> file2;
   if (apply) {
     if (!r.Journaled) {
-      S.Journal.Add(r.Start, S.Buffer1.data() + r.StoreOffset, r.Length, 1);
+      S.Journal.Add(r.Start, source, r.Length, 1);
       S.Journal.Sync();
       r.Journaled = true;
     }
     // File 2's bytes are read afresh from disk on every application.
-    const std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[static_cast<std::size_t>(r.Length)]);
-    ReadFile2(S, r.Start, bytes.get(), r.Length);
-    try {
-      S.File1.Seek(r.Start);
-      S.File1.WriteExact(bytes.get(), r.Length);
-    } catch (...) {
-      r.Torn = true;
-      throw;
-    }
-  } else {
-    try {
-      S.File1.Seek(r.Start);
-      S.File1.WriteExact(S.Buffer1.data() + r.StoreOffset, r.Length);
-    } catch (...) {
-      r.Torn = true;
-      throw;
-    }
+    file2.reset(new std::uint8_t[static_cast<std::size_t>(r.Length)]);
+    ReadFile2(S, r.Start, file2.get(), r.Length);
+    source = file2.get();
+  }
+  try {
+    S.File1.Seek(r.Start);
+    S.File1.WriteExact(source, r.Length);
+  } catch (...) {
+    r.Torn = true;
+    throw;
   }
   SetApplied(S, r, apply);
 }

@@ -129,23 +129,13 @@ Pos TransferAll(Io Call, int Fd, Ptr Buffer, Pos Count, Pos Offset) {
 
 }  // namespace
 
-void ByteFile::ReadExact(void* Buffer, Pos Count) {
-  const int fault = Fault(Op::Read);
-  if (fault > 0) RaiseLastOSError(fault);
-  if (Fd < 0) RaiseLastOSError(EBADF);
-  const Pos wanted = fault < 0 ? Count / 2 : Count;  // a negative fault: a short read
-  const Pos done = TransferAll(::pread, Fd, static_cast<char*>(Buffer), wanted, Cursor);
-  Cursor += done;
-  if (done < Count) throw EInOutError(kReadBeyondEndOfFile);
-}
-
 namespace {
 thread_local Pos tReadPosition = -1;
 }
 
 Pos ByteFile::HookedReadPosition() { return tReadPosition; }
 
-void ByteFile::ReadExactAt(void* Buffer, Pos Count, Pos Position) const {
+Pos ByteFile::ReadAt(void* Buffer, Pos Count, Pos Position) const {
   tReadPosition = Position;
   const int fault = Fault(Op::Read);
   tReadPosition = -1;
@@ -153,8 +143,17 @@ void ByteFile::ReadExactAt(void* Buffer, Pos Count, Pos Position) const {
   if (Fd < 0) RaiseLastOSError(EBADF);
   if (Position < 0) RaiseLastOSError(EINVAL);
   const Pos wanted = fault < 0 ? Count / 2 : Count;  // a negative fault: a short read
-  const Pos done = TransferAll(::pread, Fd, static_cast<char*>(Buffer), wanted, Position);
+  return TransferAll(::pread, Fd, static_cast<char*>(Buffer), wanted, Position);
+}
+
+void ByteFile::ReadExact(void* Buffer, Pos Count) {
+  const Pos done = ReadAt(Buffer, Count, Cursor);
+  Cursor += done;
   if (done < Count) throw EInOutError(kReadBeyondEndOfFile);
+}
+
+void ByteFile::ReadExactAt(void* Buffer, Pos Count, Pos Position) const {
+  if (ReadAt(Buffer, Count, Position) < Count) throw EInOutError(kReadBeyondEndOfFile);
 }
 
 void ByteFile::WriteExact(const void* Buffer, Pos Count) {
@@ -183,16 +182,22 @@ void ByteFile::Sync() {
   }
 }
 
+namespace {
+ByteFile::Identity IdentityOf(const struct stat& St) {
+  return {static_cast<unsigned long long>(St.st_dev), static_cast<unsigned long long>(St.st_ino)};
+}
+}  // namespace
+
 ByteFile::Identity ByteFile::Id() const {
   struct stat st {};
   if (Fd < 0 || ::fstat(Fd, &st) != 0) RaiseLastOSError(Fd < 0 ? EBADF : errno);
-  return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+  return IdentityOf(st);
 }
 
 bool IdentityAt(const std::string& Path, ByteFile::Identity& Out) {
   struct stat st {};
   if (Path.find('\0') != std::string::npos || ::stat(Path.c_str(), &st) != 0) return false;
-  Out = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+  Out = IdentityOf(st);
   return true;
 }
 

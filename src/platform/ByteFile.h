@@ -63,6 +63,8 @@ class ByteFile {
  private:
   int Fault(Op O) const;
   bool OpenMode(const std::string& Path, int Flags);
+  // Reads up to Count bytes at Position; how many were read.
+  Pos ReadAt(void* Buffer, Pos Count, Pos Position) const;
 
   int Fd = -1;
   int OpenErrno = 0;

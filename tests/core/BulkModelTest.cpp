@@ -65,9 +65,9 @@ class KillOracle {
     Bytes now = ReadFile(Path1);
     if (Synced) {
       for (const auto& s : Durable.Spans) {
-        if (static_cast<Pos>(now.size()) < s.Start + static_cast<Pos>(s.Bytes.size()))
-          now.resize(static_cast<std::size_t>(s.Start) + s.Bytes.size(), 0);
-        std::copy(s.Bytes.begin(), s.Bytes.end(), now.begin() + s.Start);
+        if (static_cast<Pos>(now.size()) < s.Start + s.Count)
+          now.resize(static_cast<std::size_t>(s.Start + s.Count), 0);
+        std::copy(Durable.Original(s), Durable.Original(s) + s.Count, now.begin() + s.Start);
       }
       if (static_cast<Pos>(now.size()) > Durable.Header.Length1)
         now.resize(static_cast<std::size_t>(Durable.Header.Length1));
