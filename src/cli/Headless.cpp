@@ -157,11 +157,11 @@ int RunPatch(const CommandLine& Line) {
   if (!ScanPair(S, Line, out, false)) return kExitTrouble;
   if (Identical(S)) return kExitSame;
 
-  const auto reader = [](ByteFile& File, const std::string& Path) {
+  // By position: WriteBps reads the source on two threads at once.
+  const auto reader = [](const ByteFile& File, const std::string& Path) {
     return [&File, &Path](Pos At, std::uint8_t* Out, Pos Count) {
       try {
-        File.Seek(At);
-        File.ReadExact(Out, Count);
+        File.ReadExactAt(Out, Count, At);
       } catch (const EInOutError& e) {
         throw EPairRead(Path, e.what());
       }

@@ -41,17 +41,8 @@ bool DataStretches::Next(Pos& Start, Pos& Length) {
   if (!HavePending && !(HavePending = NextRaw(PendingStart, PendingLength))) return false;
   Start = PendingStart;
   Length = PendingLength;
-  HavePending = false;
-  Pos S, L;
-  while (NextRaw(S, L)) {
-    if (S != Start + Length) {
-      HavePending = true;
-      PendingStart = S;
-      PendingLength = L;
-      break;
-    }
-    Length += L;
-  }
+  while ((HavePending = NextRaw(PendingStart, PendingLength)) && PendingStart == Start + Length)
+    Length += PendingLength;
   return true;
 }
 

@@ -129,4 +129,23 @@ void ReplaceFile(const std::string& Name, const std::vector<ByteFile::Identity>&
   SyncFolder(folder);
 }
 
+bool AskAndReplaceFile(Prompts& P, const std::string& Name,
+                       const std::vector<ByteFile::Identity>& Keep, const std::string& Question,
+                       const std::function<std::string(ReplaceRefusal)>& RefusalText,
+                       const std::function<void(const ContentSink&)>& Produce) {
+  const ReplaceTarget target = CheckReplaceTarget(Name, Keep);
+  if (target.Refusal != ReplaceRefusal::None) {
+    P.ShowMessage(RefusalText(target.Refusal));
+    return false;
+  }
+  if (target.Exists && P.MessageDlg(Question, TMsgDlgButtons::OkCancel) != mrOk) return false;
+  try {
+    ReplaceFile(Name, Keep, Produce);
+  } catch (const EReplaceRefused& e) {
+    P.ShowMessage(RefusalText(e.Why));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace mirvanta

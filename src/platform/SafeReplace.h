@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ByteFile.h"
+#include "Prompts.h"
 
 namespace mirvanta {
 
@@ -48,6 +49,16 @@ using ContentSink = std::function<void(const std::uint8_t* Data, std::size_t Siz
 // file gets the usual permissions, a replaced regular file keeps its own.
 void ReplaceFile(const std::string& Name, const std::vector<ByteFile::Identity>& Keep,
                  const std::function<void(const ContentSink&)>& Produce);
+
+// The save of a file the user named. A name ReplaceFile would refuse gets the message
+// RefusalText(why) and nothing more; when something has the name, Question (OK/Cancel)
+// is asked first. A refusal found only at the time of writing (something took the
+// name while the question was open) gets the same message. False when nothing was
+// written; everything else passes through from ReplaceFile.
+bool AskAndReplaceFile(Prompts& P, const std::string& Name,
+                       const std::vector<ByteFile::Identity>& Keep, const std::string& Question,
+                       const std::function<std::string(ReplaceRefusal)>& RefusalText,
+                       const std::function<void(const ContentSink&)>& Produce);
 
 // Test seam: called before each step of ReplaceFile; a non-zero errno makes that
 // step fail with it.

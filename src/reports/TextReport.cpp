@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "platform/EInOutError.h"
@@ -124,28 +122,12 @@ std::string WithDefaultExtension(const std::string& Name) {
   return Name + "." + kReportDefaultExt;
 }
 
-bool ReportWouldReplace(const std::string& Name) {
-  struct stat st {};
-  return ::lstat(Name.c_str(), &st) == 0;
-}
-
 bool SaveTextReport(const ComparisonState& S, Prompts& P, const std::string& Name) {
   const std::string file = ExpandFileName(WithDefaultExtension(Name));
-  const ReplaceRefusal refusal = CheckReplaceTarget(file, PairIdentities(S)).Refusal;
-  if (refusal != ReplaceRefusal::None) {
-    P.ShowMessage(ReportRefusalText(refusal, file));
-    return false;
-  }
-  if (ReportWouldReplace(file) && P.MessageDlg(kReplaceQuestion, TMsgDlgButtons::OkCancel) != mrOk)
-    return false;
-  try {
-    WriteTextReport(S, file);
-  } catch (const EReplaceRefused& e) {
-    // Something else took the name while the question was open.
-    P.ShowMessage(ReportRefusalText(e.Why, file));
-    return false;
-  }
-  return true;
+  return AskAndReplaceFile(
+      P, file, PairIdentities(S), kReplaceQuestion,
+      [&](ReplaceRefusal Why) { return ReportRefusalText(Why, file); },
+      [&](const ContentSink& Sink) { BuildTextReport(S, Sink); });
 }
 
 }  // namespace mirvanta

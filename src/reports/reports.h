@@ -33,8 +33,8 @@ std::string HeadBytesText(const ComparisonState&);
 void BuildTextReport(const ComparisonState&, const ContentSink& Sink);
 std::string TextReportBytes(const ComparisonState&);
 
-// The files a report may never replace: the pair's open files and the files their
-// names lead to now.
+// The files a report or a patch may never replace: the pair's open files and the
+// files their names lead to now.
 std::vector<ByteFile::Identity> PairIdentities(const ComparisonState&);
 
 // Writes the report of the loaded pair to FileName, creating or replacing the file
@@ -48,9 +48,6 @@ std::string ReportRefusalText(ReplaceRefusal Why, const std::string& Name);
 // The non-widget half of N_TXTClick.
 // Name with ".txt" added when its last path component has no extension.
 std::string WithDefaultExtension(const std::string& Name);
-// True when something has the name (a file or a symlink, even a dangling one): it will be
-// replaced, so the replace question is due.
-bool ReportWouldReplace(const std::string& Name);
 // Everything N_TXTClick does after the save dialog returned Name: adds the extension,
 // refuses a name that is no regular file or is file 1 or file 2 (a message through
 // Prompts), asks kReplaceQuestion when something has the name, writes the report.

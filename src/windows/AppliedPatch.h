@@ -22,10 +22,10 @@ PatchInput AppliedRangesPatch(const ComparisonState& S);
 // extension gets that format's.
 std::string PatchFileName(const std::string& Chosen, int FilterIndex, PatchFormat& Format);
 
-// Saves the patch at Name. Refuses (a message, false) a name that is file 1 or file 2
-// or a folder or other non-file, and a patch the format cannot hold; asks before
-// replacing a file. Failures of file operations throw EInOutError; nothing
-// half-written is left at Name.
+// Saves the patch at Name through AskAndReplaceFile. Refuses (a message, false) a name
+// that leads to file 1 or file 2 or to a folder or other non-file, and a patch the
+// format cannot hold; asks before replacing a file. Failures of file operations throw
+// EInOutError; nothing half-written is left at Name.
 bool SaveAppliedRangesPatch(const ComparisonState& S, Prompts& P, const std::string& Name,
                             PatchFormat Format);
 

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "PatchTestSupport.h"
-#include "patches/PatchFile.h"
 #include "platform/EInOutError.h"
+#include "platform/SafeReplace.h"
 
 namespace mirvanta::test {
 namespace {
@@ -27,6 +27,11 @@ struct Folder {
 Bytes Read(const fs::path& P) {
   std::ifstream In(P, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(In), {});
+}
+
+// A patch goes to disk as any whole file the program writes.
+void WritePatchFile(const std::string& Name, PatchFormat Format, const PatchInput& Input) {
+  ReplaceFile(Name, {}, [&](const ContentSink& Sink) { WritePatch(Format, Input, Sink); });
 }
 
 mode_t ModeOf(const fs::path& P) {
