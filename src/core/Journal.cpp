@@ -107,15 +107,6 @@ void MakeFolder(const std::string& Path) {
   }
 }
 
-void SyncFolder(const std::string& Folder) {
-  const int fd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) RaiseLastOSError(errno);
-  const int rc = ::fsync(fd);
-  const int err = errno;
-  ::close(fd);
-  if (rc != 0 && err != EINVAL) RaiseLastOSError(err);
-}
-
 }  // namespace
 
 std::string JournalFolder() {

@@ -194,6 +194,16 @@ ByteFile::Identity ByteFile::Id() const {
   return IdentityOf(st);
 }
 
+void SyncFolder(const std::string& Folder) {
+  const int fd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) RaiseLastOSError(errno);
+  const int rc = ::fsync(fd);
+  const int err = errno;
+  ::close(fd);
+  // Some file systems cannot sync a folder: they have nothing better to offer.
+  if (rc != 0 && err != EINVAL) RaiseLastOSError(err);
+}
+
 bool IdentityAt(const std::string& Path, ByteFile::Identity& Out) {
   struct stat st {};
   if (Path.find('\0') != std::string::npos || ::stat(Path.c_str(), &st) != 0) return false;

@@ -75,4 +75,7 @@ class ByteFile {
 // nothing is there.
 bool IdentityAt(const std::string& Path, ByteFile::Identity& Out);
 
+// Makes the names in Folder (a file created, renamed or removed there) durable.
+void SyncFolder(const std::string& Folder);
+
 }  // namespace mirvanta

@@ -59,15 +59,6 @@ void WriteAll(int Fd, const std::uint8_t* Data, std::size_t Size) {
   }
 }
 
-// The rename is on disk only once the folder is synced; a file system that cannot
-// sync a folder has nothing better to offer, so that failure is not reported.
-void SyncFolder(const std::string& Folder) {
-  const int fd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 }  // namespace
 
 void SetReplaceFaultHook(ReplaceFaultHook H) { Hook() = std::move(H); }
@@ -126,7 +117,12 @@ void ReplaceFile(const std::string& Name, const std::vector<ByteFile::Identity>&
     ::unlink(temporary.c_str());
     throw;
   }
-  SyncFolder(folder);
+  // The rename is on disk only once the folder is synced; the file is whole either
+  // way, so a folder that cannot be synced is not reported.
+  try {
+    SyncFolder(folder);
+  } catch (const EInOutError&) {
+  }
 }
 
 bool AskAndReplaceFile(Prompts& P, const std::string& Name,
