@@ -30,7 +30,15 @@ std::string SecondsText(double Seconds) {
   return text;
 }
 
-std::string ErrnoText(int Errno) { return InOutErrorText(ErrnoToInOutCode(Errno)); }
+// The text the program's file errors give for Errno: EIO must not read as the text
+// of code 5, as InOutErrorText(ErrnoToInOutCode(EIO)) would.
+std::string ErrnoText(int Errno) {
+  try {
+    RaiseLastOSError(Errno);
+  } catch (const EInOutError& e) {
+    return e.what();
+  }
+}
 
 bool WriteAll(int Fd, const std::string& Text) {
   const char* p = Text.data();
