@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <new>
 
@@ -31,7 +30,15 @@ std::string SecondsText(double Seconds) {
   return text;
 }
 
-std::string ErrnoText(int Errno) { return InOutErrorText(ErrnoToInOutCode(Errno)); }
+// The text the program's file errors give for Errno: EIO must not read as the text
+// of code 5, as InOutErrorText(ErrnoToInOutCode(EIO)) would.
+std::string ErrnoText(int Errno) {
+  try {
+    RaiseLastOSError(Errno);
+  } catch (const EInOutError& e) {
+    return e.what();
+  }
+}
 
 bool WriteAll(int Fd, const std::string& Text) {
   const char* p = Text.data();
@@ -53,11 +60,8 @@ class Bisection {
   int Run() {
     if (!Open()) return Finish(kExitTrouble);
     if (S.LastRange < 0) {
-      if (S.SizeDelta == 0) {
-        CloseQuietly();
-        return kExitSame;
-      }
       CloseQuietly();
+      if (S.SizeDelta == 0) return kExitSame;
       PrintError(texts::kBisectOnlyLengthBefore + S.FileName1 + texts::kBisectOnlyLengthAnd +
                  S.FileName2 + texts::kBisectOnlyLengthAfter);
       return Finish(kExitTrouble);
@@ -99,9 +103,13 @@ class Bisection {
       CloseQuietly();
       return false;
     }
+    // Scanned as they are: a shorter file 1 reads as zeros past its end, and is
+    // extended on disk only once the search is sure to run.
+    if (!ScanOpenPair(S, Options.Tolerance)) {
+      CloseQuietly();
+      return false;
+    }
     try {
-      Size1 = S.File1.Size();
-      Size2 = S.File2.Size();
       S.Id1 = S.File1.Id();
       S.Id2 = S.File2.Id();
     } catch (const EInOutError& e) {
@@ -110,30 +118,18 @@ class Bisection {
       CloseQuietly();
       return false;
     }
+    Size1 = S.FileLength - std::max<Pos>(0, -S.SizeDelta);
     // A shorter file 2 reads as zeros past its end, in memory only.
-    if (Size2 < Size1) S.File2DiskLength = Size2;
-    // Scanned as they are: a shorter file 1 reads as zeros too, and is extended on
-    // disk only once the search is sure to run.
-    if (ScanOpenPair(S, Options.Tolerance)) return true;
-    CloseQuietly();
-    return false;
+    if (S.SizeDelta > 0) S.File2DiskLength = S.FileLength - S.SizeDelta;
+    return true;
   }
+
+  bool Extended() const { return Size1 < S.FileLength; }  // file 1 extended with zeros
 
   // The journal first, then a shorter file 1 extended with zeros to the common length.
   bool Prepare() {
-    JournalHeader header;
-    header.FileName1 = S.FileName1;
-    header.FileName2 = S.FileName2;
-    header.Id1 = S.Id1;
-    header.Id2 = S.Id2;
-    header.Length1 = Size1;
-    header.Length2 = -1;  // file 2 is never changed, so never cut
-    header.CreatedNs = static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(
-            std::chrono::system_clock::now().time_since_epoch())
-            .count());
     try {
-      S.Journal.Begin(header);
+      S.Journal.Begin(NewJournalHeader(S, Size1, -1));  // file 2 is never changed, so never cut
     } catch (const EInOutError& e) {
       PrintError(texts::kBisectJournalBefore + JournalFolder() + texts::kBisectJournalAfter +
                  e.what());
@@ -141,9 +137,8 @@ class Bisection {
       return false;
     }
     Journaled = true;
-    if (Size1 < S.FileLength) {
+    if (Extended()) {
       try {
-        Extended = true;
         S.File1.Seek(S.FileLength);
         S.File1.Truncate();
       } catch (const EInOutError& e) {
@@ -258,7 +253,7 @@ class Bisection {
           if (r.Applied) ToggleRange(S, i);
         }
       }
-      if (Extended && S.File1.Size() > Size1) {
+      if (Extended() && S.File1.Size() > Size1) {
         S.File1.Seek(Size1);
         S.File1.Truncate();
       }
@@ -268,24 +263,23 @@ class Bisection {
       }
       if (S.File2.IsOpen()) S.File2.Close();
     } catch (const EInOutError& e) {
-      PrintError(texts::kBisectNotRestoredBefore + S.FileName1 + texts::kBisectNotRestoredMiddle +
-                 e.what() + texts::kBisectNotRestoredAfter);
-      CloseQuietly();
-      S.Journal.Abandon();
-      Journaled = false;
-      return false;
+      return NotPutBack(e.what());
     } catch (const std::bad_alloc&) {
-      PrintError(texts::kBisectNotRestoredBefore + S.FileName1 + texts::kBisectNotRestoredMiddle +
-                 texts::kOutOfMemory + texts::kBisectNotRestoredAfter);
-      CloseQuietly();
-      S.Journal.Abandon();
-      Journaled = false;
-      return false;
+      return NotPutBack(texts::kOutOfMemory);
     }
     if (Journaled) S.Journal.Remove();
     Journaled = false;
     if (Tell) PrintError(texts::kBisectRestoredBefore + S.FileName1 + texts::kBisectRestoredAfter);
     return true;
+  }
+
+  bool NotPutBack(const std::string& Why) {
+    PrintError(texts::kBisectNotRestoredBefore + S.FileName1 + texts::kBisectNotRestoredMiddle +
+               Why + texts::kBisectNotRestoredAfter);
+    CloseQuietly();
+    S.Journal.Abandon();
+    Journaled = false;
+    return false;
   }
 
   void CloseQuietly() {
@@ -301,9 +295,8 @@ class Bisection {
 
   const BisectOptions& Options;
   ComparisonState S;
-  Pos Size1 = 0, Size2 = 0;
+  Pos Size1 = 0;           // file 1's length on disk before the search
   bool Journaled = false;  // the journal exists: everything from here goes back
-  bool Extended = false;   // file 1 was extended with zeros
   Pos Runs = 0;
   std::vector<Pos> Found;
 };

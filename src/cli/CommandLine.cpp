@@ -76,6 +76,11 @@ bool ParseSeconds(const std::string& Text, double& Out) {
   return error == std::errc() && stop == end && !Text.empty() && std::isfinite(Out) && Out > 0;
 }
 
+// An option given without the command it belongs to.
+std::string OnlyWith(const char* Option, const char* Command) {
+  return std::string(texts::kOnlyWithBefore) + Option + texts::kOnlyWithMiddle + Command;
+}
+
 std::string OptionName(const QString& Name) {
   return (Name.size() == 1 ? "-" : "--") + Name.toStdString();
 }
@@ -127,18 +132,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     const std::string text = QStringToName(parser.value(tolerance));
     if (!ParseTolerance(text, c.Tolerance))
       return Trouble(texts::kToleranceBefore + text + texts::kToleranceAfter);
-    c.ToleranceGiven = true;
   }
   if (parser.isSet(format)) {
     if (c.Mode != CommandMode::Patch)
-      return Trouble(std::string(texts::kOnlyWithBefore) + "--format" + texts::kOnlyWithMiddle + "--patch");
+      return Trouble(OnlyWith("--format", "--patch"));
     c.Format = QStringToName(parser.value(format).toLower());
     if (c.Format != "ips" && c.Format != "bps")
       return Trouble(texts::kFormatBefore + QStringToName(parser.value(format)) + texts::kFormatAfter);
   }
   if (parser.isSet(timeout)) {
     if (c.Mode != CommandMode::Bisect)
-      return Trouble(std::string(texts::kOnlyWithBefore) + "--timeout" + texts::kOnlyWithMiddle + "--bisect");
+      return Trouble(OnlyWith("--timeout", "--bisect"));
     const std::string text = QStringToName(parser.value(timeout));
     if (!ParseSeconds(text, c.TimeoutSeconds))
       return Trouble(texts::kTimeoutBefore + text + texts::kTimeoutAfter);

@@ -13,7 +13,6 @@ enum class CommandMode { Window, Report, Patch, Bisect, Help, Version, Trouble }
 struct CommandLine {
   CommandMode Mode = CommandMode::Window;
   std::int32_t Tolerance = 32;   // -L, --tolerance
-  bool ToleranceGiven = false;
   std::string Emulator;          // --emulator (window)
   std::string Output;            // OUT of --report / --patch; "-" is standard output
   std::string Format;            // --format as given: "ips" or "bps" (any case); "" for none

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <iterator>
 #include <thread>
 
 #include "platform/Termination.h"
@@ -27,10 +28,9 @@ using Clock = std::chrono::steady_clock;
 std::atomic<pid_t> gChildGroup{0};
 static_assert(std::atomic<pid_t>::is_always_lock_free);
 
-// What the test program gets back as a freshly started program has it: the signals
-// we ignore only for ourselves.
-sigset_t gChildDefaults;
-bool gChildDefaultsReady = false;
+// SIGPIPE is ignored by us only, not by whoever started us: the test program gets
+// it back as a freshly started program has it.
+bool gIgnoringSigpipe = false;
 
 // How long an ended group gets between SIGTERM and SIGKILL.
 constexpr auto kGrace = std::chrono::seconds(2);
@@ -93,11 +93,12 @@ TestRunResult RunTestProgram(const std::vector<std::string>& Argv, double Timeou
     ::posix_spawnattr_destroy(&attributes);
     return {TestRunResult::End::StartFailed, e};
   }
-  sigset_t none;
+  sigset_t none, defaults;
   sigemptyset(&none);
-  if (!gChildDefaultsReady) sigemptyset(&gChildDefaults);
+  sigemptyset(&defaults);
+  if (gIgnoringSigpipe) sigaddset(&defaults, SIGPIPE);
   ::posix_spawnattr_setsigmask(&attributes, &none);
-  ::posix_spawnattr_setsigdefault(&attributes, &gChildDefaults);
+  ::posix_spawnattr_setsigdefault(&attributes, &defaults);
   ::posix_spawnattr_setpgroup(&attributes, 0);
   ::posix_spawnattr_setflags(&attributes,
                              POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
@@ -158,36 +159,27 @@ TestRunResult RunTestProgram(const std::vector<std::string>& Argv, double Timeou
 }
 
 TerminationHandlers::TerminationHandlers() {
-  sigemptyset(&gChildDefaults);
-  gChildDefaultsReady = true;
-  for (int i = 0; i < kCount; ++i) {
+  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
     const int signal = kSignals[i];
     if (::sigaction(signal, nullptr, &Old[i]) != 0) continue;
-    // An exit status is only there to collect while SIGCHLD is not ignored.
-    if (signal == SIGCHLD) {
-      struct sigaction now {};
-      sigemptyset(&now.sa_mask);
-      now.sa_handler = SIG_DFL;
-      Changed[i] = ::sigaction(signal, &now, nullptr) == 0;
-      continue;
-    }
-    // A signal ignored by whoever started us (nohup) stays ignored.
-    if (Old[i].sa_handler == SIG_IGN) continue;
     struct sigaction now {};
     sigemptyset(&now.sa_mask);
     now.sa_flags = 0;  // no SA_RESTART: a wait is cut short and the request seen at once
-    now.sa_handler = signal == SIGPIPE ? SIG_IGN : OnTerminationSignal;
-    if (::sigaction(signal, &now, nullptr) == 0) {
-      Changed[i] = true;
-      if (signal == SIGPIPE) sigaddset(&gChildDefaults, SIGPIPE);
-    }
+    if (signal == SIGCHLD)
+      now.sa_handler = SIG_DFL;  // an exit status is only there to collect while not ignored
+    else if (Old[i].sa_handler == SIG_IGN)
+      continue;  // a signal ignored by whoever started us (nohup) stays ignored
+    else
+      now.sa_handler = signal == SIGPIPE ? SIG_IGN : OnTerminationSignal;
+    Changed[i] = ::sigaction(signal, &now, nullptr) == 0;
+    if (Changed[i] && signal == SIGPIPE) gIgnoringSigpipe = true;
   }
 }
 
 TerminationHandlers::~TerminationHandlers() {
-  for (int i = 0; i < kCount; ++i)
+  for (std::size_t i = 0; i < std::size(kSignals); ++i)
     if (Changed[i]) ::sigaction(kSignals[i], &Old[i], nullptr);
-  sigemptyset(&gChildDefaults);
+  gIgnoringSigpipe = false;
 }
 
 }  // namespace mirvanta

@@ -3,6 +3,7 @@
 // (so that a timeout or a termination ends everything it started), and waited for.
 #include <signal.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,8 @@ class TerminationHandlers {
 
  private:
   static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGCHLD};
-  static constexpr int kCount = 5;
-  struct sigaction Old[kCount];
-  bool Changed[kCount] = {};
+  struct sigaction Old[std::size(kSignals)];
+  bool Changed[std::size(kSignals)] = {};
 };
 
 }  // namespace mirvanta

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <random>
 
+#include "core/ComparisonState.h"
 #include "core/CoreTexts.h"
 #include "platform/EInOutError.h"
 #include "platform/PathText.h"
@@ -114,6 +115,21 @@ std::string JournalFolder() {
   if (state && state[0] == '/') return std::string(state) + "/mirvanta";
   const char* home = std::getenv("HOME");
   return std::string(home && home[0] ? home : "/tmp") + "/.local/state/mirvanta";
+}
+
+JournalHeader NewJournalHeader(const ComparisonState& S, Pos Length1, Pos Length2) {
+  JournalHeader header;
+  header.FileName1 = S.FileName1;
+  header.FileName2 = S.FileName2;
+  header.Id1 = S.Id1;
+  header.Id2 = S.Id2;
+  header.Length1 = Length1;
+  header.Length2 = Length2;
+  header.CreatedNs = static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(
+          std::chrono::system_clock::now().time_since_epoch())
+          .count());
+  return header;
 }
 
 UndoJournal::~UndoJournal() { Abandon(); }

@@ -29,6 +29,10 @@ struct JournalHeader {
   std::uint64_t CreatedNs = 0;
 };
 
+// The header of a new journal for the pair S holds open: its names and identities,
+// the given lengths, stamped now.
+JournalHeader NewJournalHeader(const ComparisonState& S, Pos Length1, Pos Length2);
+
 class UndoJournal {
  public:
   UndoJournal() = default;

@@ -1,5 +1,3 @@
-#include <chrono>
-
 #include "core/Extension.h"
 #include "core/core.h"
 #include "platform/PathText.h"
@@ -70,19 +68,10 @@ bool OpenFilePair(ComparisonState& S, Prompts& P, const std::string& Edit1Text,
       S.SizeDelta = size1 - size2;
     }
     // What puts the files back is on disk before either of them changes.
-    JournalHeader header;
-    header.FileName1 = S.FileName1;
-    header.FileName2 = S.FileName2;
-    S.Id1 = header.Id1 = S.File1.Id();
-    S.Id2 = header.Id2 = S.File2.Id();
-    header.Length1 = size1;
+    S.Id1 = S.File1.Id();
+    S.Id2 = S.File2.Id();
     // Only what this opening extends is ever cut back: file 2 may grow meanwhile.
-    header.Length2 = S.SizeDelta > 0 ? size2 : -1;
-    header.CreatedNs = static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(
-            std::chrono::system_clock::now().time_since_epoch())
-            .count());
-    S.Journal.Begin(header);
+    S.Journal.Begin(NewJournalHeader(S, size1, S.SizeDelta > 0 ? size2 : -1));
     Pos common = size1;
     if (S.SizeDelta != 0) {
       if (S.SizeDelta > 0) {

@@ -5,8 +5,8 @@
 #include "cli/CommandLine.h"
 #include "cli/Headless.h"
 #include "core/ComparisonState.h"
-#include "platform/qt/Application.h"
 #include "core/Journal.h"
+#include "platform/qt/Application.h"
 #include "platform/qt/Guarded.h"
 #include "platform/qt/QtPrompts.h"
 #include "platform/qt/TerminationSignals.h"
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   mirvanta::CatchTerminationSignals(App);
 
   mirvanta::ComparisonState State;
-  if (Line.ToleranceGiven) State.ChanceMatchLimit = Line.Tolerance;
+  State.ChanceMatchLimit = Line.Tolerance;  // 32 unless given
   mirvanta::QtPrompts Prompts;
   // A file 1 left changed by a run that ended without unloading is offered back first.
   mirvanta::Guarded([&] { mirvanta::OfferRecovery(Prompts); });
