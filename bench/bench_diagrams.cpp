@@ -13,6 +13,7 @@
 #include <string>
 
 #include "PairFiles.h"
+#include "TablePair.h"
 #include "core/ComparisonState.h"
 #include "core/core.h"
 #include "diagrams/Diagrams.h"
@@ -25,40 +26,11 @@
 namespace mirvanta {
 namespace {
 
-constexpr int kPanel2Height = 400, kClientHeight = 396;
-
-// A pair differing at every other byte (64 MiB gives 32 million ranges);
-// every third range applied. One table at a time: the largest takes 2.5 GB.
-struct Pair {
-  ComparisonState State;
-  BarIndex Index;
-  Pos Height = 0;
-  explicit Pair(Pos Ranges) {
-    State.FileLength = 2 * Ranges;
-    State.Ranges.resize(static_cast<std::size_t>(Ranges));
-    for (Pos i = 0; i < Ranges; ++i) {
-      TRange& r = State.Ranges[static_cast<std::size_t>(i)];
-      r.Start = 2 * i + 1;
-      r.Length = 1;
-      r.Applied = i % 3 == 0;
-      r.SchemeTop = 42 + 68 * i;
-    }
-    State.LastRange = Ranges - 1;
-    State.CurrentRange = Ranges / 2;
-    Height = SchemeHeight(State);
-    ComputeBars(State, kPanel2Height);
-    Index.Rebuild(State);
-  }
-};
-
-std::unique_ptr<Pair> Current;
-Pair& PairOf(Pos Ranges) {
-  if (!Current || Current->State.LastRange + 1 != Ranges) {
-    Current.reset();
-    Current = std::make_unique<Pair>(Ranges);
-  }
-  return *Current;
-}
+using bench::CurrentTable;
+using bench::kClientHeight;
+using bench::kPanel2Height;
+using Pair = bench::TablePair;
+constexpr auto PairOf = bench::TableOf;
 
 // Time a range: ranges done a second, inverted.
 void PerRange(benchmark::State& B, Pos Ranges) {
@@ -180,7 +152,7 @@ double Ms(std::chrono::steady_clock::duration D) {
 // a FormResize that builds the bars and their index from the whole table, as the
 // set-up did before they were built during the load.
 void FirstClickAfterLoad(benchmark::State& B) {
-  Current.reset();  // the table of the other benchmarks is not needed beside this one
+  CurrentTable.reset();  // the table of the other benchmarks is not needed beside this one
   const std::string folder = bench::MakeTempFolder();
   const bench::PairPaths files = bench::WritePair(bench::PairKind::Alternating, Pos{64} << 20, folder);
   QuietPrompts prompts;
@@ -236,8 +208,8 @@ void FirstClickAfterLoad(benchmark::State& B) {
 
 // The paints reach the far end of the largest table through 64-bit rows.
 void CheckFarEnd() {
-  if (!Current || Current->State.LastRange + 1 != 32000000) return;  // not run
-  Pair& p = *Current;
+  if (!CurrentTable || CurrentTable->State.LastRange + 1 != 32000000) return;  // not run
+  Pair& p = *CurrentTable;
   QImage image(204, kClientHeight, QImage::Format_RGB32);
   std::vector<TextOutCall> texts;
   Canvas c;

@@ -1,57 +1,30 @@
 // Range selections with 1,000, 1,000,000 and 10,000,000 ranges: the marks'
-// paint on both diagrams, a Shift+click (the selection replaced by a span), a
-// click's applied count, and the whole-table selection commands.
+// paint on both diagrams, a Shift+click (the selection replaced by a span), and
+// the whole-table selection commands.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <memory>
 #include <string>
 
-#include "core/ComparisonState.h"
+#include "TablePair.h"
 #include "core/Selection.h"
-#include "diagrams/BarIndex.h"
-#include "diagrams/DiagramLayout.h"
 #include "diagrams/SelectionMarks.h"
 #include "platform/qt/Canvas.h"
 
 namespace mirvanta {
 namespace {
 
-constexpr int kPanel2Height = 400, kClientHeight = 396;
+using bench::kClientHeight;
+using bench::kPanel2Height;
+using Pair = bench::TablePair;
 
-// A pair differing at every other byte; every third range applied.
-struct Pair {
-  ComparisonState State;
-  BarIndex Index;
-  Pos Height = 0;
-  explicit Pair(Pos Ranges) {
-    State.FileLength = 2 * Ranges;
-    State.Ranges.resize(static_cast<std::size_t>(Ranges));
-    for (Pos i = 0; i < Ranges; ++i) {
-      TRange& r = State.Ranges[static_cast<std::size_t>(i)];
-      r.Start = 2 * i + 1;
-      r.Length = 1;
-      r.Applied = i % 3 == 0;
-      r.SchemeTop = 42 + 68 * i;
-    }
-    State.LastRange = Ranges - 1;
-    State.CurrentRange = Ranges / 2;
-    Height = SchemeHeight(State);
-    ComputeBars(State, kPanel2Height);
-    Index.Rebuild(State);
-    ResetSelection(State);
-  }
-};
-
-std::unique_ptr<Pair> Current;
+// The shared table with its marks, none set.
 Pair& PairOf(Pos Ranges) {
-  if (!Current || Current->State.LastRange + 1 != Ranges) {
-    Current.reset();
-    Current = std::make_unique<Pair>(Ranges);
-  }
-  return *Current;
+  Pair& p = bench::TableOf(Ranges);
+  if (p.State.Selected.size() != static_cast<std::size_t>(Ranges)) ResetSelection(p.State);
+  return p;
 }
 
 // What is selected while the marks are painted.
@@ -106,18 +79,6 @@ void ShiftClick(benchmark::State& B, Pos Ranges) {
   }
 }
 
-// The count after one toggle of the current range, as after a click.
-void CountAfterClick(benchmark::State& B, Pos Ranges) {
-  Pair& p = PairOf(Ranges);
-  TRange& r = p.State.Ranges[static_cast<std::size_t>(p.State.CurrentRange)];
-  CountApplied(p.State);
-  for (auto _ : B) {
-    r.Applied = !r.Applied;  // ToggleRange's flip, without the files
-    ++p.State.AppliedChanges;
-    benchmark::DoNotOptimize(CountApplied(p.State, p.State.CurrentRange));
-  }
-}
-
 void SelectAppliedAll(benchmark::State& B, Pos Ranges) {
   Pair& p = PairOf(Ranges);
   for (auto _ : B) {
@@ -145,7 +106,6 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("SchemeMarksPaint" + s).c_str(), SchemeMarksPaint, n)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("ShiftClick" + s).c_str(), ShiftClick, n)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("CountAfterClick" + s).c_str(), CountAfterClick, n);
     benchmark::RegisterBenchmark(("SelectApplied" + s).c_str(), SelectAppliedAll, n)
         ->Unit(benchmark::kMillisecond);
   }

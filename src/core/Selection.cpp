@@ -27,7 +27,7 @@ void SetSelectedApplied(ComparisonState& S, bool Applied) {
   std::vector<std::uint8_t> wanted(static_cast<std::size_t>(n));
   for (Pos i = 0; i < n; ++i)
     wanted[i] = S.Selected[i] ? Applied : S.Ranges[static_cast<std::size_t>(i)].Applied;
-  ApplyWanted(S, wanted);
+  ApplyRangeSet(S, wanted);
 }
 
 }  // namespace
@@ -36,11 +36,6 @@ void ResetSelection(ComparisonState& S) {
   S.Selected.assign(static_cast<std::size_t>(RangeCount(S)), 0);
   S.SelectedCount = 0;
   Changed(S);
-}
-
-bool IsSelected(const ComparisonState& S, Pos Index) {
-  return Index >= 0 && Index < static_cast<Pos>(S.Selected.size()) && Index <= S.LastRange &&
-         S.Selected[static_cast<std::size_t>(Index)] != 0;
 }
 
 void SetSelected(ComparisonState& S, Pos Index, bool Selected) {
@@ -94,23 +89,14 @@ void SelectApplied(ComparisonState& S) {
   S.AppliedCountAt = S.AppliedChanges;
 }
 
-Pos CountApplied(ComparisonState& S, Pos Toggled) {
+Pos CountApplied(ComparisonState& S) {
+  // SetApplied keeps the count through every flip; a table it has not counted yet
+  // (or one set up by hand) is counted once.
   if (S.AppliedCountAt == S.AppliedChanges) return S.AppliedCount;
-  const Pos n = RangeCount(S);
-  if (S.AppliedCountAt + 1 == S.AppliedChanges && Toggled >= 0 && Toggled < n) {
-    S.AppliedCount += S.Ranges[static_cast<std::size_t>(Toggled)].Applied ? 1 : -1;
-  } else {
-    S.AppliedCount = std::count_if(S.Ranges.begin(), S.Ranges.begin() + n,
-                                   [](const TRange& r) { return r.Applied; });
-  }
+  S.AppliedCount = std::count_if(S.Ranges.begin(), S.Ranges.begin() + RangeCount(S),
+                                 [](const TRange& r) { return r.Applied; });
   S.AppliedCountAt = S.AppliedChanges;
   return S.AppliedCount;
-}
-
-void ApplyWanted(ComparisonState& S, const std::vector<std::uint8_t>& Wanted) {
-  const Pos n = RangeCount(S);
-  if (static_cast<Pos>(Wanted.size()) != n) throw ERangeError();
-  ApplyRangeSet(S, Wanted);
 }
 
 void ApplySelection(ComparisonState& S) { SetSelectedApplied(S, true); }

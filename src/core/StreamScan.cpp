@@ -62,6 +62,13 @@ struct FileSide {
   Pos Physical;
 };
 
+// Window K of both files into A and B (Plan.BufferBytes() each).
+void ReadWindow(const WindowPlan& Plan, const FileSide& Side1, const FileSide& Side2, Pos K,
+                std::uint8_t* A, std::uint8_t* B) {
+  ReadPadded(Side1.File, Side1.Physical, A, Plan.ReadBegin(K), Plan.ReadEnd(K));
+  ReadPadded(Side2.File, Side2.Physical, B, Plan.ReadBegin(K), Plan.ReadEnd(K));
+}
+
 // Both files read at once: a second thread reads windows ahead of the walk while
 // the calling thread reads the ones the other has not taken yet, and walks. Whoever
 // reads a window reads it from both files and marks where they differ while the
@@ -147,12 +154,10 @@ class AheadReaders {
   Slot& SlotOf(Pos K) { return Slots[K % kSlots]; }
 
   void Fill(Slot& S, Pos K) {
-    const Pos begin = Plan.ReadBegin(K), end = Plan.ReadEnd(K);
     std::uint8_t* a = S.Bytes.get();
     std::uint8_t* b = a + Plan.BufferBytes();
-    ReadPadded(Side1.File, Side1.Physical, a, begin, end);
-    ReadPadded(Side2.File, Side2.Physical, b, begin, end);
-    MarkDifferences(a, b, end - begin, S.Differs.get());
+    ReadWindow(Plan, Side1, Side2, K, a, b);
+    MarkDifferences(a, b, Plan.ReadEnd(K) - Plan.ReadBegin(K), S.Differs.get());
   }
 
   // Reads window K into its slot; a failure waits there until the walk reaches K.
@@ -351,8 +356,7 @@ void ScanFiles(ComparisonState& S) {
   const std::unique_ptr<std::uint8_t[]> a(new std::uint8_t[plan.BufferBytes()]);
   const std::unique_ptr<std::uint8_t[]> b(new std::uint8_t[plan.BufferBytes()]);
   for (Pos k = 0; k < plan.Count(); ++k) {
-    ReadPadded(side1.File, side1.Physical, a.get(), plan.ReadBegin(k), plan.ReadEnd(k));
-    ReadPadded(side2.File, side2.Physical, b.get(), plan.ReadBegin(k), plan.ReadEnd(k));
+    ReadWindow(plan, side1, side2, k, a.get(), b.get());
     walker.Walk(a.get(), b.get(), plan.ReadBegin(k), plan.From(k), plan.To(k));
     progress.Walked(plan.To(k));
   }

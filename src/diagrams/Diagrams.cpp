@@ -283,8 +283,7 @@ void Diagrams::SelectRange(Pos Index) {
     SelectOrToggle(Index);
     ClearSelection(State_);
     RepaintBoth();
-    if (!Scroll_->Visible) return;
-    if (auto p = ScrollIntoView(*Scroll_, State_.Ranges[Index].SchemeTop)) SetScrollPosition(*p);
+    ScrollToBox(Index);
   });
 }
 
@@ -314,9 +313,13 @@ void Diagrams::ExtendSelection(Pos Index) {
   if (State_.LastRange == -1 || Index < 0 || Index > State_.LastRange) return;
   Picking([&] {
     MarkSpanTo(Index);
-    if (!Scroll_->Visible) return;
-    if (auto p = ScrollIntoView(*Scroll_, State_.Ranges[Index].SchemeTop)) SetScrollPosition(*p);
+    ScrollToBox(Index);
   });
+}
+
+void Diagrams::ScrollToBox(Pos Index) {
+  if (!Scroll_->Visible) return;
+  if (auto p = ScrollIntoView(*Scroll_, State_.Ranges[Index].SchemeTop)) SetScrollPosition(*p);
 }
 
 Pos Diagrams::SelectionEnd() const {

@@ -96,6 +96,8 @@ class Diagrams : public QObject {
   void PaintBox1ShiftDown(Pos Y);
   void PaintBox2ShiftDown(Pos Y);
   void MarkSpanTo(Pos Index);
+  // Brings range Index's box into view on a schematic that scrolls.
+  void ScrollToBox(Pos Index);
   template <class Work>
   void Picking(Work W);
   void SelectOrToggle(Pos Index);

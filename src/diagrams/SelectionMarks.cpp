@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DiagramLayout.h"
+#include "core/Selection.h"
 
 namespace mirvanta {
 
@@ -25,10 +26,6 @@ bool AnySet(const std::uint8_t* Marks, std::size_t N) {
   for (; i < N; ++i)
     if (Marks[i]) return true;
   return false;
-}
-
-bool Marked(const ComparisonState& S, Pos Index) {
-  return Index < static_cast<Pos>(S.Selected.size()) && S.Selected[static_cast<std::size_t>(Index)];
 }
 
 // Fills the marked rows run by run; the canvas is left as the diagrams leave it.
@@ -55,7 +52,7 @@ void PaintSchemeSelection(Canvas& C, const ComparisonState& S, Pos Top, int Rows
   const IndexSpan near = SchemeRangesNear(S, first, last);
   C.Brush.Color = kSelectionMark;
   for (Pos i = near.Begin; i < near.End; ++i) {
-    if (!Marked(S, i)) continue;
+    if (!IsSelected(S, i)) continue;
     // Cut to the canvas, so that 64-bit rows never reach its int.
     const Pos top = std::max<Pos>(S.Ranges[i].SchemeTop + Top, -1);
     const Pos bottom = std::min<Pos>(S.Ranges[i].SchemeTop + kBoxSize + Top, Rows + 1);
@@ -86,7 +83,7 @@ void PaintBarSelection(Canvas& C, const ComparisonState& S, const BarIndex& Inde
   } else {
     // A table FormResize has not ordered yet: every selected range.
     for (Pos i = 0; i <= S.LastRange; ++i) {
-      if (!Marked(S, i)) continue;
+      if (!IsSelected(S, i)) continue;
       const TRange& r = S.Ranges[static_cast<std::size_t>(i)];
       for (int y = r.BarTop; y < std::min<int>(r.BarBottom, rows); ++y) marked[static_cast<std::size_t>(y)] = 1;
     }

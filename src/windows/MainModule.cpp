@@ -62,10 +62,7 @@ TForm1::TForm1(ComparisonState& State, Prompts& Prompts) : State(State), Ask(Pro
   if (!Diagram->parent()) Diagram->setParent(this);
   Diagram->OnRangeSelected = [this] { ShowRangeInfo(); };
   // A pick toggles the current range, if anything.
-  Diagram->OnPicked = [this] {
-    CountApplied(this->State, this->State.CurrentRange);
-    UpdateCaption();
-  };
+  Diagram->OnPicked = [this] { UpdateCaption(); };
 
   // The width is fixed, the height may grow from the designed one.
   const int MenuHeight = menuBar()->sizeHint().height();
@@ -203,7 +200,7 @@ void TForm1::OpenPairAtStart(const std::string& Name1, const std::string& Name2,
 void TForm1::SetExternalProgram(const std::string& Program) {
   State.ExternalProgram = Program;
   OpenDialogEmul.FileName = Program;
-  if (State.LastRange != -1) Button_ShellExecute->setEnabled(true);
+  UpdateItems();
 }
 
 void TForm1::ShowLoadedPair() {
@@ -216,12 +213,7 @@ void TForm1::ShowLoadedPair() {
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Label1->show();
   Memo3->show();
-  N_TXT->setEnabled(true);
-  N_AllRangesToRight->setEnabled(true);
-  N_AllRangesInvertion->setEnabled(true);
-  N2->menuAction()->setEnabled(true);
-  EnableSelectionItems(true);
-  if (!State.ExternalProgram.empty()) Button_ShellExecute->setEnabled(true);
+  UpdateItems();
   Form2->ShowLoadedState();
   ShowRangeInfo();
   UpdateCaption();
@@ -257,21 +249,15 @@ void TForm1::N_SelectionToRightClick() {
 }
 
 void TForm1::N_SelectAllClick() {
-  Guarded([&] {
-    if (State.LastRange == -1) return;
-    SelectAll(State);
-    Diagram->RepaintDiagrams();
-  });
-  UpdateCaption();
+  if (State.LastRange == -1) return;
+  Guarded([&] { SelectAll(State); });
+  RangesChanged();
 }
 
 void TForm1::N_SelectAppliedClick() {
-  Guarded([&] {
-    if (State.LastRange == -1) return;
-    SelectApplied(State);
-    Diagram->RepaintDiagrams();
-  });
-  UpdateCaption();
+  if (State.LastRange == -1) return;
+  Guarded([&] { SelectApplied(State); });
+  RangesChanged();
 }
 
 void TForm1::N_SearchClick() {
@@ -283,9 +269,7 @@ void TForm1::N_SearchClick() {
 
 void TForm1::LockRanges(bool Locked) {
   RangesLocked = Locked;
-  for (QAction* Item : {N_FilesIn, N_AllRangesToRight, N_AllRangesInvertion, N_SelectionToLeft,
-                        N_SelectionToRight, N_Search})
-    Item->setEnabled(!Locked);
+  UpdateItems();
 }
 
 void TForm1::RangesChanged() {
@@ -303,10 +287,15 @@ void TForm1::UpdateCaption() {
   setWindowTitle(Caption);
 }
 
-void TForm1::EnableSelectionItems(bool Enabled) {
-  for (QAction* Item :
-       {N_SelectionToLeft, N_SelectionToRight, N_SelectAll, N_SelectApplied, N_Search})
-    Item->setEnabled(Enabled);
+void TForm1::UpdateItems() {
+  const bool Loaded = State.LastRange != -1;
+  N_FilesIn->setEnabled(!RangesLocked);
+  for (QAction* Item : {N_TXT, N_SelectAll, N_SelectApplied}) Item->setEnabled(Loaded);
+  for (QAction* Item : {N_AllRangesToRight, N_AllRangesInvertion, N_SelectionToLeft,
+                        N_SelectionToRight, N_Search})
+    Item->setEnabled(Loaded && !RangesLocked);
+  N2->menuAction()->setEnabled(Loaded);
+  Button_ShellExecute->setEnabled(Loaded && !State.ExternalProgram.empty());
 }
 
 void TForm1::N_TXTClick() {
@@ -346,7 +335,7 @@ void TForm1::N_EmulInClick() {
       OpenDialogEmul.InitialDir = ExtractFileDir(State.ExternalProgram);
     if (!OpenDialogEmul.Execute(this)) return;
     State.ExternalProgram = OpenDialogEmul.FileName;
-    if (State.LastRange != -1) Button_ShellExecute->setEnabled(true);
+    UpdateItems();
   });
 }
 
@@ -395,15 +384,9 @@ void TForm1::ResetMainWindow() {
   Memo2->clear();
   Label1->hide();
   Memo3->hide();
-  N_TXT->setEnabled(false);
-  N_Patch->setEnabled(false);
-  N_AllRangesToRight->setEnabled(false);
-  N_AllRangesInvertion->setEnabled(false);
-  N2->menuAction()->setEnabled(false);
-  Button_ShellExecute->setEnabled(false);
-  EnableSelectionItems(false);
+  UpdateItems();
   ResetSelection(State);
-  UpdateCaption();
+  UpdateCaption();  // the patch item with it
 }
 
 void TForm1::ShowRangeInfo() {

@@ -58,8 +58,8 @@ class TForm1 : public QMainWindow {
   // The window's caption, followed while a pair is loaded by the counts of applied
   // and of selected ranges.
   void UpdateCaption();
-  // For a change of the ranges' states or of the selection made from outside the
-  // window's handlers: both diagrams and the caption shown afresh.
+  // After a change of the ranges' states or of the selection: both diagrams and the
+  // caption shown afresh.
   void RangesChanged();
   // The patch item is enabled with a pair loaded and a range applied.
   void UpdatePatchItem();
@@ -106,7 +106,9 @@ class TForm1 : public QMainWindow {
   void RunBulkCommand(const std::function<void()>& Command);
   void BuildLeftColumn();
   bool DiagramKey(QWidget* Target, int Key, bool Shift = false);
-  void EnableSelectionItems(bool Enabled);
+  // The one place that enables the menu items and the program button from whether a
+  // pair is loaded and the search holds the ranges (the patch item: UpdatePatchItem).
+  void UpdateItems();
   char DecimalSeparator() const;
 
   ComparisonState& State;

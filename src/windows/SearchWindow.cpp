@@ -49,8 +49,8 @@ SearchWindow::SearchWindow(ComparisonState& State, Prompts& Ask, TForm1& Form1)
   setWindowTitle(Text(texts::kSearchCaption));
   setAttribute(Qt::WA_DeleteOnClose);
   setFont(WindowFont());
-  for (const TRange& r : State.Ranges) Before.push_back(r.Applied);
-  Before.resize(static_cast<std::size_t>(State.LastRange + 1));
+  for (Pos i = 0; i <= State.LastRange; ++i)
+    Before.push_back(State.Ranges[static_cast<std::size_t>(i)].Applied);
 
   Label_Step = new QLabel(this);
   Label_Text = new QLabel(this);
@@ -86,21 +86,26 @@ SearchWindow::SearchWindow(ComparisonState& State, Prompts& Ask, TForm1& Form1)
 
 void SearchWindow::Start() { ShowStep(); }
 
-bool SearchWindow::Write(const std::vector<std::uint8_t>& Wanted) {
+bool SearchWindow::Write(const std::vector<std::uint8_t>& Wanted, bool SelectWritten) {
   bool Ok = false;
   Guarded([&] {
     ApplyRangeSet(State, Wanted);
     Ok = true;
+    if (SelectWritten) SelectApplied(State);
   });
   Form1.RangesChanged();
   return Ok;
 }
 
-void SearchWindow::ShowStep() {
+std::vector<std::uint8_t> SearchWindow::WantedOf(const std::vector<Pos>& Subset) const {
   std::vector<std::uint8_t> Wanted(static_cast<std::size_t>(State.LastRange + 1), 0);
-  const std::vector<Pos> Subset = Search.NextSubset();
   for (Pos c : Subset) Wanted[static_cast<std::size_t>(Cands[static_cast<std::size_t>(c)])] = 1;
-  const bool Written = Write(Wanted);
+  return Wanted;
+}
+
+void SearchWindow::ShowStep() {
+  const std::vector<Pos> Subset = Search.NextSubset();
+  const bool Written = Write(WantedOf(Subset));
 
   QStringList Lines;
   const Pos Step = Search.Step();
@@ -154,16 +159,10 @@ void SearchWindow::UndoClick() {
 void SearchWindow::Conclude() {
   QString Message;
   if (Search.Status() == SearchStatus::Found) {
-    std::vector<std::uint8_t> Wanted(static_cast<std::size_t>(State.LastRange + 1), 0);
-    std::vector<Pos> Ranges;
-    for (Pos c : Search.Found()) Ranges.push_back(Cands[static_cast<std::size_t>(c)]);
-    for (Pos r : Ranges) Wanted[static_cast<std::size_t>(r)] = 1;
-    if (Write(Wanted)) {
-      Guarded([&] {
-        ClearSelection(State);
-        for (Pos r : Ranges) SetSelected(State, r, true);
-      });
-      Form1.RangesChanged();
+    // Written, the ranges found are exactly the applied ones: they become the selection.
+    if (Write(WantedOf(Search.Found()), true)) {
+      std::vector<Pos> Ranges;
+      for (Pos c : Search.Found()) Ranges.push_back(Cands[static_cast<std::size_t>(c)]);
       Message = Text(texts::kSearchFound).arg(Ranges.size()).arg(RangeNumbers(Ranges));
     } else {
       Message = Text(texts::kSearchWriteFailed);

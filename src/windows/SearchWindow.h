@@ -50,8 +50,11 @@ class SearchWindow : public QWidget {
 
  private:
   // Brings every range to Wanted through the core; false when a write failed
-  // (reported in the error box). The diagrams and the counts are shown afresh.
-  bool Write(const std::vector<std::uint8_t>& Wanted);
+  // (reported in the error box). SelectWritten: the applied ranges then become the
+  // selection. The diagrams and the counts are shown afresh.
+  bool Write(const std::vector<std::uint8_t>& Wanted, bool SelectWritten = false);
+  // One entry a range: 1 for the ranges of these candidates.
+  std::vector<std::uint8_t> WantedOf(const std::vector<Pos>& Subset) const;
   void ShowStep();
   void Conclude();
 

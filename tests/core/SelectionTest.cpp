@@ -86,14 +86,14 @@ TEST_F(SelectionTest, MarksOfAnotherTableCountAsNone) {
 TEST_F(SelectionTest, AppliedCountFollowsTogglesAndBulkCommands) {
   EXPECT_EQ(CountApplied(S), 0);
   ToggleRange(S, 1);
-  EXPECT_EQ(CountApplied(S, 1), 1);  // one flip of the range named: one step
+  EXPECT_EQ(CountApplied(S), 1);
   ToggleRange(S, 1);
   ToggleRange(S, 3);
-  EXPECT_EQ(CountApplied(S, 3), 1);  // two flips: counted afresh, the hint unused
+  EXPECT_EQ(CountApplied(S), 1);  // two flips between counts
   ToggleAllRanges(S);
   EXPECT_EQ(CountApplied(S), 3);
   ToggleRange(S, 0);
-  EXPECT_EQ(CountApplied(S), Applied());  // no hint: counted afresh
+  EXPECT_EQ(CountApplied(S), Applied());
   RestoreAllRanges(S);
   EXPECT_EQ(CountApplied(S), 0);
 }
@@ -116,10 +116,6 @@ TEST_F(SelectionTest, ApplyAndRestoreChangeExactlyTheSelectedRangesOnDisk) {
   EXPECT_EQ(CountApplied(S), 1);
   EXPECT_EQ(S.SelectedCount, 3);  // the selection stays for the next command
   EXPECT_EQ(ReadFile(P2), F2);
-
-  // Wanted names every range: a shorter list is refused before anything is written.
-  EXPECT_THROW(ApplyWanted(S, {1, 1}), ERangeError);
-  EXPECT_EQ(AppliedFlags(), (std::vector<bool>{true, false, false, false}));
 }
 
 // The selection's ranges lie close together and are written as one block: a failed
