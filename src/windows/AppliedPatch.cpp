@@ -17,11 +17,6 @@ std::span<const TRange> LoadedRanges(const ComparisonState& S) {
 }
 }  // namespace
 
-bool AnyRangeApplied(const ComparisonState& S) {
-  const auto Ranges = LoadedRanges(S);
-  return std::any_of(Ranges.begin(), Ranges.end(), [](const TRange& R) { return R.Applied; });
-}
-
 PatchInput AppliedRangesPatch(const ComparisonState& S) {
   PatchInput In;
   In.TargetLength = S.FileLength;

@@ -9,8 +9,6 @@
 
 namespace mirvanta {
 
-bool AnyRangeApplied(const ComparisonState& S);
-
 // Source: file 1 with every applied range's saved bytes put back, at its length before
 // the opening (shorter when the opening extended it with zeros). Target: file 1 now.
 // Spans: the applied ranges. Both readers read file 1 by position, so they may run on

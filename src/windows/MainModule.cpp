@@ -326,7 +326,8 @@ void TForm1::N_PatchClick() {
 }
 
 void TForm1::UpdatePatchItem() {
-  N_Patch->setEnabled(State.LastRange != -1 && AnyRangeApplied(State));
+  // The core keeps the count through every flip: no pass over the table per click.
+  N_Patch->setEnabled(State.LastRange != -1 && CountApplied(State) > 0);
 }
 
 void TForm1::N_EmulInClick() {
