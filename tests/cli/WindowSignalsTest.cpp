@@ -68,6 +68,35 @@ TEST_P(WindowSignals, EndPromptlyAndKeepTheJournal) {
   EXPECT_EQ(ReadBytes(dir.Path + "/1.bin"), f1);
 }
 
+// Started under nohup, the window outlives a hangup and still ends on SIGTERM.
+TEST(WindowSignalsIgnored, AHangupIgnoredAtStartStaysIgnored) {
+  TempDir dir;
+  Bytes f1(1000, 7), f2 = f1;
+  f2[10] = 9;
+  WriteBytes(dir.Path + "/1.bin", f1);
+  WriteBytes(dir.Path + "/2.bin", f2);
+  const std::filesystem::path state = dir.Path + "/state";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::signal(SIGHUP, SIG_IGN);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    ::execl(MIRVANTA_BINARY, MIRVANTA_BINARY, (dir.Path + "/1.bin").c_str(),
+            (dir.Path + "/2.bin").c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (JournalsIn(state / "mirvanta").empty() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ::kill(pid, SIGHUP);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  int status = 0;
+  EXPECT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "ended by an ignored hangup";
+  ::kill(pid, SIGTERM);
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM);
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, WindowSignals,
                          testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Hangup", SIGHUP}),
                          [](const auto& info) { return std::string(info.param.Name); });

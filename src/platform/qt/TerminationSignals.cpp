@@ -34,7 +34,12 @@ void CatchTerminationSignals(QCoreApplication& App) {
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int s : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(s, &action, nullptr);
+  for (int s : {SIGTERM, SIGHUP, SIGINT}) {
+    // A signal ignored at start (nohup, a background job) stays ignored.
+    struct sigaction old {};
+    if (::sigaction(s, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    ::sigaction(s, &action, nullptr);
+  }
 }
 
 }  // namespace mirvanta

@@ -5,7 +5,8 @@ namespace mirvanta {
 
 // SIGTERM, SIGHUP and SIGINT end the program promptly: the request is noted for the
 // long writes to stop between blocks, and the event loop exits with 128 + the signal.
-// No close query runs, so a loaded pair's undo journal stays for the next start.
+// No close query runs, so a loaded pair's undo journal stays for the next start. A
+// signal ignored when the program starts (nohup) stays ignored.
 void CatchTerminationSignals(QCoreApplication& App);
 
 }  // namespace mirvanta
