@@ -9,6 +9,7 @@
 #include <map>
 
 #include "PairFiles.h"
+#include "QuietPrompts.h"
 #include "core/core.h"
 
 using namespace mirvanta;
@@ -17,11 +18,6 @@ using namespace mirvanta::bench;
 namespace {
 
 constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
-
-struct QuietPrompts : Prompts {
-  void ShowMessage(const std::string&) override {}
-  TModalResult MessageDlg(const std::string&, TMsgDlgButtons) override { return mrNo; }
-};
 
 struct Folder {
   std::string Path = MakeTempFolder();

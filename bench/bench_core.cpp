@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "PairFiles.h"
+#include "QuietPrompts.h"
 #include "core/Walk.h"
 #include "core/core.h"
 
@@ -20,11 +21,6 @@ namespace {
 
 constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
 constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
-
-struct QuietPrompts : Prompts {
-  void ShowMessage(const std::string&) override {}
-  TModalResult MessageDlg(const std::string&, TMsgDlgButtons) override { return mrNo; }
-};
 
 const char* KindName(PairKind K) {
   switch (K) {

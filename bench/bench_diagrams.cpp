@@ -13,6 +13,7 @@
 #include <string>
 
 #include "PairFiles.h"
+#include "QuietPrompts.h"
 #include "TablePair.h"
 #include "core/ComparisonState.h"
 #include "core/core.h"
@@ -135,11 +136,6 @@ void IndexRebuild(benchmark::State& B, Pos Ranges) {
   PerRange(B, Ranges);
 }
 
-struct QuietPrompts : Prompts {
-  void ShowMessage(const std::string&) override {}
-  TModalResult MessageDlg(const std::string&, TMsgDlgButtons) override { return mrNo; }
-};
-
 double Ms(std::chrono::steady_clock::duration D) {
   return std::chrono::duration<double, std::milli>(D).count();
 }
@@ -155,7 +151,7 @@ void FirstClickAfterLoad(benchmark::State& B) {
   CurrentTable.reset();  // the table of the other benchmarks is not needed beside this one
   const std::string folder = bench::MakeTempFolder();
   const bench::PairPaths files = bench::WritePair(bench::PairKind::Alternating, Pos{64} << 20, folder);
-  QuietPrompts prompts;
+  bench::QuietPrompts prompts;
   double load = 0, show = 0, first = 0, second = 0, full = 0;
   Pos ranges = 0;
   for (auto _ : B) {

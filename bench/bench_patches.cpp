@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "PairFiles.h"
+#include "QuietPrompts.h"
 #include "core/core.h"
 #include "patches/Patches.h"
 
@@ -19,11 +20,6 @@ using namespace mirvanta::bench;
 namespace {
 
 constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
-
-struct QuietPrompts : Prompts {
-  void ShowMessage(const std::string&) override {}
-  TModalResult MessageDlg(const std::string&, TMsgDlgButtons) override { return mrNo; }
-};
 
 double Seconds(std::chrono::steady_clock::duration D) { return std::chrono::duration<double>(D).count(); }
 

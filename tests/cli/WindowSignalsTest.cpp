@@ -30,25 +30,34 @@ std::vector<std::filesystem::path> JournalsIn(const std::filesystem::path& Folde
   return found;
 }
 
-TEST_P(WindowSignals, EndPromptlyAndKeepTheJournal) {
-  TempDir dir;
-  Bytes f1(100000, 7), f2 = f1;
-  f2[10] = f2[50000] = 9;
-  WriteBytes(dir.Path + "/1.bin", f1);
-  WriteBytes(dir.Path + "/2.bin", f2);
-  const std::filesystem::path state = dir.Path + "/state";
+// The window started on a pair of files in Dir, its journals under Dir/state; with
+// IgnoreHangup as under nohup. Returns once the pair's journal is there.
+pid_t StartWindow(const TempDir& Dir, const Bytes& F1, const Bytes& F2, bool IgnoreHangup) {
+  WriteBytes(Dir.Path + "/1.bin", F1);
+  WriteBytes(Dir.Path + "/2.bin", F2);
+  const std::filesystem::path state = Dir.Path + "/state";
   const pid_t pid = ::fork();
   if (pid == 0) {
+    if (IgnoreHangup) ::signal(SIGHUP, SIG_IGN);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::setenv("XDG_STATE_HOME", state.c_str(), 1);
-    ::execl(MIRVANTA_BINARY, MIRVANTA_BINARY, (dir.Path + "/1.bin").c_str(),
-            (dir.Path + "/2.bin").c_str(), static_cast<char*>(nullptr));
+    ::execl(MIRVANTA_BINARY, MIRVANTA_BINARY, (Dir.Path + "/1.bin").c_str(),
+            (Dir.Path + "/2.bin").c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (JournalsIn(state / "mirvanta").empty() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_EQ(JournalsIn(state / "mirvanta").size(), 1u) << "the pair was not loaded";
+  return pid;
+}
+
+TEST_P(WindowSignals, EndPromptlyAndKeepTheJournal) {
+  TempDir dir;
+  Bytes f1(100000, 7), f2 = f1;
+  f2[10] = f2[50000] = 9;
+  const pid_t pid = StartWindow(dir, f1, f2, false);
+  const std::filesystem::path journals = dir.Path + "/state/mirvanta";
+  ASSERT_EQ(JournalsIn(journals).size(), 1u) << "the pair was not loaded";
   // Let the load finish, then end the program as a logout would.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ::kill(pid, GetParam().Signal);
@@ -64,7 +73,7 @@ TEST_P(WindowSignals, EndPromptlyAndKeepTheJournal) {
   }
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 128 + GetParam().Signal);
-  EXPECT_EQ(JournalsIn(state / "mirvanta").size(), 1u);
+  EXPECT_EQ(JournalsIn(journals).size(), 1u);
   EXPECT_EQ(ReadBytes(dir.Path + "/1.bin"), f1);
 }
 
@@ -73,21 +82,7 @@ TEST(WindowSignalsIgnored, AHangupIgnoredAtStartStaysIgnored) {
   TempDir dir;
   Bytes f1(1000, 7), f2 = f1;
   f2[10] = 9;
-  WriteBytes(dir.Path + "/1.bin", f1);
-  WriteBytes(dir.Path + "/2.bin", f2);
-  const std::filesystem::path state = dir.Path + "/state";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::signal(SIGHUP, SIG_IGN);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
-    ::execl(MIRVANTA_BINARY, MIRVANTA_BINARY, (dir.Path + "/1.bin").c_str(),
-            (dir.Path + "/2.bin").c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (JournalsIn(state / "mirvanta").empty() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const pid_t pid = StartWindow(dir, f1, f2, true);
   ::kill(pid, SIGHUP);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   int status = 0;

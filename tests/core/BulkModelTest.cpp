@@ -13,17 +13,6 @@
 namespace mirvanta::test {
 namespace {
 
-class Random {
- public:
-  explicit Random(std::uint64_t Seed) : Engine(Seed) {}
-  Pos Between(Pos Lo, Pos Hi) { return std::uniform_int_distribution<Pos>(Lo, Hi)(Engine); }
-  bool Chance(double P) { return std::bernoulli_distribution(P)(Engine); }
-  std::uint8_t Byte() { return static_cast<std::uint8_t>(Between(0, 255)); }
-
- private:
-  std::mt19937_64 Engine;
-};
-
 Bytes ReadFd(int Fd) {
   struct stat st {};
   if (::fstat(Fd, &st) != 0) return {};

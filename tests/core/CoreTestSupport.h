@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,6 +55,18 @@ class FakePrompts : public Prompts {
 
   std::vector<Entry> Log;
   std::deque<TModalResult> Answers;
+};
+
+// Seeded choices, so that a failure of a random test repeats.
+class Random {
+ public:
+  explicit Random(std::uint64_t Seed) : Engine(Seed) {}
+  Pos Between(Pos Lo, Pos Hi) { return std::uniform_int_distribution<Pos>(Lo, Hi)(Engine); }
+  bool Chance(double P) { return std::bernoulli_distribution(P)(Engine); }
+  std::uint8_t Byte() { return static_cast<std::uint8_t>(Between(0, 255)); }
+
+ private:
+  std::mt19937_64 Engine;
 };
 
 // A fresh folder, removed with everything in it. Its path is canonical, so that it
