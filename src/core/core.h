@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ByteSource.h"
 #include "core/ComparisonState.h"
 #include "core/CoreTexts.h"
 #include "core/Journal.h"
