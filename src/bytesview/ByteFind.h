@@ -1,0 +1,32 @@
+#pragma once
+// Finding a byte string in a file, forward or back, a window of the file at a time.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/ByteSource.h"
+#include "platform/Types.h"
+
+namespace mirvanta {
+
+struct BytePattern {
+  std::vector<std::uint8_t> Bytes;
+  std::vector<bool> Any;  // true: any byte matches here ("??")
+  std::size_t Size() const { return Bytes.size(); }
+};
+
+// "A9 00 8D", "A9008D", "?? 00": pairs of hex digits, "??" for any byte, spaces
+// anywhere between pairs. Empty Error on success; else the reason (Russian).
+BytePattern ParseHexPattern(const std::string& Text, std::string& Error);
+
+// The bytes a window holds by default: the memory a search takes beyond the pattern.
+inline constexpr Pos kFindWindow = Pos{1} << 20;
+
+// The first match starting at From or later; -1 when there is none.
+Pos FindForward(const ByteSource& Source, const BytePattern& Pattern, Pos From,
+                Pos Window = kFindWindow);
+// The last match starting before Before; -1 when there is none.
+Pos FindBackward(const ByteSource& Source, const BytePattern& Pattern, Pos Before,
+                 Pos Window = kFindWindow);
+
+}  // namespace mirvanta

@@ -1,0 +1,81 @@
+// Finding byte strings, checked against a naive search.
+#include <gtest/gtest.h>
+
+#include "bytesview/ByteFind.h"
+#include "core/CoreTestSupport.h"
+
+namespace mirvanta::test {
+namespace {
+
+bool MatchesAt(const Bytes& Data, const BytePattern& P, std::size_t At) {
+  if (At + P.Size() > Data.size()) return false;
+  for (std::size_t i = 0; i < P.Size(); ++i)
+    if (!P.Any[i] && Data[At + i] != P.Bytes[i]) return false;
+  return true;
+}
+
+TEST(ByteFind, HexPatterns) {
+  std::string Error;
+  BytePattern P = ParseHexPattern("A9 00 8d ??  ff", Error);
+  EXPECT_EQ(Error, "");
+  EXPECT_EQ(P.Bytes, (Bytes{0xA9, 0x00, 0x8D, 0x00, 0xFF}));
+  EXPECT_EQ(P.Any, (std::vector<bool>{false, false, false, true, false}));
+  EXPECT_EQ(ParseHexPattern("A9008D", Error).Size(), 3u);
+
+  for (const char* Bad : {"A", "A9 0", "G1", "A9 ?0", "", "  ", "?? ??"}) {
+    EXPECT_TRUE(ParseHexPattern(Bad, Error).Bytes.empty()) << Bad;
+    EXPECT_NE(Error, "") << Bad;
+  }
+}
+
+// Every match, forward from each one and back from each one, agrees with the naive
+// search; small windows put matches across their boundaries.
+TEST(ByteFind, AgreesWithNaiveSearchOnRandomData) {
+  Random R(18);
+  for (int Round = 0; Round < 60; ++Round) {
+    // Few byte values, so that matches and near misses are common.
+    Bytes Data(static_cast<std::size_t>(R.Between(0, 600)));
+    const int Values = static_cast<int>(R.Between(2, 4));
+    for (auto& b : Data) b = static_cast<std::uint8_t>(R.Between(0, Values - 1));
+    BytePattern P;
+    const Pos m = R.Between(1, 6);
+    for (Pos i = 0; i < m; ++i) {
+      P.Bytes.push_back(static_cast<std::uint8_t>(R.Between(0, Values - 1)));
+      P.Any.push_back(i > 0 && R.Chance(0.25));
+    }
+    const Pos Window = R.Between(1, 64);
+    const MemorySource Source(Data);
+
+    std::vector<Pos> Naive;
+    for (std::size_t i = 0; i < Data.size(); ++i)
+      if (MatchesAt(Data, P, i)) Naive.push_back(static_cast<Pos>(i));
+
+    for (Pos From = 0; From <= static_cast<Pos>(Data.size()); From += 7) {
+      const auto Next = std::lower_bound(Naive.begin(), Naive.end(), From);
+      EXPECT_EQ(FindForward(Source, P, From, Window), Next == Naive.end() ? -1 : *Next)
+          << Round << " from " << From;
+      EXPECT_EQ(FindBackward(Source, P, From, Window),
+                Next == Naive.begin() ? -1 : *std::prev(Next))
+          << Round << " before " << From;
+    }
+  }
+}
+
+TEST(ByteFind, WildcardsAndTheEnds) {
+  const Bytes Data{0xA9, 0x01, 0x8D, 0xA9, 0x02, 0x8D, 0xA9};
+  const MemorySource Source(Data);
+  std::string Error;
+  const BytePattern P = ParseHexPattern("A9 ?? 8D", Error);
+  EXPECT_EQ(FindForward(Source, P, 0, 2), 0);
+  EXPECT_EQ(FindForward(Source, P, 1, 2), 3);
+  EXPECT_EQ(FindForward(Source, P, 4, 2), -1);  // A9 at the very end has no room
+  EXPECT_EQ(FindBackward(Source, P, 7, 2), 3);
+  EXPECT_EQ(FindBackward(Source, P, 3, 2), 0);
+  EXPECT_EQ(FindBackward(Source, P, 0, 2), -1);
+  // A pattern longer than the file.
+  EXPECT_EQ(FindForward(Source, ParseHexPattern("A9 01 8D A9 02 8D A9 00", Error), 0), -1);
+  EXPECT_EQ(FindBackward(Source, ParseHexPattern("A9 01 8D A9 02 8D A9 00", Error), 8), -1);
+}
+
+}  // namespace
+}  // namespace mirvanta::test
