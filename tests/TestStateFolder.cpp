@@ -1,5 +1,6 @@
 // Every test program keeps its undo journals in a folder of its own, never in the
 // user's: a test that leaves a pair loaded must not be offered for recovery later.
+// Settings the program remembers go there too, never into the user's.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@ struct StateFolder {
     if (::mkdtemp(name)) {
       Path = name;
       ::setenv("XDG_STATE_HOME", name, 1);
+      ::setenv("XDG_CONFIG_HOME", (Path + "/config").c_str(), 1);
     }
   }
   ~StateFolder() {

@@ -17,7 +17,5 @@ inline constexpr const char* kFindEmpty = "Нечего искать.";
 inline constexpr const char* kFindAllAny = "Нужен хотя бы один байт, кроме ??.";
 inline constexpr const char* kFindNotEncodable =
     "Этот текст нельзя записать в выбранной кодировке или таблице.";
-// A malformed line of a table file: its number.
-inline constexpr const char* kTableBadLine = "строка %1: не понять, ожидается XX=текст";
 
 }  // namespace mirvanta::texts

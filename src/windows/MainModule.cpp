@@ -18,6 +18,8 @@
 #include "diagrams/Diagrams.h"
 #include "platform/PathText.h"
 #include "windows/AppliedPatch.h"
+#include "windows/BytesTexts.h"
+#include "windows/BytesWindow.h"
 #include "platform/qt/ExternalProgram.h"
 #include "platform/qt/Guarded.h"
 #include "reports/reports.h"
@@ -106,6 +108,10 @@ void TForm1::BuildMenu() {
   N_SelectAll = AddItem(N1, texts::kMenuSelectAll, false);
   N_SelectApplied = AddItem(N1, texts::kMenuSelectApplied, false);
   N_Search = AddItem(N1, texts::kMenuSearch, false);
+  N_Bytes = AddItem(N1, texts::kMenuBytes, false);
+  N_Bytes->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+  N_GoTo = AddItem(N1, texts::kMenuGoTo, false);
+  N_GoTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   N2 = menuBar()->addMenu(QString::fromUtf8(texts::kMenuBaseHex));
   N2->menuAction()->setEnabled(false);
   N_HexDec = AddItem(N2, texts::kMenuHexDec, true, true);
@@ -125,6 +131,8 @@ void TForm1::BuildMenu() {
   connect(N_SelectAll, &QAction::triggered, this, [this] { N_SelectAllClick(); });
   connect(N_SelectApplied, &QAction::triggered, this, [this] { N_SelectAppliedClick(); });
   connect(N_Search, &QAction::triggered, this, [this] { N_SearchClick(); });
+  connect(N_Bytes, &QAction::triggered, this, [this] { N_BytesClick(); });
+  connect(N_GoTo, &QAction::triggered, this, [this] { N_GoToClick(); });
 }
 
 void TForm1::BuildLeftColumn() {
@@ -267,6 +275,30 @@ void TForm1::N_SearchClick() {
   Search->Start();
 }
 
+void TForm1::N_BytesClick() {
+  if (State.LastRange == -1) return;
+  if (!Bytes) {
+    Bytes = new BytesWindow(State, Ask, *this);
+    connect(this, &TForm1::CurrentRangeShown, Bytes, &BytesWindow::FollowCurrentRange);
+    connect(this, &TForm1::RangesShown, Bytes, &BytesWindow::RangesChanged);
+  }
+  Bytes->show();
+  Bytes->raise();
+  Bytes->activateWindow();
+  Bytes->FollowCurrentRange();
+}
+
+void TForm1::N_GoToClick() {
+  N_BytesClick();
+  if (Bytes) Bytes->FocusGoTo();
+}
+
+void TForm1::MakeRangeCurrent(Pos Index) {
+  if (State.LastRange == -1 || Index < 0 || Index > State.LastRange) return;
+  // Selecting the selected range would toggle it.
+  if (Index != State.CurrentRange) Guarded([&] { Diagram->SelectRange(Index); });
+}
+
 void TForm1::LockRanges(bool Locked) {
   RangesLocked = Locked;
   UpdateItems();
@@ -285,12 +317,14 @@ void TForm1::UpdateCaption() {
                    .arg(CountApplied(State))
                    .arg(State.SelectedCount);
   setWindowTitle(Caption);
+  emit RangesShown();
 }
 
 void TForm1::UpdateItems() {
   const bool Loaded = State.LastRange != -1;
   N_FilesIn->setEnabled(!RangesLocked);
-  for (QAction* Item : {N_TXT, N_SelectAll, N_SelectApplied}) Item->setEnabled(Loaded);
+  for (QAction* Item : {N_TXT, N_SelectAll, N_SelectApplied, N_Bytes, N_GoTo})
+    Item->setEnabled(Loaded);
   for (QAction* Item : {N_AllRangesToRight, N_AllRangesInvertion, N_SelectionToLeft,
                         N_SelectionToRight, N_Search})
     Item->setEnabled(Loaded && !RangesLocked);
@@ -373,10 +407,12 @@ bool TForm1::FormCloseQuery() {
 }
 
 void TForm1::closeEvent(QCloseEvent* Event) {
-  if (FormCloseQuery())
+  if (FormCloseQuery()) {
+    if (Bytes) Bytes->close();
     Event->accept();
-  else
+  } else {
     Event->ignore();
+  }
 }
 
 void TForm1::ResetMainWindow() {
@@ -393,6 +429,7 @@ void TForm1::ResetMainWindow() {
 void TForm1::ShowRangeInfo() {
   Memo2->setPlainText(MemoText(RangeInfoText(State, DecimalSeparator())));
   Memo3->setPlainText(MemoText(HeadBytesText(State)));
+  emit CurrentRangeShown();
 }
 
 bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {

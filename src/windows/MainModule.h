@@ -15,6 +15,7 @@ class QPlainTextEdit;
 
 namespace mirvanta {
 
+class BytesWindow;
 class Diagrams;
 class SearchWindow;
 class TForm2;
@@ -43,6 +44,11 @@ class TForm1 : public QMainWindow {
   void N_SelectAppliedClick();
   // Opens the guided search window over the selection (or all ranges).
   void N_SearchClick();
+  // The bytes window: opened (or brought up) over the current range; go-to in it.
+  void N_BytesClick();
+  void N_GoToClick();
+  // Range Index becomes current as a move of the keys makes it (never a toggle).
+  void MakeRangeCurrent(Pos Index);
   // While the search window is open: no load or unload, no command and no pick
   // that toggles ranges, so that file 1 stays as the step wrote it.
   void LockRanges(bool Locked);
@@ -66,6 +72,14 @@ class TForm1 : public QMainWindow {
 
   Diagrams& Pictures() const { return *Diagram; }
 
+ signals:
+  // Another range became current, or a pair was loaded.
+  void CurrentRangeShown();
+  // The ranges' states, the selection or the pair changed.
+  void RangesShown();
+
+ public:
+
   QWidget* Client;  // the client area below the menu bar
   QLabel* Label1;
   WordWrapButton* Button_ShellExecute;
@@ -87,6 +101,9 @@ class TForm1 : public QMainWindow {
   QAction* N_SelectApplied;
   QAction* N_Search;
   QPointer<SearchWindow> Search;
+  QAction* N_Bytes;
+  QAction* N_GoTo;
+  QPointer<BytesWindow> Bytes;
   QMenu* N2;
   QAction* N_HexDec;
   TFileDialog SaveDialog1{TFileDialog::Kind::Save};

@@ -1,0 +1,216 @@
+// The bytes window on a real pair: it follows the main window's current range, goes
+// to offsets and range numbers, finds bytes and text, and a click picks a range.
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <filesystem>
+#include <fstream>
+
+#include "WindowsTestSupport.h"
+#include "windows/BytesView.h"
+#include "windows/BytesWindow.h"
+
+namespace mirvanta::test {
+namespace {
+
+// 64 KiB; file 2 differs at 0x100..0x10F, 0x8000..0x8003 (A9 00 8D 01) and
+// 0xFF00..0xFF0F. File 1 holds "HELLO" at 0x3000, file 2 bytes 80 81 at 0x9000
+// (outside any range: file 1 has them too).
+class BytesPair : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Bytes One(0x10000);
+    for (std::size_t i = 0; i < One.size(); ++i) One[i] = static_cast<std::uint8_t>(i * 7 % 61 + 1);
+    std::copy_n("HELLO", 5, One.begin() + 0x3000);
+    One[0x9000] = 0x80, One[0x9001] = 0x81;
+    Bytes Two = One;
+    for (int i = 0; i < 16; ++i) Two[0x100 + i] ^= 0x5A, Two[0xFF00 + i] ^= 0x33;
+    const std::uint8_t Code[] = {0xA9, 0x00, 0x8D, 0x01};
+    std::copy_n(Code, 4, Two.begin() + 0x8000);
+    WriteBytes(Dir / "a.bin", One);
+    WriteBytes(Dir / "b.bin", Two);
+    ASSERT_TRUE(P.Load(Dir / "a.bin", Dir / "b.bin", Script));
+    ASSERT_EQ(P.State.LastRange, 2);
+    P.Form1.N_Bytes->trigger();
+    W = P.Form1.Bytes;
+    ASSERT_TRUE(W && W->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(W));
+  }
+  void TearDown() override {
+    EXPECT_TRUE(Script.Done());
+    for (const TRange& R : P.State.Ranges) EXPECT_FALSE(R.Applied) << "nothing here toggles";
+  }
+
+  bool InView(Pos Offset) const {
+    const Pos Row = Offset / 16;
+    return Row >= W->View->Top() && Row < W->View->Top() + W->View->VisibleRows();
+  }
+  void GoTo(const QString& Typed) {
+    W->GoToEdit->setText(Typed);
+    QTest::keyClick(W->GoToEdit, Qt::Key_Return);
+  }
+  void Find(const QString& Typed, int Kind, int File, bool Forward = true) {
+    W->FindEdit->setText(Typed);
+    W->FindKind->setCurrentIndex(Kind);
+    W->FindFile->setCurrentIndex(File);
+    W->FindClick(Forward);
+  }
+  QColor Pixel(Pos Offset, int File) {
+    const QImage Image = W->View->grab().toImage();
+    return Image.pixelColor(W->View->CellCentre(Offset, File) + QPoint(0, 1 - W->View->LineHeight() / 2));
+  }
+
+  TempFolder Dir;
+  Program P;
+  ModalScript Script;
+  BytesWindow* W = nullptr;
+};
+
+TEST_F(BytesPair, FollowsTheCurrentRangeAndScrollsOverTheFile) {
+  EXPECT_EQ(W->View->Cursor(), 0x100);
+  EXPECT_TRUE(InView(0x100));
+  EXPECT_EQ(W->windowTitle(), QStringLiteral("Байты участка"));
+
+  P.Key(P.Form1.Memo1, Qt::Key_Down);  // the main window's keys move the range
+  EXPECT_EQ(P.State.CurrentRange, 1);
+  EXPECT_EQ(W->View->Cursor(), 0x8000);
+  EXPECT_TRUE(InView(0x8000));
+  P.ClickBar(2);  // and its clicks
+  EXPECT_EQ(W->View->Cursor(), 0xFF00);
+  EXPECT_TRUE(InView(0xFF0F));
+
+  // The current range's bytes are marked; differing ones in colour.
+  EXPECT_EQ(Pixel(0xFF00, 1), QColor(0xFF, 0xEE, 0x99));
+  EXPECT_EQ(Pixel(0xFF10, 1), QColor(Qt::white));
+
+  // Keys and the wheel scroll to the ends and stop there.
+  QTest::keyClick(W->View, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(W->View->Cursor(), 0xFFFF);
+  const Pos LastTop = 0x1000 - W->View->VisibleRows();
+  EXPECT_EQ(W->View->Top(), LastTop);
+  QTest::keyClick(W->View, Qt::Key_Down);
+  EXPECT_EQ(W->View->Top(), LastTop);
+  QWheelEvent Up(QPointF(50, 50), QPointF(), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                 Qt::NoScrollPhase, false);
+  QApplication::sendEvent(W->View, &Up);
+  EXPECT_EQ(W->View->Top(), LastTop - 3);
+  EXPECT_EQ(W->ScrollBar->value(), LastTop - 3);
+  QTest::keyClick(W->View, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(W->View->Top(), 0);
+  EXPECT_EQ(P.State.CurrentRange, 2) << "the view's own keys leave the range";
+}
+
+TEST_F(BytesPair, GoToAnOffsetOrARangeNumber) {
+  GoTo(QStringLiteral("0xFF05"));
+  EXPECT_EQ(P.State.CurrentRange, 2);
+  EXPECT_EQ(W->View->Cursor(), 0xFF05);
+  EXPECT_TRUE(InView(0xFF05));
+
+  GoTo(QStringLiteral("20480"));  // 0x5000: between ranges, nearer range 2 (0x8000)
+  EXPECT_EQ(P.State.CurrentRange, 1);
+  EXPECT_EQ(W->View->Cursor(), 0x5000);
+  EXPECT_TRUE(InView(0x5000)) << "the view stays where the user went";
+
+  GoTo(QStringLiteral("№ 1"));
+  EXPECT_EQ(P.State.CurrentRange, 0);
+  EXPECT_EQ(W->View->Cursor(), 0x100);
+  EXPECT_TRUE(W->Status->text().contains(QStringLiteral("участок № 1")));
+
+  Script.Box(QMessageBox::Ok);
+  GoTo(QStringLiteral("#9"));
+  ASSERT_EQ(Script.Boxes.size(), 1u);
+  EXPECT_EQ(Script.Boxes[0].Text, QStringLiteral("Участка с таким номером нет: их всего 3."));
+  EXPECT_EQ(P.State.CurrentRange, 0);
+
+  // Ctrl+G in the main window brings the field up.
+  P.Form1.N_GoTo->trigger();
+  EXPECT_TRUE(W->isVisible());
+}
+
+TEST_F(BytesPair, FindsBytesAndTextInEitherFile) {
+  Find(QStringLiteral("A9 ?? 8D"), 0, 1);  // file 2
+  EXPECT_EQ(W->View->Cursor(), 0x8000);
+  EXPECT_EQ(W->View->FoundStart(), 0x8000);
+  EXPECT_TRUE(W->Status->text().contains(QStringLiteral("8000h: участок № 2")));
+  EXPECT_EQ(Pixel(0x8001, 2), QColor(0x30, 0x60, 0xC0));
+  W->FindClick(true);  // no second one
+  EXPECT_EQ(W->Status->text(), QStringLiteral("Дальше не найдено."));
+
+  Find(QStringLiteral("A9 ?? 8D"), 0, 0);  // not in file 1
+  EXPECT_EQ(W->View->Cursor(), 0x8000);
+  Find(QStringLiteral("HELLO"), 1, 0, false);  // back from the cursor
+  EXPECT_EQ(W->View->Cursor(), 0x3000);
+  EXPECT_EQ(P.State.CurrentRange, 0) << "finding alone picks no range";
+
+  // Through a table file; its broken line is reported and the rest read.
+  std::ofstream(Dir / "game.tbl") << "80=H\r\n81=I\r\nbroken\r\n";
+  Script.Box(QMessageBox::Ok);
+  ASSERT_TRUE(W->LoadTable(QString::fromStdString(Dir / "game.tbl"), true));
+  ASSERT_EQ(Script.Boxes.size(), 1u);
+  EXPECT_TRUE(Script.Boxes[0].Text.contains(QStringLiteral("не прочитаны строки 3")));
+  EXPECT_EQ(W->TextChoice->currentIndex(), 3);
+  W->View->MoveCursor(0);
+  Find(QStringLiteral("HI"), 1, 1);
+  EXPECT_EQ(W->View->Cursor(), 0x9000);
+
+  Script.Box(QMessageBox::Ok);
+  Find(QStringLiteral("Ж"), 1, 1);  // not in the table
+  ASSERT_EQ(Script.Boxes.size(), 2u);
+  EXPECT_EQ(W->View->Cursor(), 0x9000);
+}
+
+TEST_F(BytesPair, AClickOnAByteMakesItsRangeOrTheNearestCurrent) {
+  W->View->MoveCursor(0xFF08);
+  const int Top = static_cast<int>(W->View->Top());
+  QTest::mouseClick(W->View, Qt::LeftButton, {}, W->View->CellCentre(0xFF08, 2));
+  EXPECT_EQ(P.State.CurrentRange, 2);
+  EXPECT_EQ(W->View->Cursor(), 0xFF08);
+  EXPECT_EQ(W->View->Top(), Top) << "a click does not move the view";
+  // A second click on the current range toggles nothing (checked at the end).
+  QTest::mouseClick(W->View, Qt::LeftButton, {}, W->View->CellCentre(0xFF09, 1));
+  EXPECT_EQ(P.State.CurrentRange, 2);
+
+  W->View->MoveCursor(0x7000);
+  QTest::mouseClick(W->View, Qt::LeftButton, {}, W->View->CellCentre(0x7002, 1));
+  EXPECT_EQ(P.State.CurrentRange, 1);  // 0x8000 is nearer than 0x10F
+  EXPECT_EQ(W->View->Cursor(), 0x7002);
+  EXPECT_TRUE(InView(0x7002));
+}
+
+TEST_F(BytesPair, TheTextChoiceIsRememberedAndAppliedRangesToldApart) {
+  emit W->TextChoice->activated(1);
+  EXPECT_EQ(W->View->Text().Kind(), TextKind::Windows1251);
+  {
+    BytesWindow Again(P.State, P.Prompts, P.Form1);
+    EXPECT_EQ(Again.TextChoice->currentIndex(), 1);
+  }
+  std::ofstream(Dir / "t.tbl") << "41=A\n";
+  ASSERT_TRUE(W->LoadTable(QString::fromStdString(Dir / "t.tbl"), true));
+  {
+    BytesWindow Again(P.State, P.Prompts, P.Form1);
+    EXPECT_EQ(Again.View->Text().Kind(), TextKind::Table);
+    EXPECT_EQ(Again.TableName->text(), QStringLiteral("t.tbl"));
+  }
+  std::filesystem::remove(Dir / "t.tbl");
+  {
+    BytesWindow Again(P.State, P.Prompts, P.Form1);  // gone: quietly back to ASCII
+    EXPECT_EQ(Again.View->Text().Kind(), TextKind::Ascii);
+  }
+
+  P.ClickBar(0);  // the current range: applied
+  ASSERT_TRUE(P.State.Ranges[0].Applied);
+  EXPECT_EQ(Pixel(0x100, 1), QColor(0x9C, 0xDC, 0x8C));
+  P.ClickBar(1);  // another range current: the view goes there
+  W->View->ScrollTo(0);
+  EXPECT_EQ(Pixel(0x100, 1), QColor(0xC8, 0xF0, 0xC8));
+  P.Form1.N_AllRangesToRight->trigger();
+  EXPECT_EQ(Pixel(0x100, 1), QColor(0xEC, 0xEC, 0xEC));
+}
+
+}  // namespace
+}  // namespace mirvanta::test
