@@ -11,7 +11,6 @@
 
 #include "core/ByteSource.h"
 #include "platform/PathText.h"
-#include "platform/qt/Guarded.h"
 #include "windows/BytesTexts.h"
 #include "windows/Controls.h"
 
@@ -161,9 +160,14 @@ void BytesView::paintEvent(QPaintEvent*) {
   if (!Loaded()) return;
 
   std::vector<ViewRow> Rows;
-  Guarded([&] {
+  try {
     Rows = ReadRows(State_, *File1Source(State_), *File2Source(State_), Top_, VisibleRows() + 2);
-  });
+  } catch (const std::exception& Error) {
+    // Told in the view itself: a box from a paint would come back with every repaint.
+    P.setPen(kDiffers);
+    P.drawText(kMargin, HeaderHeight() + Base, QString::fromUtf8(Error.what()) + QLatin1Char('.'));
+    return;
+  }
   // One row more than fits whole: the partly shown one at the bottom.
   const std::size_t Shown = std::min(Rows.size(), static_cast<std::size_t>(VisibleRows() + 1));
   for (std::size_t i = 0; i < Shown; ++i)

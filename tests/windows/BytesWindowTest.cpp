@@ -182,6 +182,19 @@ TEST_F(BytesPair, AClickOnAByteMakesItsRangeOrTheNearestCurrent) {
   EXPECT_TRUE(InView(0x7002));
 }
 
+TEST_F(BytesPair, AFileCutShortBehindOurBackIsToldInTheViewNotInABoxPerPaint) {
+  P.ClickBar(2);  // the view at 0xFF00, the range's background in sight
+  ASSERT_EQ(Pixel(0xFF00, 1), QColor(0xFF, 0xEE, 0x99));
+  std::filesystem::resize_file(Dir / "b.bin", 0x100);
+  const QImage Image = W->View->grab().toImage();
+  // No rows drawn: the current range's background is nowhere.
+  for (int y = 0; y < Image.height(); y += 2)
+    for (int x = 0; x < Image.width(); x += 2)
+      ASSERT_NE(Image.pixelColor(x, y), QColor(0xFF, 0xEE, 0x99));
+  EXPECT_TRUE(Script.Boxes.empty());
+  std::filesystem::resize_file(Dir / "b.bin", 0x10000);  // for the unload at the end
+}
+
 TEST_F(BytesPair, TheTextChoiceIsRememberedAndAppliedRangesToldApart) {
   emit W->TextChoice->activated(1);
   EXPECT_EQ(W->View->Text().Kind(), TextKind::Windows1251);
