@@ -79,7 +79,6 @@ class TForm1 : public QMainWindow {
   void RangesShown();
 
  public:
-
   QWidget* Client;  // the client area below the menu bar
   QLabel* Label1;
   WordWrapButton* Button_ShellExecute;
