@@ -128,8 +128,10 @@ TEST_F(BytesPair, GoToAnOffsetOrARangeNumber) {
   EXPECT_EQ(P.State.CurrentRange, 0);
 
   // Ctrl+G in the main window brings the field up.
+  W->View->setFocus();
   P.Form1.N_GoTo->trigger();
   EXPECT_TRUE(W->isVisible());
+  EXPECT_EQ(W->focusWidget(), W->GoToEdit);
 }
 
 TEST_F(BytesPair, FindsBytesAndTextInEitherFile) {
@@ -223,6 +225,29 @@ TEST_F(BytesPair, TheTextChoiceIsRememberedAndAppliedRangesToldApart) {
   EXPECT_EQ(Pixel(0x100, 1), QColor(0xC8, 0xF0, 0xC8));
   P.Form1.N_AllRangesToRight->trigger();
   EXPECT_EQ(Pixel(0x100, 1), QColor(0xEC, 0xEC, 0xEC));
+}
+
+// A scroll bar counts in int: past 2^30 rows (16 GiB) a step covers several rows,
+// and both ends still meet the file's ends.
+TEST(BytesViewScrollBar, ReachesBothEndsOfAHugeFile) {
+  EnsureApp();
+  ComparisonState S;
+  S.LastRange = 0;
+  S.FileLength = Pos{1} << 40;
+  QScrollBar Bar(Qt::Vertical);
+  BytesView View(S, &Bar, nullptr);
+  View.resize(View.minimumSize());
+  View.Refresh();
+  const Pos Last = RowGeometry{S.FileLength}.LastTopRow(View.VisibleRows());
+  EXPECT_EQ(Bar.maximum(), 1 << 30);
+  View.ScrollTo(Last);
+  EXPECT_EQ(Bar.value(), Bar.maximum());
+  Bar.setValue(Bar.maximum() / 2);
+  EXPECT_NEAR(static_cast<double>(View.Top()), Last / 2.0, Last / double(1 << 29));
+  Bar.setValue(0);
+  EXPECT_EQ(View.Top(), 0);
+  Bar.setValue(Bar.maximum());
+  EXPECT_EQ(View.Top(), Last);
 }
 
 }  // namespace
