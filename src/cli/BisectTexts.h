@@ -31,6 +31,19 @@ inline constexpr const char* kBisectCannotDecide =
     "Набор участков определить не удалось: программа слишком часто отвечала «не "
     "определить» (код 125)";
 
+inline constexpr const char* kBisectListPastEndBefore = "В списке ";
+inline constexpr const char* kBisectListPastEndMiddle = " указан участок ";
+inline constexpr const char* kBisectListPastEndAfter = ", а всего участков ";
+inline constexpr const char* kBisectBothListsBefore = "Участок ";
+inline constexpr const char* kBisectBothListsAfter =
+    " указан и в --ranges, и в --keep: участок поиска не может оставаться применённым";
+inline constexpr const char* kBisectNoCandidates =
+    "Участков для поиска не осталось: все участки указаны в --keep";
+inline constexpr const char* kBisectMaxRunsBefore = "Поиск не закончен за ";
+inline constexpr const char* kBisectMaxRunsAfter =
+    " запусков (--max-runs) и прерван: ответы программы, похоже, противоречат друг другу "
+    "(эффект появляется не всегда или зависит не только от участков)";
+
 inline constexpr const char* kBisectProgramBefore = "Программа '";
 inline constexpr const char* kBisectTimeoutMiddle = "' не завершилась за ";
 inline constexpr const char* kBisectTimeoutAfter = " с и была остановлена. Поиск прерван";
