@@ -163,6 +163,9 @@ class Bisection {
     return true;
   }
 
+  // Lists given: the checks are of the searched ranges, not of the whole file.
+  bool Narrowed() const { return !Options.Ranges.empty() || !Options.Keep.empty(); }
+
   bool Extended() const { return Size1 < S.FileLength; }  // file 1 extended with zeros
 
   // The journal first, then a shorter file 1 extended with zeros to the common length.
@@ -263,11 +266,13 @@ class Bisection {
         return Outcome::Found;
       case SearchStatus::EffectWithNothingApplied:
         PrintError(texts::kBisectEffectWithNothingBefore + S.FileName1 +
-                   texts::kBisectEffectWithNothingAfter);
+                   (Narrowed() ? texts::kBisectEffectWithNoneSearchedAfter
+                               : texts::kBisectEffectWithNothingAfter));
         break;
       case SearchStatus::NoEffectWithAllApplied:
         PrintError(texts::kBisectNoEffectWithAllBefore + S.FileName1 +
-                   texts::kBisectNoEffectWithAllAfter);
+                   (Narrowed() ? texts::kBisectNoEffectWithAllSearchedAfter
+                               : texts::kBisectNoEffectWithAllAfter));
         break;
       case SearchStatus::CannotDecide:
       case SearchStatus::Running:

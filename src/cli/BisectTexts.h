@@ -22,6 +22,11 @@ inline constexpr const char* kBisectEffectWithNothingBefore =
     "для файла '";
 inline constexpr const char* kBisectEffectWithNothingAfter =
     "' без единого применённого участка. Поиск невозможен";
+// The same checks over --ranges or beside --keep.
+inline constexpr const char* kBisectEffectWithNoneSearchedAfter =
+    "' без единого применённого участка поиска (участки --keep применены). Поиск невозможен";
+inline constexpr const char* kBisectNoEffectWithAllSearchedAfter =
+    "' со всеми применёнными участками поиска (и участками --keep). Поиск невозможен";
 inline constexpr const char* kBisectNoEffectWithAllBefore =
     "Проверка не пройдена: эффекта нет и при всех участках — программа ответила «эффекта "
     "нет» для файла '";

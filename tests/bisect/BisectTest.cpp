@@ -293,6 +293,13 @@ TEST_F(BisectTest, ListsThatDoNotFitTheRangesAreTrouble) {
     ExpectPairAsBefore(p.One, p.Two);
   }
   EXPECT_FALSE(fs::exists(Dir / "runs"));
+  // A failed check names the searched ranges, not the whole file.
+  const Result r = Bisect({"--ranges", "1-5", "--keep", "9"}, {Script("t.sh", "exit 0")});
+  EXPECT_EQ(r.Status, 2);
+  EXPECT_NE(r.Err.find("' со всеми применёнными участками поиска (и участками --keep). Поиск невозможен"),
+            std::string::npos)
+      << r.Err;
+  ExpectPairAsBefore(p.One, p.Two);
 }
 
 TEST_F(BisectTest, ASearchThatDoesNotEndStopsAtTheCapOfRuns) {
