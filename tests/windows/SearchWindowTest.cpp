@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <bit>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "WindowsTestSupport.h"
 #include "core/Selection.h"
+#include "core/core.h"
 #include "platform/ByteFile.h"
 #include "windows/SearchWindow.h"
 
@@ -21,6 +23,9 @@ namespace mirvanta::test {
 namespace {
 
 constexpr int kRanges = 8;
+
+void Click(QPushButton* B) { QTest::mouseClick(B, Qt::LeftButton); }
+Pos CeilLog2Of(Pos X) { return X <= 1 ? 0 : static_cast<Pos>(std::bit_width(static_cast<std::uint64_t>(X - 1))); }
 
 class SearchPair : public ::testing::Test {
  protected:
@@ -93,7 +98,6 @@ class SearchPair : public ::testing::Test {
     ASSERT_TRUE(W);
     ASSERT_TRUE(W->isVisible());
   }
-  void Click(QPushButton* B) { QTest::mouseClick(B, Qt::LeftButton); }
   bool Locked() const {
     return !P.Form1.N_FilesIn->isEnabled() && !P.Form1.N_AllRangesInvertion->isEnabled() &&
            !P.Form1.N_SelectionToLeft->isEnabled() && !P.Form1.N_Search->isEnabled();
@@ -380,6 +384,52 @@ TEST_F(SearchPair, AfterASetIsFoundASecondIsSearchedWithTheFirstKeptAndSavedAsAP
   EXPECT_EQ(std::string(Patch.begin(), Patch.begin() + 5), "PATCH");
   Click(W->Button_Finish);
   EXPECT_EQ(ReadBytes(File1), With({2, 5}));
+}
+
+// The user's question as asked: range 214 applied, ranges 50-70 searched for the one
+// that brings the effect with it.
+TEST(SearchWindowContext, FindsRange58ThatNeedsRange214AmongRanges50To70) {
+  TempFolder Dir;
+  Bytes One(0x100 * 222), Two;
+  for (std::size_t i = 0; i < One.size(); ++i) One[i] = static_cast<std::uint8_t>(i * 13 + 5);
+  Two = One;
+  for (int k = 1; k <= 220; ++k)
+    for (int i = 0; i < 4; ++i) Two[0x100 * k + i] ^= 0x3C;
+  WriteBytes(Dir / "a.bin", One);
+  WriteBytes(Dir / "b.bin", Two);
+  Program P;
+  ModalScript Script;
+  ASSERT_TRUE(P.Load(Dir / "a.bin", Dir / "b.bin", Script));
+  ASSERT_EQ(P.State.LastRange, 219);
+  constexpr Pos kKept = 213, kNeeded = 57;  // report numbers 214 and 58
+  ToggleRange(P.State, kKept);
+  SelectSpan(P.State, 49, 69);
+  P.Form1.N_Search->trigger();
+  QPointer<SearchWindow> W = P.Form1.Search;
+  ASSERT_TRUE(W);
+  const auto Applied = [&](const Bytes& File, Pos I) {
+    const TRange& R = P.State.Ranges[I];
+    return std::equal(File.begin() + R.Start, File.begin() + R.Start + R.Length, Two.begin() + R.Start);
+  };
+  while (!W->Engine().Done()) {
+    ASSERT_LT(W->Engine().Step(), 20);
+    const Bytes File = ReadBytes(Dir / "a.bin");
+    for (Pos I = 0; I <= P.State.LastRange; ++I) {
+      const bool Searched = I >= 49 && I <= 69;
+      if (!Searched) ASSERT_EQ(Applied(File, I), I == kKept) << I;
+    }
+    Click(Applied(File, kNeeded) && Applied(File, kKept) ? W->Button_Present : W->Button_Absent);
+  }
+  ASSERT_EQ(W->Engine().Status(), SearchStatus::Found);
+  EXPECT_LE(W->Engine().Step(), CeilLog2Of(21) + 3);
+  const Bytes File = ReadBytes(Dir / "a.bin");
+  for (Pos I = 0; I <= P.State.LastRange; ++I)
+    EXPECT_EQ(Applied(File, I), I == kKept || I == kNeeded) << I;
+  EXPECT_TRUE(W->Label_Text->text().startsWith(QStringLiteral("Поиск закончен. Найдено участков: 1 (№ 58).")));
+  EXPECT_TRUE(IsSelected(P.State, kNeeded));
+  EXPECT_EQ(P.State.SelectedCount, 1);
+  W->FinishClick();
+  EXPECT_TRUE(Script.Done());
 }
 
 }  // namespace
