@@ -271,7 +271,7 @@ TEST_F(SelectionPair, AClickOnADiagramTakesTheKeyboardFromTheLaunchButton) {
   for (const auto& C : Clicks) {
     P.Form1.Button_ShellExecute->setFocus();  // where the launch leaves the keyboard
     C.Click();
-    EXPECT_EQ(QApplication::focusWidget(), C.Box);
+    ASSERT_EQ(QApplication::focusWidget(), C.Box);
     const std::vector<int> Before = Applied();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_NE(Applied(), Before) << "Space toggles the selected range";
