@@ -71,6 +71,10 @@ class Bisection {
       PrintError(texts::kBisectInterrupted);
       return Finish(kExitTrouble);
     }
+    if (!Choose()) {
+      CloseQuietly();
+      return Finish(kExitTrouble);
+    }
     if (!Prepare()) return Finish(kExitTrouble);
     const Outcome outcome = Search();
     const bool aborted = outcome != Outcome::Found;
@@ -124,6 +128,44 @@ class Bisection {
     return true;
   }
 
+  // The candidates and the kept ranges from the lists, against the ranges found.
+  bool Choose() {
+    const Pos n = S.LastRange + 1;
+    std::vector<std::uint8_t> listed(static_cast<std::size_t>(n), 0);
+    const auto Mark = [&](const std::vector<RangeSpan>& Spans, const char* Option,
+                          std::uint8_t Bit) {
+      for (const RangeSpan& span : Spans) {
+        if (span.Last > n) {
+          PrintError(texts::kBisectListPastEndBefore + std::string(Option) +
+                     texts::kBisectListPastEndMiddle + IntToStr(span.Last) +
+                     texts::kBisectListPastEndAfter + IntToStr(n));
+          return false;
+        }
+        for (Pos i = span.First - 1; i < span.Last; ++i) listed[static_cast<std::size_t>(i)] |= Bit;
+      }
+      return true;
+    };
+    if (!Mark(Options.Ranges, "--ranges", 1) || !Mark(Options.Keep, "--keep", 2)) return false;
+    Base.assign(static_cast<std::size_t>(n), 0);
+    for (Pos i = 0; i < n; ++i) {
+      const std::uint8_t l = listed[static_cast<std::size_t>(i)];
+      if (l == 3) {
+        PrintError(texts::kBisectBothListsBefore + IntToStr(i + 1) + texts::kBisectBothListsAfter);
+        return false;
+      }
+      if (l == 2) Base[static_cast<std::size_t>(i)] = 1;
+      if (l == 1 || (l == 0 && Options.Ranges.empty())) Cands.push_back(i);
+    }
+    if (Cands.empty()) {
+      PrintError(texts::kBisectNoCandidates);
+      return false;
+    }
+    return true;
+  }
+
+  // Lists given: the checks are of the searched ranges, not of the whole file.
+  bool Narrowed() const { return !Options.Ranges.empty() || !Options.Keep.empty(); }
+
   bool Extended() const { return Size1 < S.FileLength; }  // file 1 extended with zeros
 
   // The journal first, then a shorter file 1 extended with zeros to the common length.
@@ -152,16 +194,20 @@ class Bisection {
   }
 
   Outcome Search() {
-    const Pos n = S.LastRange + 1;
+    const Pos n = static_cast<Pos>(Cands.size());
     GuidedSearch search(n);
-    std::vector<std::uint8_t> wanted(static_cast<std::size_t>(n));
+    std::vector<std::uint8_t> wanted;
     std::vector<std::string> argv = Options.Program;
     argv.push_back(S.FileName1);
     while (!search.Done()) {
       if (TerminationRequested()) return Interrupted();
+      if (Runs >= Options.MaxRuns) {
+        PrintError(texts::kBisectMaxRunsBefore + IntToStr(Runs) + texts::kBisectMaxRunsAfter);
+        return Outcome::Trouble;
+      }
       const std::vector<Pos> subset = search.NextSubset();
-      std::fill(wanted.begin(), wanted.end(), std::uint8_t{0});
-      for (Pos i : subset) wanted[static_cast<std::size_t>(i)] = 1;
+      wanted = Base;
+      for (Pos i : subset) wanted[static_cast<std::size_t>(Cands[static_cast<std::size_t>(i)])] = 1;
       try {
         ApplyRangeSet(S, wanted);
       } catch (const EInOutError& e) {
@@ -216,15 +262,17 @@ class Bisection {
     }
     switch (search.Status()) {
       case SearchStatus::Found:
-        Found = search.Found();
+        for (Pos i : search.Found()) Found.push_back(Cands[static_cast<std::size_t>(i)]);
         return Outcome::Found;
       case SearchStatus::EffectWithNothingApplied:
         PrintError(texts::kBisectEffectWithNothingBefore + S.FileName1 +
-                   texts::kBisectEffectWithNothingAfter);
+                   (Narrowed() ? texts::kBisectEffectWithNoneSearchedAfter
+                               : texts::kBisectEffectWithNothingAfter));
         break;
       case SearchStatus::NoEffectWithAllApplied:
         PrintError(texts::kBisectNoEffectWithAllBefore + S.FileName1 +
-                   texts::kBisectNoEffectWithAllAfter);
+                   (Narrowed() ? texts::kBisectNoEffectWithAllSearchedAfter
+                               : texts::kBisectNoEffectWithAllAfter));
         break;
       case SearchStatus::CannotDecide:
       case SearchStatus::Running:
@@ -299,6 +347,8 @@ class Bisection {
   bool Journaled = false;  // the journal exists: everything from here goes back
   Pos Runs = 0;
   std::vector<Pos> Found;
+  std::vector<Pos> Cands;          // candidate i of the search is range Cands[i]
+  std::vector<std::uint8_t> Base;  // one a range: 1 for a kept one
 };
 
 }  // namespace

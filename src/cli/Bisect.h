@@ -6,11 +6,23 @@
 
 namespace mirvanta {
 
+// Ranges by the numbers the report gives them: First..Last, both included.
+struct RangeSpan {
+  std::int64_t First = 0, Last = 0;
+  bool operator==(const RangeSpan&) const = default;
+};
+
+inline constexpr std::int64_t kDefaultMaxRuns = 1000;
+
 struct BisectOptions {
   std::string File1, File2;          // as given (exact bytes)
   std::int32_t Tolerance = 32;
   double TimeoutSeconds = 0;         // 0: no limit
   std::vector<std::string> Program;  // PROGRAM ARG...; file 1's full path is appended
+  // The candidates (none given: every range not kept) and the ranges applied at every
+  // step; every other range stays as file 1 has it.
+  std::vector<RangeSpan> Ranges, Keep;
+  std::int64_t MaxRuns = kDefaultMaxRuns;  // runs at most, the checks included
 };
 
 // Runs the search; the exit status as cmp's: 0 no difference, 1 the set was found and

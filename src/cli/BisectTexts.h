@@ -22,6 +22,11 @@ inline constexpr const char* kBisectEffectWithNothingBefore =
     "для файла '";
 inline constexpr const char* kBisectEffectWithNothingAfter =
     "' без единого применённого участка. Поиск невозможен";
+// The same checks over --ranges or beside --keep.
+inline constexpr const char* kBisectEffectWithNoneSearchedAfter =
+    "' без единого применённого участка поиска (участки --keep применены). Поиск невозможен";
+inline constexpr const char* kBisectNoEffectWithAllSearchedAfter =
+    "' со всеми применёнными участками поиска (и участками --keep). Поиск невозможен";
 inline constexpr const char* kBisectNoEffectWithAllBefore =
     "Проверка не пройдена: эффекта нет и при всех участках — программа ответила «эффекта "
     "нет» для файла '";
@@ -30,6 +35,19 @@ inline constexpr const char* kBisectNoEffectWithAllAfter =
 inline constexpr const char* kBisectCannotDecide =
     "Набор участков определить не удалось: программа слишком часто отвечала «не "
     "определить» (код 125)";
+
+inline constexpr const char* kBisectListPastEndBefore = "В списке ";
+inline constexpr const char* kBisectListPastEndMiddle = " указан участок ";
+inline constexpr const char* kBisectListPastEndAfter = ", а всего участков ";
+inline constexpr const char* kBisectBothListsBefore = "Участок ";
+inline constexpr const char* kBisectBothListsAfter =
+    " указан и в --ranges, и в --keep: участок поиска не может оставаться применённым";
+inline constexpr const char* kBisectNoCandidates =
+    "Участков для поиска не осталось: все участки указаны в --keep";
+inline constexpr const char* kBisectMaxRunsBefore = "Поиск не закончен за ";
+inline constexpr const char* kBisectMaxRunsAfter =
+    " запусков (--max-runs) и прерван: ответы программы, похоже, противоречат друг другу "
+    "(эффект появляется не всегда или зависит не только от участков)";
 
 inline constexpr const char* kBisectProgramBefore = "Программа '";
 inline constexpr const char* kBisectTimeoutMiddle = "' не завершилась за ";

@@ -15,7 +15,8 @@ inline constexpr const char* kHelp =
     "  mirvanta --patch ВЫХОД [--format ips|bps] [-L N] ФАЙЛ1 ФАЙЛ2\n"
     "      записать патч, превращающий ФАЙЛ1 в ФАЙЛ2 (длина тоже); формат — по расширению\n"
     "      ВЫХОДА (.ips, .bps) или по --format (для \"-\" обязателен)\n"
-    "  mirvanta --bisect [-L N] [--timeout СЕКУНДЫ] ФАЙЛ1 ФАЙЛ2 -- ПРОГРАММА [АРГУМЕНТ...]\n"
+    "  mirvanta --bisect [-L N] [--timeout СЕКУНДЫ] [--max-runs N] [--ranges СПИСОК]\n"
+    "                   [--keep СПИСОК] ФАЙЛ1 ФАЙЛ2 -- ПРОГРАММА [АРГУМЕНТ...]\n"
     "      найти наименьший набор участков, вызывающий эффект; ПРОГРАММА получает полный\n"
     "      путь к ФАЙЛУ1 последним аргументом и отвечает кодом выхода: 0 — эффекта нет,\n"
     "      125 — не определить, другой код меньше 128 — эффект есть, 128 и больше —\n"
@@ -33,6 +34,13 @@ inline constexpr const char* kHelp =
     "  --format ips|bps      формат патча\n"
     "  --timeout СЕКУНДЫ     наибольшее время одного запуска ПРОГРАММЫ при поиске\n"
     "                        (по умолчанию без ограничения; дольше — поиск прерван)\n"
+    "  --max-runs N          наибольшее число запусков ПРОГРАММЫ при поиске, проверки\n"
+    "                        тоже (по умолчанию 1000; больше — поиск прерван)\n"
+    "  --ranges СПИСОК       искать только среди этих участков (по умолчанию среди всех,\n"
+    "                        кроме --keep); СПИСОК — номера участков, как в отчёте, и\n"
+    "                        промежутки через запятую: 3-40,57\n"
+    "  --keep СПИСОК         эти участки применены на каждом шаге поиска; остальные\n"
+    "                        участки вне поиска не применяются\n"
     "  -h, --help            эта справка\n"
     "  --version             версия программы\n"
     "\n"
@@ -41,7 +49,8 @@ inline constexpr const char* kHelp =
     "--bisect изменяет ФАЙЛ1 лишь на время поиска).\n"
     "Код выхода, как у cmp: 0 — файлы одинаковы (ничего не записано), 1 — файлы\n"
     "различаются и результат записан, 2 — ошибка (сообщение в стандартном потоке ошибок);\n"
-    "для --bisect 2 — также неудачная проверка, прерванный поиск или сигнал завершения.\n";
+    "для --bisect 2 — также неудачная проверка, прерванный поиск (в том числе после\n"
+    "--max-runs запусков) или сигнал завершения.\n";
 
 inline constexpr const char* kSeeHelp = "Справка: mirvanta --help";
 
@@ -63,6 +72,12 @@ inline constexpr const char* kToleranceBefore = "Недопустимое зна
 inline constexpr const char* kToleranceAfter = "': нужно целое число от 0 до 999998";
 inline constexpr const char* kTimeoutBefore = "Недопустимое значение --timeout '";
 inline constexpr const char* kTimeoutAfter = "': нужно положительное число секунд";
+inline constexpr const char* kListBefore = "Недопустимое значение ";
+inline constexpr const char* kListMiddle = " '";
+inline constexpr const char* kListAfter =
+    "': нужны номера участков и промежутки через запятую, например 3-40,57";
+inline constexpr const char* kMaxRunsBefore = "Недопустимое значение --max-runs '";
+inline constexpr const char* kMaxRunsAfter = "': нужно целое положительное число";
 inline constexpr const char* kFormatBefore = "Неизвестный формат патча '";
 inline constexpr const char* kFormatAfter = "': допустимы ips и bps";
 inline constexpr const char* kOnlyWithBefore = "Параметр '";

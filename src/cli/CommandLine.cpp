@@ -15,7 +15,8 @@ namespace {
 // The options that take a value, by every name they answer to.
 bool TakesValue(const std::string& Name) {
   return Name == "L" || Name == "tolerance" || Name == "report" || Name == "patch" ||
-         Name == "format" || Name == "emulator" || Name == "timeout";
+         Name == "format" || Name == "emulator" || Name == "timeout" || Name == "ranges" ||
+         Name == "keep" || Name == "max-runs";
 }
 
 bool IsFlag(const std::string& Name) {
@@ -76,6 +77,30 @@ bool ParseSeconds(const std::string& Text, double& Out) {
   return error == std::errc() && stop == end && !Text.empty() && std::isfinite(Out) && Out > 0;
 }
 
+bool ParseNumber(const std::string& Text, std::int64_t& Out) {
+  const char* end = Text.data() + Text.size();
+  const auto [stop, error] = std::from_chars(Text.data(), end, Out);
+  return error == std::errc() && stop == end && !Text.empty() && Out > 0;
+}
+
+// "3-40,57": report numbers and spans of them, separated by commas.
+bool ParseSpans(const std::string& Text, std::vector<RangeSpan>& Out) {
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t comma = std::min(Text.find(',', at), Text.size());
+    const std::string item = Text.substr(at, comma - at);
+    const std::size_t dash = item.find('-');
+    RangeSpan span;
+    if (!ParseNumber(item.substr(0, dash), span.First)) return false;
+    span.Last = span.First;
+    if (dash != std::string::npos && (!ParseNumber(item.substr(dash + 1), span.Last) || span.Last < span.First))
+      return false;
+    Out.push_back(span);
+    if (comma == Text.size()) return true;
+    at = comma + 1;
+  }
+}
+
 // An option given without the command it belongs to.
 std::string OnlyWith(const char* Option, const char* Command) {
   return std::string(texts::kOnlyWithBefore) + Option + texts::kOnlyWithMiddle + Command;
@@ -103,9 +128,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
   const QCommandLineOption format("format", {}, "FORMAT");
   const QCommandLineOption bisect("bisect");
   const QCommandLineOption timeout("timeout", {}, "SECONDS");
+  const QCommandLineOption ranges("ranges", {}, "LIST");
+  const QCommandLineOption keep("keep", {}, "LIST");
+  const QCommandLineOption maxRuns("max-runs", {}, "N");
   const QCommandLineOption help(QStringList{"h", "help"});
   const QCommandLineOption version("version");
-  parser.addOptions({tolerance, emulator, report, patch, format, bisect, timeout, help, version});
+  parser.addOptions(
+      {tolerance, emulator, report, patch, format, bisect, timeout, ranges, keep, maxRuns, help, version});
   const bool parsed = parser.parse(list);
 
   // Asked for help, one gets it whatever else the line holds.
@@ -117,7 +146,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
   if (!problem.empty()) return Trouble(problem);
   if (!parsed) return Trouble(texts::kBadCommandLine + parser.errorText().toStdString());
 
-  for (const QCommandLineOption* o : {&tolerance, &emulator, &report, &patch, &format, &timeout})
+  for (const QCommandLineOption* o : {&tolerance, &emulator, &report, &patch, &format, &timeout, &ranges, &keep,
+                                     &maxRuns})
     if (parser.values(*o).size() > 1)
       return Trouble(texts::kTwiceBefore + OptionName(o->names().last()) + texts::kTwiceAfter);
 
@@ -146,6 +176,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     const std::string text = QStringToName(parser.value(timeout));
     if (!ParseSeconds(text, c.TimeoutSeconds))
       return Trouble(texts::kTimeoutBefore + text + texts::kTimeoutAfter);
+  }
+  for (const auto& [option, spans] : {std::pair{&ranges, &c.Ranges}, std::pair{&keep, &c.Keep}}) {
+    if (!parser.isSet(*option)) continue;
+    const std::string name = OptionName(option->names().first());
+    if (c.Mode != CommandMode::Bisect) return Trouble(OnlyWith(name.c_str(), "--bisect"));
+    const std::string text = QStringToName(parser.value(*option));
+    if (!ParseSpans(text, *spans))
+      return Trouble(texts::kListBefore + name + texts::kListMiddle + text + texts::kListAfter);
+  }
+  if (parser.isSet(maxRuns)) {
+    if (c.Mode != CommandMode::Bisect) return Trouble(OnlyWith("--max-runs", "--bisect"));
+    const std::string text = QStringToName(parser.value(maxRuns));
+    if (!ParseNumber(text, c.MaxRuns))
+      return Trouble(texts::kMaxRunsBefore + text + texts::kMaxRunsAfter);
   }
   if (parser.isSet(emulator)) {
     if (c.Mode != CommandMode::Window) return Trouble(texts::kEmulatorInWindow);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/Bisect.h"
+
 namespace mirvanta {
 
 enum class CommandMode { Window, Report, Patch, Bisect, Help, Version, Trouble };
@@ -19,6 +21,8 @@ struct CommandLine {
   std::vector<std::string> Files;  // FILE1 FILE2, or none (window only)
   double TimeoutSeconds = 0;     // --timeout (bisect); 0 when not given
   std::vector<std::string> Program;  // PROGRAM ARG... after "--" (bisect)
+  std::vector<RangeSpan> Ranges, Keep;  // --ranges, --keep (bisect)
+  std::int64_t MaxRuns = kDefaultMaxRuns;  // --max-runs (bisect)
   std::string Message;           // Trouble: what is wrong, in Russian
 };
 

@@ -200,7 +200,7 @@ int RunHeadless(const CommandLine& Line) {
       return RunPatch(Line);
     case CommandMode::Bisect:
       return RunBisect({Line.Files[0], Line.Files[1], Line.Tolerance, Line.TimeoutSeconds,
-                        Line.Program});
+                        Line.Program, Line.Ranges, Line.Keep, Line.MaxRuns});
     case CommandMode::Trouble:
     case CommandMode::Window:
       break;

@@ -1,5 +1,6 @@
 #include "Diagrams.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QScrollBar>
@@ -206,7 +207,9 @@ void Diagrams::ScrollBarMoved(int Value) {
 
 void Diagrams::SchemeWheel(QWheelEvent* Event) {
   Event->accept();
-  const int Delta = Event->angleDelta().y();
+  // Some desktops turn a vertical wheel with Shift into a horizontal one.
+  const QPoint Angle = Event->angleDelta();
+  const int Delta = Angle.y() != 0 ? Angle.y() : (Event->modifiers() & Qt::ShiftModifier) ? Angle.x() : 0;
   if (State_.LastRange == -1 || !Scroll_->Visible || Delta == 0) return;
   // A fine wheel sends parts of a notch; they add up until a notch is full.
   if ((WheelRest_ < 0 && Delta > 0) || (WheelRest_ > 0 && Delta < 0)) WheelRest_ = 0;
@@ -214,8 +217,11 @@ void Diagrams::SchemeWheel(QWheelEvent* Event) {
   const int Notches = WheelRest_ / kWheelNotch;
   WheelRest_ -= Notches * kWheelNotch;
   if (Notches == 0) return;
-  // A notch moves the schematic as far as a click on a scroll bar arrow.
-  const Pos Step = static_cast<Pos>(ScrollBar1_->singleStep()) * ScrollBarUnit(*Scroll_);
+  // A notch moves the desktop's wheel lines in ranges (three by default), with Shift a
+  // page: what the panel shows.
+  const Pos Step = (Event->modifiers() & Qt::ShiftModifier)
+                       ? std::max<Pos>(1, Panel1_->contentsRect().height())
+                       : std::max(1, QApplication::wheelScrollLines()) * kSchemePitch;
   const Pos m = std::max<Pos>(0, LargestScrollPosition(*Scroll_));
   Guarded([&] { SetScrollPosition(std::clamp<Pos>(Scroll_->Position - Notches * Step, 0, m)); });
 }
@@ -322,10 +328,15 @@ void Diagrams::ScrollToBox(Pos Index) {
   if (auto p = ScrollIntoView(*Scroll_, State_.Ranges[Index].SchemeTop)) SetScrollPosition(*p);
 }
 
-Pos Diagrams::SelectionEnd() const {
+Pos Diagrams::ShiftEnd() const {
   const bool stands = SelectionEnd_ >= 0 && SelectionEnd_ <= State_.LastRange &&
                       SelectionEndAt_ == State_.SelectionChanges;
-  return stands ? SelectionEnd_ : State_.CurrentRange;
+  return stands ? SelectionEnd_ : -1;
+}
+
+Pos Diagrams::SelectionEnd() const {
+  const Pos end = ShiftEnd();
+  return end >= 0 ? end : State_.CurrentRange;
 }
 
 void Diagrams::Reset() {

@@ -63,6 +63,8 @@ class Diagrams : public QObject {
   // The far end of the selection the last extension made, while that selection
   // stands; else CurrentRange.
   Pos SelectionEnd() const;
+  // The same while that selection stands, else -1: the end the diagrams mark.
+  Pos ShiftEnd() const;
   // Set by the window: run after every pick, with or without Shift, also when its
   // toggle failed (the counts it shows may have moved).
   std::function<void()> OnPicked;

@@ -37,6 +37,8 @@ void StartPaint(Canvas& C, bool Direct, const TFont& BoxFont, const QWidget& Box
 SchemeBox::SchemeBox(Diagrams* Owner, QWidget* Parent) : QWidget(Parent), Owner_(Owner) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   Canvas_.Font = kSchemeFont;
+  // A click takes the keyboard from a button, so that Space toggles the range again.
+  setFocusPolicy(Qt::ClickFocus);
 }
 
 void SchemeBox::paintEvent(QPaintEvent* Event) {
@@ -49,6 +51,7 @@ void SchemeBox::paintEvent(QPaintEvent* Event) {
   painter.setClipRect(0, 0, width(), static_cast<int>(visible));
   PaintBox1Paint(Canvas_, Owner_->State_, height, top, this->height());
   PaintSchemeSelection(Canvas_, Owner_->State_, top, this->height());
+  PaintSchemeSelectionEnd(Canvas_, Owner_->State_, Owner_->ShiftEnd(), top, this->height());
   Canvas_.End();
 }
 
@@ -66,6 +69,8 @@ void SchemeBox::wheelEvent(QWheelEvent* Event) { Owner_->SchemeWheel(Event); }
 BarBox::BarBox(Diagrams* Owner, QWidget* Parent) : QWidget(Parent), Owner_(Owner) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   Canvas_.Font = kBarFont;
+  // A click takes the keyboard from a button, so that Space toggles the range again.
+  setFocusPolicy(Qt::ClickFocus);
 }
 
 void BarBox::paintEvent(QPaintEvent* Event) {
@@ -80,6 +85,7 @@ void BarBox::paintEvent(QPaintEvent* Event) {
     index.TakeInApplied(state);
     PaintBox2Paint(Canvas_, state, Owner_->Panel2_->height(), index);
     PaintBarSelection(Canvas_, state, index);
+    PaintBarSelectionEnd(Canvas_, state, Owner_->ShiftEnd(), index.Rows());
   }
   Canvas_.End();
 }

@@ -98,4 +98,25 @@ void PaintBarSelection(Canvas& C, const ComparisonState& S, const BarIndex& Inde
   FillRuns(C, wide);
 }
 
+void PaintSchemeSelectionEnd(Canvas& C, const ComparisonState& S, Pos End, Pos Top, int Rows) {
+  if (End < 0 || End > S.LastRange || !IsSelected(S, End) || Rows <= 0) return;
+  const Pos top = std::max<Pos>(S.Ranges[End].SchemeTop + Top, -1);
+  const Pos bottom = std::min<Pos>(S.Ranges[End].SchemeTop + kBoxSize + Top, Rows + 1);
+  if (top >= bottom) return;
+  C.Brush.Color = kSelectionEndMark;
+  C.FillRect(kMarkLeft, static_cast<int>(top), kMarkRight, static_cast<int>(bottom));
+  C.Brush.Color = clWhite;
+}
+
+void PaintBarSelectionEnd(Canvas& C, const ComparisonState& S, Pos End, int Rows) {
+  if (End < 0 || End > S.LastRange || !IsSelected(S, End) || Rows <= 0) return;
+  const TRange& r = S.Ranges[static_cast<std::size_t>(End)];
+  const int top = std::max(0, int{r.BarTop} - 1);
+  const int bottom = std::min(Rows, std::max(int{r.BarBottom}, int{r.BarTop} + 1) + 1);
+  if (top >= bottom) return;
+  C.Brush.Color = kSelectionEndMark;
+  C.FillRect(kMarkLeft, top, kMarkRight, bottom);
+  C.Brush.Color = clWhite;
+}
+
 }  // namespace mirvanta

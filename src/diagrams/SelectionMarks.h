@@ -10,6 +10,7 @@
 namespace mirvanta {
 
 inline constexpr TColor kSelectionMark = 0x0080FF;  // orange
+inline constexpr TColor kSelectionEndMark = 0x0000A0;  // dark red: the end Shift moves
 inline constexpr int kMarkLeft = 11, kMarkRight = 14;  // x 11..13
 
 // Beside the box of every selected range that reaches the canvas rows
@@ -22,5 +23,10 @@ void PaintSchemeSelection(Canvas& Canvas, const ComparisonState& State, Pos Top,
 // match State, as for PaintBox2Paint; the work is bounded by the rows (a
 // search per row) and a scan of the marks, not by reading the ranges.
 void PaintBarSelection(Canvas& Canvas, const ComparisonState& State, const BarIndex& Index);
+
+// The mark of range End, the moving end of a Shift selection, in its own colour over
+// the selection's mark: beside its box, and beside its bar with a row more each side.
+void PaintSchemeSelectionEnd(Canvas& Canvas, const ComparisonState& State, Pos End, Pos Top, int Rows);
+void PaintBarSelectionEnd(Canvas& Canvas, const ComparisonState& State, Pos End, int Rows);
 
 }  // namespace mirvanta

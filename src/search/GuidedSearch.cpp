@@ -177,12 +177,32 @@ Pos GuidedSearch::CandidatesLeft() const {
   return static_cast<Pos>(F.size()) + Hi;
 }
 
+namespace {
+
+// Questions a round asks at most when it starts with F alone unknown, with Count
+// candidates before the last one found, and Extra more responsible ones beyond F.
+Pos RoundQuestions(Pos Count, Pos Extra) {
+  if (Count <= 0) return 0;   // F with nothing before it is known present
+  if (Extra <= 0) return 1;   // F alone, answered present
+  return 1 + CeilLog2(Count) + RoundQuestions(Count - 1, Extra - 1);
+}
+
+}  // namespace
+
 Pos GuidedSearch::EstimatedStepsLeft() const {
   if (Done()) return 0;
-  const Pos narrowing = N > 1 ? CeilLog2(N) + 1 : 0;
-  if (History.size() < 2) return 2 - static_cast<Pos>(History.size()) + narrowing;
-  if (Lo == -1 && Split == 0) return 1;
-  return CeilLog2(Hi - Lo) + 1;
+  // Allows one responsible candidate more than the answers prove: the one being
+  // narrowed down (once one is known to be in the block) and one beyond it. The
+  // one found last stood at Hi at the latest, so a further one stands before it.
+  if (History.size() < 2) return 2 - static_cast<Pos>(History.size()) + CeilLog2(N) + RoundQuestions(N - 1, 1);
+  if (Lo == -1 && Split == 0) return RoundQuestions(Hi, 1);
+  return CeilLog2(Hi - Lo) + RoundQuestions(Hi - 1, 1);
+}
+
+Pos GuidedSearch::BlockLeft() const {
+  if (Done() || History.size() < 2) return Done() ? 0 : N;
+  if (Lo == -1 && Split == 0) return 0;
+  return Hi - std::max<Pos>(Lo, 0);
 }
 
 }  // namespace mirvanta

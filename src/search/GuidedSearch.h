@@ -67,9 +67,13 @@ class GuidedSearch {
   Pos Step() const { return static_cast<Pos>(History.size()); }
   // Candidates that may still belong to the set found (never grows).
   Pos CandidatesLeft() const;
-  // Questions still to go if no candidate beyond the one being narrowed down is
-  // needed; 0 when done.
+  // Questions still to go at most, without "cannot tell", if one responsible
+  // candidate more than the answers prove is needed (so it grows when an answer
+  // proves a further one); 0 when done.
   Pos EstimatedStepsLeft() const;
+  // The candidates among which the next responsible one lies (all of them before
+  // the checks); 0 while only F alone is asked, and when done.
+  Pos BlockLeft() const;
 
  private:
   void Restart();

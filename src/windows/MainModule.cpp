@@ -64,7 +64,11 @@ TForm1::TForm1(ComparisonState& State, Prompts& Prompts) : State(State), Ask(Pro
   if (!Diagram->parent()) Diagram->setParent(this);
   Diagram->OnRangeSelected = [this] { ShowRangeInfo(); };
   // A pick toggles the current range, if anything.
-  Diagram->OnPicked = [this] { UpdateCaption(); };
+  // Memo2 and Memo3 follow the end a Shift pick moves, and come back with a plain one.
+  Diagram->OnPicked = [this] {
+    UpdateCaption();
+    if (Diagram->SelectionEnd() != InfoShown) ShowRangeInfoOf(Diagram->SelectionEnd());
+  };
 
   // The width is fixed, the height may grow from the designed one.
   const int MenuHeight = menuBar()->sizeHint().height();
@@ -426,9 +430,19 @@ void TForm1::ResetMainWindow() {
   UpdateCaption();  // the patch item with it
 }
 
-void TForm1::ShowRangeInfo() {
+void TForm1::ShowRangeInfo() { ShowRangeInfoOf(State.CurrentRange); }
+
+void TForm1::ShowRangeInfoOf(Pos Index) {
+  // The texts are of CurrentRange: it stands for Index while they are made.
+  struct Back {
+    ComparisonState& S;
+    Pos Current;
+    ~Back() { S.CurrentRange = Current; }
+  } back{State, State.CurrentRange};
+  State.CurrentRange = Index;
   Memo2->setPlainText(MemoText(RangeInfoText(State, DecimalSeparator())));
   Memo3->setPlainText(MemoText(HeadBytesText(State)));
+  InfoShown = Index;
   emit CurrentRangeShown();
 }
 

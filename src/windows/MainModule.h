@@ -61,6 +61,8 @@ class TForm1 : public QMainWindow {
   bool FormCloseQuery();
   void ResetMainWindow();
   void ShowRangeInfo();
+  // Memo2 and Memo3 for range Index.
+  void ShowRangeInfoOf(Pos Index);
   // The window's caption, followed while a pair is loaded by the counts of applied
   // and of selected ranges.
   void UpdateCaption();
@@ -132,6 +134,7 @@ class TForm1 : public QMainWindow {
   TForm2* Form2 = nullptr;
   Diagrams* Diagram = nullptr;
   bool RangesLocked = false;
+  Pos InfoShown = -1;  // the range Memo2 and Memo3 show
 };
 
 }  // namespace mirvanta

@@ -3,8 +3,8 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
-#include <QStringList>
 
 #include "core/core.h"
 #include "platform/qt/ExternalProgram.h"
@@ -26,97 +26,149 @@ std::vector<Pos> CandidateRanges(const ComparisonState& S) {
 
 QString Text(const char* T) { return QString::fromUtf8(T); }
 
-// The numbers the window shows for the ranges found, the first few of them.
-QString RangeNumbers(const std::vector<Pos>& Ranges) {
-  constexpr std::size_t kShown = 20;
+// The numbers of the first Shown ranges, and "…" when there are more.
+QString RangeNumbers(const std::vector<Pos>& Ranges, std::size_t Shown = 20) {
   QStringList l;
-  for (std::size_t i = 0; i < Ranges.size() && i < kShown; ++i)
+  for (std::size_t i = 0; i < Ranges.size() && i < Shown; ++i)
     l << QString::number(Ranges[i] + 1);
-  if (Ranges.size() > kShown) l << QStringLiteral("…");
+  if (Ranges.size() > Shown) l << QStringLiteral("…");
   return l.join(QStringLiteral(", "));
 }
+
+// A step's numbers are listed while they fit on its line.
+constexpr std::size_t kNumbersInLine = 8;
 
 }  // namespace
 
 SearchWindow::SearchWindow(ComparisonState& State, Prompts& Ask, TForm1& Form1)
-    : QWidget(&Form1, Qt::Window),
-      State(State),
-      Ask(Ask),
-      Form1(Form1),
-      Cands(CandidateRanges(State)),
-      Search(std::max<Pos>(1, static_cast<Pos>(Cands.size()))) {
+    : QWidget(&Form1, Qt::Window), State(State), Ask(Ask), Form1(Form1), Search(1) {
   setObjectName(QStringLiteral("SearchWindow"));
   setWindowTitle(Text(texts::kSearchCaption));
   setAttribute(Qt::WA_DeleteOnClose);
   setFont(WindowFont());
-  for (Pos i = 0; i <= State.LastRange; ++i)
-    Before.push_back(State.Ranges[static_cast<std::size_t>(i)].Applied);
 
   Label_Step = new QLabel(this);
+  Label_Step->setWordWrap(true);
+  Label_Context = new QLabel(this);
+  Label_Context->setWordWrap(true);
   Label_Text = new QLabel(this);
   Label_Text->setWordWrap(true);
   Label_Text->setMinimumHeight(120);
   Label_Text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  List_Steps = new QListWidget(this);
+  List_Steps->setSelectionMode(QAbstractItemView::NoSelection);
+  List_Steps->setFocusPolicy(Qt::NoFocus);
   auto Button = [this](const char* Caption) { return new QPushButton(Text(Caption), this); };
   Button_Present = Button(texts::kPresentCaption);
   Button_Absent = Button(texts::kAbsentCaption);
   Button_Skip = Button(texts::kSkipCaption);
   Button_Undo = Button(texts::kUndoCaption);
+  Button_SavePatch = Button(texts::kSavePatchCaption);
+  Button_SearchMore = Button(texts::kSearchMoreCaption);
   Button_Finish = Button(texts::kFinishCaption);
 
   auto* Grid = new QGridLayout(this);
   Grid->addWidget(Label_Step, 0, 0, 1, 3);
-  Grid->addWidget(Label_Text, 1, 0, 1, 3);
-  Grid->addWidget(Button_Present, 2, 0);
-  Grid->addWidget(Button_Absent, 2, 1);
-  Grid->addWidget(Button_Skip, 2, 2);
-  Grid->addWidget(Button_Undo, 3, 0);
-  Grid->addWidget(Button_Finish, 3, 2);
-  resize(480, 260);
+  Grid->addWidget(Label_Context, 1, 0, 1, 3);
+  Grid->addWidget(Label_Text, 2, 0, 1, 3);
+  Grid->addWidget(List_Steps, 3, 0, 1, 3);
+  Grid->addWidget(Button_Present, 4, 0);
+  Grid->addWidget(Button_Absent, 4, 1);
+  Grid->addWidget(Button_Skip, 4, 2);
+  Grid->addWidget(Button_Undo, 5, 0);
+  Grid->addWidget(Button_SavePatch, 5, 1);
+  Grid->addWidget(Button_SearchMore, 6, 1);
+  Grid->addWidget(Button_Finish, 5, 2);
+  resize(480, 420);
 
   connect(Button_Present, &QPushButton::clicked, this, [this] { AnswerClick(Reply::Present); });
   connect(Button_Absent, &QPushButton::clicked, this, [this] { AnswerClick(Reply::Absent); });
   connect(Button_Skip, &QPushButton::clicked, this, [this] { AnswerClick(Reply::Skip); });
   connect(Button_Undo, &QPushButton::clicked, this, [this] { UndoClick(); });
   connect(Button_Finish, &QPushButton::clicked, this, [this] { FinishClick(); });
+  connect(Button_SavePatch, &QPushButton::clicked, this, [this] { SavePatchClick(); });
+  connect(Button_SearchMore, &QPushButton::clicked, this, [this] { SearchMoreClick(); });
 
+  Begin(CandidateRanges(State));
   // The main window's own toggling would make the answers refer to other bytes.
   Form1.LockRanges(true);
 }
 
+void SearchWindow::Begin(std::vector<Pos> Candidates) {
+  Cands = std::move(Candidates);
+  Search = GuidedSearch(std::max<Pos>(1, static_cast<Pos>(Cands.size())));
+  Before.clear();
+  Pos Applied = 0;
+  for (Pos i = 0; i <= State.LastRange; ++i) {
+    Before.push_back(State.Ranges[static_cast<std::size_t>(i)].Applied);
+    Applied += Before.back();
+  }
+  for (Pos c : Cands) Applied -= Before[static_cast<std::size_t>(c)];
+  Lines.clear();
+  NextCap = StepCap;
+  Label_Context->setText(Text(texts::kSearchContext)
+                             .arg(State.LastRange + 1 - static_cast<Pos>(Cands.size()))
+                             .arg(Applied));
+}
+
 void SearchWindow::Start() { ShowStep(); }
 
-bool SearchWindow::Write(const std::vector<std::uint8_t>& Wanted, bool SelectWritten) {
+bool SearchWindow::Write(const std::vector<std::uint8_t>& Wanted, const std::vector<Pos>* Select) {
   bool Ok = false;
   Guarded([&] {
     ApplyRangeSet(State, Wanted);
     Ok = true;
-    if (SelectWritten) SelectApplied(State);
+    if (Select) {
+      ClearSelection(State);
+      for (Pos i : *Select) SetSelected(State, i, true);
+    }
   });
   Form1.RangesChanged();
   return Ok;
 }
 
 std::vector<std::uint8_t> SearchWindow::WantedOf(const std::vector<Pos>& Subset) const {
-  std::vector<std::uint8_t> Wanted(static_cast<std::size_t>(State.LastRange + 1), 0);
+  std::vector<std::uint8_t> Wanted = Before;
+  for (Pos r : Cands) Wanted[static_cast<std::size_t>(r)] = 0;
   for (Pos c : Subset) Wanted[static_cast<std::size_t>(Cands[static_cast<std::size_t>(c)])] = 1;
   return Wanted;
+}
+
+std::vector<Pos> SearchWindow::RangesOf(const std::vector<Pos>& Subset) const {
+  std::vector<Pos> Ranges;
+  Ranges.reserve(Subset.size());
+  for (Pos c : Subset) Ranges.push_back(Cands[static_cast<std::size_t>(c)]);
+  return Ranges;
+}
+
+void SearchWindow::ShowSteps() {
+  List_Steps->clear();
+  List_Steps->addItems(Earlier);
+  List_Steps->addItems(Lines);
+  List_Steps->scrollToBottom();
 }
 
 void SearchWindow::ShowStep() {
   const std::vector<Pos> Subset = Search.NextSubset();
   const bool Written = Write(WantedOf(Subset));
+  StepSubset = Text(texts::kSearchLine)
+                   .arg(Search.Step() + 1)
+                   .arg(Subset.size())
+                   .arg(Cands.size())
+                   .arg(!Subset.empty() && Subset.size() <= kNumbersInLine
+                            ? Text(texts::kSearchLineNumbers).arg(RangeNumbers(RangesOf(Subset)))
+                            : QString());
 
-  QStringList Lines;
+  QStringList Parts;
   const Pos Step = Search.Step();
   if (Step == 0)
-    Lines << Text(texts::kSearchCheck1);
+    Parts << Text(texts::kSearchCheck1);
   else if (Step == 1)
-    Lines << Text(texts::kSearchCheck2).arg(Cands.size());
+    Parts << Text(texts::kSearchCheck2).arg(Cands.size());
   else
-    Lines << Text(texts::kSearchSubset).arg(Subset.size()).arg(Cands.size());
+    Parts << Text(texts::kSearchSubset).arg(Subset.size()).arg(Cands.size());
   if (!Written) {
-    Lines << Text(texts::kSearchWriteFailed);
+    Parts << Text(texts::kSearchWriteFailed);
   } else {
     bool Started = false;
     if (!State.ExternalProgram.empty()) {
@@ -128,45 +180,67 @@ void SearchWindow::ShowStep() {
           Started = true;
       });
     }
-    if (Started) Lines << Text(texts::kSearchStarted);
-    else if (State.ExternalProgram.empty()) Lines << Text(texts::kSearchNoProgram);
-    Lines << Text(texts::kSearchQuestion);
-    Lines << Text(texts::kSearchFinishNote);
+    if (Started) Parts << Text(texts::kSearchStarted);
+    else if (State.ExternalProgram.empty()) Parts << Text(texts::kSearchNoProgram);
+    Parts << Text(texts::kSearchQuestion);
+    Parts << Text(texts::kSearchFinishNote);
   }
-  Label_Step->setText(Text(texts::kSearchProgress)
-                          .arg(Step + 1)
-                          .arg(Search.CandidatesLeft())
-                          .arg(Cands.size())
-                          .arg(Search.EstimatedStepsLeft()));
-  Label_Text->setText(Lines.join(QStringLiteral("\n\n")));
+  QString Progress = Text(texts::kSearchProgress)
+                         .arg(Step + 1)
+                         .arg(Search.CandidatesLeft())
+                         .arg(Cands.size())
+                         .arg(Search.EstimatedStepsLeft());
+  if (Step >= 2 && Search.BlockLeft() > 0)
+    Progress += QStringLiteral("\n") + Text(texts::kSearchBlock).arg(Search.BlockLeft());
+  Label_Step->setText(Progress);
+  Label_Text->setText(Parts.join(QStringLiteral("\n\n")));
+  ShowSteps();
   for (QPushButton* b : {Button_Present, Button_Absent, Button_Skip}) b->setEnabled(Written);
   Button_Undo->setEnabled(Step > 0);
+  Button_SavePatch->setEnabled(false);
+  Button_SearchMore->setEnabled(false);
+}
+
+bool SearchWindow::GoOnAtCap() {
+  if (Search.Step() < NextCap) return true;
+  const std::string Question = Text(texts::kSearchTooLong).arg(Search.Step()).toStdString();
+  if (Ask.MessageDlg(Question, TMsgDlgButtons::OkCancel) == mrOk) {
+    NextCap = Search.Step() + StepCap;
+    return true;
+  }
+  close();
+  return false;
 }
 
 void SearchWindow::AnswerClick(Reply R) {
   if (Search.Done()) return;
+  const char* Answer = R == Reply::Present  ? texts::kSearchLinePresent
+                       : R == Reply::Absent ? texts::kSearchLineAbsent
+                                            : texts::kSearchLineSkip;
+  Lines << StepSubset.arg(Text(Answer));
   Search.Answer(R);
   if (Search.Done())
     Conclude();
-  else
+  else if (GoOnAtCap())
     ShowStep();
 }
 
 void SearchWindow::UndoClick() {
-  if (Search.Undo()) ShowStep();
+  if (!Search.Undo()) return;
+  if (!Lines.isEmpty()) Lines.removeLast();
+  ShowStep();
 }
 
 void SearchWindow::Conclude() {
   QString Message;
-  if (Search.Status() == SearchStatus::Found) {
-    // Written, the ranges found are exactly the applied ones: they become the selection.
-    if (Write(WantedOf(Search.Found()), true)) {
-      std::vector<Pos> Ranges;
-      for (Pos c : Search.Found()) Ranges.push_back(Cands[static_cast<std::size_t>(c)]);
+  const bool Found = Search.Status() == SearchStatus::Found;
+  if (Found) {
+    // Written, the ranges found become the selection.
+    const std::vector<Pos> Ranges = RangesOf(Search.Found());
+    if (Write(WantedOf(Search.Found()), &Ranges))
       Message = Text(texts::kSearchFound).arg(Ranges.size()).arg(RangeNumbers(Ranges));
-    } else {
+    else
       Message = Text(texts::kSearchWriteFailed);
-    }
   } else {
     switch (Search.Status()) {
       case SearchStatus::EffectWithNothingApplied:
@@ -187,8 +261,27 @@ void SearchWindow::Conclude() {
                           .arg(Search.CandidatesLeft())
                           .arg(Cands.size()));
   Label_Text->setText(Message + QStringLiteral("\n\n") + Text(texts::kSearchCloseNote));
+  ShowSteps();
   for (QPushButton* b : {Button_Present, Button_Absent, Button_Skip}) b->setEnabled(false);
   Button_Undo->setEnabled(true);
+  Button_SavePatch->setEnabled(Found);
+  Button_SearchMore->setEnabled(Found && Search.Found().size() < Cands.size());
+}
+
+void SearchWindow::SavePatchClick() {
+  if (Search.Status() == SearchStatus::Found) Form1.N_PatchClick();
+}
+
+void SearchWindow::SearchMoreClick() {
+  if (Search.Status() != SearchStatus::Found) return;
+  const std::vector<Pos> Found = RangesOf(Search.Found());
+  std::vector<Pos> Rest;
+  for (Pos r : Cands)
+    if (!std::binary_search(Found.begin(), Found.end(), r)) Rest.push_back(r);
+  if (Rest.empty()) return;
+  Earlier << Lines << Text(texts::kSearchLineFound).arg(RangeNumbers(Found));
+  Begin(std::move(Rest));
+  ShowStep();
 }
 
 void SearchWindow::FinishClick() { close(); }

@@ -1,7 +1,9 @@
 #pragma once
 // The guided search window: which of the candidate ranges bring an effect about.
-// Each step writes the engine's subset to file 1 (every other range restored),
-// starts the external program with file 1 and asks for the answer.
+// Each step writes the engine's subset of the candidates to file 1 (the other
+// candidates restored, every range outside the search as it was when the search
+// started), starts the external program with file 1 and asks for the answer.
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "search/GuidedSearch.h"
 
 class QLabel;
+class QListWidget;
 class QPushButton;
 
 namespace mirvanta {
@@ -24,7 +27,7 @@ class SearchWindow : public QWidget {
   // main window's range-changing commands stay locked until this window closes.
   SearchWindow(ComparisonState& State, Prompts& Ask, TForm1& Form1);
 
-  // The first step: the check with nothing applied.
+  // The first step: the check with none of the candidates applied.
   void Start();
   void AnswerClick(Reply R);
   // Takes the last answer back and brings file 1 to that step's subset again.
@@ -32,38 +35,63 @@ class SearchWindow : public QWidget {
   // Stops: before the end file 1 goes back to what it was before the search;
   // after it the outcome stays. Closes the window.
   void FinishClick();
+  // After a set was found: the applied ranges saved as a patch, as the main menu does.
+  void SavePatchClick();
+  // After a set was found: a new search over the candidates not found, with the
+  // ranges found (and everything outside) kept as they now are.
+  void SearchMoreClick();
+
+  // Every this many steps the window asks whether to go on.
+  void SetStepCap(Pos Steps) { StepCap = NextCap = Steps; }
 
   const GuidedSearch& Engine() const { return Search; }
   // Candidate i of the engine is range Candidates()[i].
   const std::vector<Pos>& Candidates() const { return Cands; }
 
   QLabel* Label_Step;
+  QLabel* Label_Context;
   QLabel* Label_Text;
+  QListWidget* List_Steps;
   QPushButton* Button_Present;
   QPushButton* Button_Absent;
   QPushButton* Button_Skip;
   QPushButton* Button_Undo;
   QPushButton* Button_Finish;
+  QPushButton* Button_SavePatch;
+  QPushButton* Button_SearchMore;
 
  protected:
   void closeEvent(QCloseEvent* Event) override;
 
  private:
+  // The current state of every range becomes the fixed context; Cands are searched.
+  void Begin(std::vector<Pos> Candidates);
   // Brings every range to Wanted through the core; false when a write failed
-  // (reported in the error box). SelectWritten: the applied ranges then become the
-  // selection. The diagrams and the counts are shown afresh.
-  bool Write(const std::vector<std::uint8_t>& Wanted, bool SelectWritten = false);
-  // One entry a range: 1 for the ranges of these candidates.
+  // (reported in the error box). Select: these ranges then become the selection.
+  // The diagrams and the counts are shown afresh.
+  bool Write(const std::vector<std::uint8_t>& Wanted, const std::vector<Pos>* Select = nullptr);
+  // One entry a range: the context, with the candidates of Subset applied and the
+  // other candidates restored.
   std::vector<std::uint8_t> WantedOf(const std::vector<Pos>& Subset) const;
   void ShowStep();
   void Conclude();
+  void ShowSteps();
+  // False when the user chose to stop at the cap (the window is then closed).
+  bool GoOnAtCap();
+  std::vector<Pos> RangesOf(const std::vector<Pos>& Subset) const;
 
   ComparisonState& State;
   Prompts& Ask;
   TForm1& Form1;
   std::vector<Pos> Cands;
-  std::vector<std::uint8_t> Before;  // every range's Applied flag before the search
+  std::vector<std::uint8_t> Before;  // every range's Applied flag before this search
   GuidedSearch Search;
+  // The subset the current step applied, as the step list tells it.
+  QString StepSubset;
+  QStringList Lines;    // one a step answered in this search
+  QStringList Earlier;  // the lines of the searches before it in this window
+  Pos StepCap = 1000;
+  Pos NextCap = 1000;
   bool Closed = false;
 };
 

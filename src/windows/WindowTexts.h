@@ -10,7 +10,7 @@ inline constexpr const char* kMenuControl = "&Управление";
 inline constexpr const char* kMenuFilesIn = "&Загрузить и сравнить файлы . . .";
 inline constexpr const char* kMenuEmulIn = "&Определить внешнюю программу . . .";
 inline constexpr const char* kMenuTxt = "&Результаты -> в txt-файл . . .";
-inline constexpr const char* kMenuPatch = "Результаты -> в &патч . . .";
+inline constexpr const char* kMenuPatch = "Результаты -> в па&тч . . .";
 inline constexpr const char* kMenuAllRangesToRight = "&Все участки переместить направо";
 inline constexpr const char* kMenuAllRangesInvertion = "&Переключить все участки";
 inline constexpr const char* kMenuSelectionToLeft = "Выделенные участки переместить на&лево";
@@ -40,14 +40,21 @@ inline constexpr const char* kAbsentCaption = "Эффекта нет";
 inline constexpr const char* kSkipCaption = "Не понять";
 inline constexpr const char* kUndoCaption = "Отменить ответ";
 inline constexpr const char* kFinishCaption = "Закончить";
+inline constexpr const char* kSavePatchCaption = "Сохранить патч . . .";
+inline constexpr const char* kSearchMoreCaption = "Искать ещё";
 // Step, candidates left of all, steps to go.
 inline constexpr const char* kSearchProgress =
     "Шаг %1.  Осталось кандидатов: %2 из %3.  Ещё шагов (примерно): %4";
+// After the checks: the candidates among which the next needed range lies.
+inline constexpr const char* kSearchBlock = "Очередной нужный участок — среди %1 из них.";
 // After the end: steps made, candidates left of all.
 inline constexpr const char* kSearchDoneProgress = "Сделано шагов: %1.  Осталось кандидатов: %2 из %3.";
+// Ranges outside the search, and how many of them are applied.
+inline constexpr const char* kSearchContext =
+    "Участков вне поиска: %1, из них перемещено налево: %2. Они остаются как есть на каждом "
+    "шаге и после поиска.";
 inline constexpr const char* kSearchCheck1 =
-    "Проверка 1 из 2: ни один из участков поиска не перемещён налево (файл 1 как до "
-    "изменений). Эффекта быть не должно.";
+    "Проверка 1 из 2: ни один из участков поиска не перемещён налево. Эффекта быть не должно.";
 inline constexpr const char* kSearchCheck2 =
     "Проверка 2 из 2: налево перемещены все участки поиска (%1). Эффект должен быть.";
 inline constexpr const char* kSearchSubset =
@@ -61,10 +68,26 @@ inline constexpr const char* kSearchFinishNote =
 inline constexpr const char* kSearchWriteFailed =
     "Участки не удалось записать в файл 1, поэтому ответить на этот шаг нельзя. «Отменить "
     "ответ» вернёт предыдущий шаг, «Закончить» — состояние файла 1 до поиска.";
+// The list of steps: step, ranges of the search applied, of all, their numbers, the answer.
+inline constexpr const char* kSearchLine = "%1. Налево %2 из %3%4 — %5";
+inline constexpr const char* kSearchLineNumbers = " (№ %1)";
+inline constexpr const char* kSearchLinePresent = "эффект есть";
+inline constexpr const char* kSearchLineAbsent = "эффекта нет";
+inline constexpr const char* kSearchLineSkip = "не понять";
+// A finished search in the list, before the lines of the next one.
+inline constexpr const char* kSearchLineFound = "Найдено: № %1. Поиск следующего набора:";
+// Asked every so many steps while the search goes on.
+inline constexpr const char* kSearchTooLong =
+    "Сделано шагов: %1, а поиск не закончен. Так бывает, когда ответы противоречат друг "
+    "другу: эффект появляется не всегда или зависит не только от участков.\n\n"
+    "Продолжить поиск? «Отмена» закончит его и вернёт файл 1 в то состояние, в котором он "
+    "был до поиска.";
 // The count of ranges found and their numbers.
 inline constexpr const char* kSearchFound =
-    "Поиск закончен. Найдено участков: %1 (№ %2).\n\nОни перемещены налево и выделены, все "
-    "остальные участки на месте. Их можно сохранить в отчёт или в патч из меню «Управление».";
+    "Поиск закончен. Найдено участков: %1 (№ %2).\n\nОни перемещены налево и выделены, "
+    "участки вне поиска остались как были. «Сохранить патч» запишет патч всех перемещённых "
+    "налево участков; «Искать ещё» найдёт другой набор среди остальных участков поиска, "
+    "оставив найденные на месте.";
 inline constexpr const char* kSearchEffectWithNothing =
     "Эффект есть и тогда, когда ни один из участков поиска не перемещён налево: его вызывают "
     "не они. Искать нечего.";

@@ -241,6 +241,83 @@ TEST_F(BisectTest, FindsASetOfThreeThatAreAllNeeded) {
   ExpectPairAsBefore(p.One, p.Two);
 }
 
+TEST_F(BisectTest, KeptRangesStayAppliedAndOnlyTheListedAreSearched) {
+  const Pair p(220);
+  Write(p);
+  // Range 58 brings the effect only with range 214; a run that sees 214 restored, or a
+  // range outside 50-70 applied, leaves a mark.
+  const auto Applied = [&](long r) {
+    return "[ \"$(byte " + std::to_string(Pair::Start(r)) + ")\" = " +
+           std::to_string(p.Two[static_cast<std::size_t>(Pair::Start(r))]) + " ]";
+  };
+  const std::string marks = (Dir / "marks").string();
+  const std::string body = Applied(213) + " || echo kept-restored >> '" + marks + "'\n" +
+                           Applied(48) + " && echo outside >> '" + marks + "'\n" + Applied(70) +
+                           " && echo outside >> '" + marks + "'\n" + NeedsAll(p, {57, 213});
+  const Result r = Bisect({"--keep", "214", "--ranges", "50-70"}, {Script("t.sh", body)});
+  EXPECT_EQ(r.Status, 1) << r.Err;
+  EXPECT_EQ(r.Out, RangeLine(57, Pair::Start(57), 3));
+  EXPECT_LE(RunsSeen(), static_cast<long>(std::ceil(std::log2(21.0))) + 3);
+  EXPECT_EQ(RunsReported(r.Err), RunsSeen());
+  EXPECT_FALSE(fs::exists(marks)) << ReadText(marks);
+  ExpectPairAsBefore(p.One, p.Two);
+
+  // Without --ranges every range not kept is a candidate.
+  fs::remove(Dir / "runs");
+  const Result all = Bisect({"--keep", "214"}, {Script("t.sh", NeedsAll(p, {57, 213}))});
+  EXPECT_EQ(all.Status, 1) << all.Err;
+  EXPECT_EQ(all.Out, RangeLine(57, Pair::Start(57), 3));
+  ExpectPairAsBefore(p.One, p.Two);
+}
+
+TEST_F(BisectTest, ListsThatDoNotFitTheRangesAreTrouble) {
+  const Pair p(20);
+  Write(p);
+  const struct {
+    std::vector<std::string> Options;
+    std::string Message;
+  } cases[] = {
+      {{"--ranges", "3-21"}, "В списке --ranges указан участок 21, а всего участков 20"},
+      {{"--keep", "25"}, "В списке --keep указан участок 25, а всего участков 20"},
+      {{"--ranges", "1-5", "--keep", "5-7"},
+       "Участок 5 указан и в --ranges, и в --keep: участок поиска не может оставаться применённым"},
+      {{"--keep", "1-20"}, "Участков для поиска не осталось: все участки указаны в --keep"},
+  };
+  for (const auto& c : cases) {
+    const Result r = Bisect(c.Options, {Script("t.sh", "exit 1")});
+    EXPECT_EQ(r.Status, 2);
+    EXPECT_EQ(r.Out, "");
+    ASSERT_FALSE(Lines(r.Err).empty());
+    EXPECT_EQ(Lines(r.Err).front(), c.Message);
+    EXPECT_EQ(RunsReported(r.Err), 0);
+    ExpectPairAsBefore(p.One, p.Two);
+  }
+  EXPECT_FALSE(fs::exists(Dir / "runs"));
+  // A failed check names the searched ranges, not the whole file.
+  const Result r = Bisect({"--ranges", "1-5", "--keep", "9"}, {Script("t.sh", "exit 0")});
+  EXPECT_EQ(r.Status, 2);
+  EXPECT_NE(r.Err.find("' со всеми применёнными участками поиска (и участками --keep). Поиск невозможен"),
+            std::string::npos)
+      << r.Err;
+  ExpectPairAsBefore(p.One, p.Two);
+}
+
+TEST_F(BisectTest, ASearchThatDoesNotEndStopsAtTheCapOfRuns) {
+  const Pair p(64);
+  Write(p);
+  // The effect needs every range: a search of hundreds of runs.
+  const std::string body = "cmp -s \"$f\" '" + (Dir / "b.bin").string() + "' && exit 1\nexit 0";
+  const Result r = Bisect({"--max-runs", "20"}, {Script("t.sh", body)});
+  EXPECT_EQ(r.Status, 2);
+  EXPECT_EQ(r.Out, "");
+  EXPECT_EQ(RunsSeen(), 20);
+  EXPECT_EQ(RunsReported(r.Err), 20);
+  EXPECT_NE(r.Err.find("Поиск не закончен за 20 запусков (--max-runs) и прерван"), std::string::npos)
+      << r.Err;
+  EXPECT_NE(r.Err.find("возвращён в исходное состояние"), std::string::npos) << r.Err;
+  ExpectPairAsBefore(p.One, p.Two);
+}
+
 TEST_F(BisectTest, SkippedSubsetsAreNeverTakenAsAnswers) {
   const Pair p(64);
   Write(p);

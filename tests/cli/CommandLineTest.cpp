@@ -49,6 +49,19 @@ TEST(CommandLine, TheFormsItAccepts) {
   EXPECT_EQ(ParseCommandLine(Args{"--emulator", "/opt/emu"}).Emulator, "/opt/emu");
 }
 
+TEST(CommandLine, TheSearchsListsAndCap) {
+  const CommandLine line = ParseCommandLine(Args{"--bisect", "--ranges", "3-40,57", "--keep=214",
+                                                 "--max-runs", "50", "a", "b", "--", "t"});
+  ASSERT_EQ(line.Mode, CommandMode::Bisect) << line.Message;
+  EXPECT_EQ(line.Ranges, (std::vector<RangeSpan>{{3, 40}, {57, 57}}));
+  EXPECT_EQ(line.Keep, (std::vector<RangeSpan>{{214, 214}}));
+  EXPECT_EQ(line.MaxRuns, 50);
+  const CommandLine plain = ParseCommandLine(Args{"--bisect", "a", "b", "--", "t"});
+  EXPECT_TRUE(plain.Ranges.empty());
+  EXPECT_TRUE(plain.Keep.empty());
+  EXPECT_EQ(plain.MaxRuns, 1000);
+}
+
 TEST(CommandLine, WhatItRefusesAndWhy) {
   const struct {
     Args Line;
@@ -83,6 +96,23 @@ TEST(CommandLine, WhatItRefusesAndWhy) {
       {{"--bisect", "--timeout", "0", "a", "b", "--", "t"},
        "Недопустимое значение --timeout '0': нужно положительное число секунд"},
       {{"--patch", "p", "--timeout", "5", "a", "b"}, "Параметр '--timeout' используется только с --bisect"},
+      {{"--bisect", "--ranges", "0", "a", "b", "--", "t"}, "Недопустимое значение --ranges '0': нужны номера участков и промежутки через запятую, например 3-40,57"},
+      {{"--bisect", "--ranges", "3-", "a", "b", "--", "t"}, "Недопустимое значение --ranges '3-': нужны номера участков и промежутки через запятую, например 3-40,57"},
+      {{"--bisect", "--ranges", "40-3", "a", "b", "--", "t"}, "Недопустимое значение --ranges '40-3': нужны номера участков и промежутки через запятую, например 3-40,57"},
+      {{"--bisect", "--ranges", "a", "a", "b", "--", "t"}, "Недопустимое значение --ranges 'a': нужны номера участков и промежутки через запятую, например 3-40,57"},
+      {{"--bisect", "--ranges", "3,,4", "a", "b", "--", "t"}, "Недопустимое значение --ranges '3,,4': нужны номера участков и промежутки через запятую, например 3-40,57"},
+      {{"--bisect", "--ranges", "", "a", "b", "--", "t"}, "Недопустимое значение --ranges '': нужны номера участков и промежутки через запятую, например 3-40,57"},
+      {{"--bisect", "--ranges", "-5", "a", "b", "--", "t"}, "Недопустимое значение --ranges '-5': нужны номера участков и промежутки через запятую, например 3-40,57"},
+      {{"--bisect", "--ranges", "1-2-3", "a", "b", "--", "t"}, "Недопустимое значение --ranges '1-2-3': нужны номера участков и промежутки через запятую, например 3-40,57"},
+      {{"--bisect", "--keep", "2;3", "a", "b", "--", "t"}, "Недопустимое значение --keep '2;3': нужны номера участков и промежутки через запятую, например 3-40,57"},
+      {{"--report", "r", "--keep", "3", "a", "b"}, "Параметр '--keep' используется только с --bisect"},
+      {{"--patch", "p.ips", "--ranges", "3", "a", "b"}, "Параметр '--ranges' используется только с --bisect"},
+      {{"--max-runs", "3", "a", "b"}, "Параметр '--max-runs' используется только с --bisect"},
+      {{"--bisect", "--max-runs", "0", "a", "b", "--", "t"},
+       "Недопустимое значение --max-runs '0': нужно целое положительное число"},
+      {{"--bisect", "--max-runs", "1.5", "a", "b", "--", "t"},
+       "Недопустимое значение --max-runs '1.5': нужно целое положительное число"},
+      {{"--bisect", "--keep", "1", "--keep", "2", "a", "b", "--", "t"}, "Параметр '--keep' указан более одного раза"},
   };
   for (const auto& c : cases) {
     std::string shown;

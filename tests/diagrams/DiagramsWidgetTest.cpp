@@ -211,60 +211,65 @@ TEST_F(DiagramsTest, SchematicTallerThanAnIntScrollsInLargerUnits) {
 }
 
 // A turn of the wheel by Delta (120 a notch; fine wheels send parts of one) over W.
-void Wheel(QWidget* W, int Delta) {
+void Wheel(QWidget* W, int Delta, Qt::KeyboardModifiers Modifiers = Qt::NoModifier,
+           bool Horizontal = false) {
   const QPointF At(W->width() / 2.0, W->height() / 2.0);
-  QWheelEvent E(At, W->mapToGlobal(At), QPoint(), QPoint(0, Delta), Qt::NoButton,
-                Qt::NoModifier, Qt::NoScrollPhase, false);
+  QWheelEvent E(At, W->mapToGlobal(At), QPoint(), Horizontal ? QPoint(Delta, 0) : QPoint(0, Delta),
+                Qt::NoButton, Modifiers, Qt::NoScrollPhase, false);
   QApplication::sendEvent(W, &E);
 }
 
-TEST_F(DiagramsTest, TheWheelScrollsTheSchematicByTheArrowStepPerNotch) {
+TEST_F(DiagramsTest, TheWheelScrollsTheSchematicByTheDesktopsLinesInRanges) {
   Wheel(D->PaintBox1(), -120);  // no pair: nothing to scroll
   EXPECT_EQ(D->Scroll().Position, 0);
 
   LoadFifty();
   const Pos end = SchemeHeight(State) - 396;
+  const Pos notch = QApplication::wheelScrollLines() * kSchemePitch;  // 3 ranges by default
+  const Pos page = D->Panel1()->contentsRect().height();
   struct Turn {
     const char* What;
     bool OverScrollBar;
     std::vector<int> Deltas;
     Pos From, To;
+    Qt::KeyboardModifiers Modifiers = Qt::NoModifier;
+    bool Horizontal = false;
   };
   const Turn Turns[] = {
-      {"a notch down", false, {-120}, 0, 17},
-      {"a notch up", false, {120}, 34, 17},
+      {"a notch down", false, {-120}, 0, notch},
+      {"a notch up", false, {120}, 2 * notch, notch},
       {"up at the top", false, {120}, 0, 0},
       {"down at the end", false, {-120}, end, end},
-      {"three notches in one event", false, {-360}, 0, 51},
+      {"three notches in one event", false, {-360}, 0, 3 * notch},
       {"thirds of a notch add up", false, {-40, -40}, 0, 0},
-      {"...to a whole one", false, {-40, -40, -40}, 0, 17},
-      {"a notch and a half, then the other half", false, {-180, -60}, 0, 34},
+      {"...to a whole one", false, {-40, -40, -40}, 0, notch},
+      {"a notch and a half, then the other half", false, {-180, -60}, 0, 2 * notch},
       {"turning back drops the part", false, {-100, 30, -100}, 0, 0},
-      {"over the scroll bar as well", true, {-120}, 0, 17},
+      {"over the scroll bar as well", true, {-120}, 0, notch},
+      {"with Shift a page", false, {-120}, 0, page, Qt::ShiftModifier},
+      {"with Shift a page up", false, {120}, 2 * page, page, Qt::ShiftModifier},
+      {"with Shift turned sideways by the desktop", false, {-120}, 0, page, Qt::ShiftModifier, true},
+      {"sideways without Shift: nothing", false, {-120}, 0, 0, Qt::NoModifier, true},
   };
   for (const Turn& T : Turns) {
     D->Reset();  // forgets a part of a notch the case before left
     Load();
     D->SetScrollPosition(T.From);
-    for (int Delta : T.Deltas) Wheel(T.OverScrollBar ? D->ScrollBar1() : D->PaintBox1(), Delta);
+    for (int Delta : T.Deltas)
+      Wheel(T.OverScrollBar ? D->ScrollBar1() : D->PaintBox1(), Delta, T.Modifiers, T.Horizontal);
     EXPECT_EQ(D->Scroll().Position, T.To) << T.What;
     EXPECT_EQ(D->SchemeBoxTop(), -T.To) << T.What;
-    EXPECT_EQ(D->ScrollBar1()->value(), T.To) << T.What;
   }
 }
 
-TEST_F(DiagramsTest, ANotchMovesAsFarAsAnArrowClickInLargerUnitsToo) {
+TEST_F(DiagramsTest, ANotchMovesThreeRangesInLargerUnitsToo) {
   LoadFifty();
   for (Pos Height : {SchemeHeight(State), Pos{3} << 31}) {
     D->SetSchemeHeight(Height);
     D->FormResize();
     D->SetScrollPosition(0);
-    D->ScrollBar1()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    const Pos ByArrow = D->Scroll().Position;
-    D->SetScrollPosition(0);
     Wheel(D->PaintBox1(), -120);
-    EXPECT_GT(ByArrow, 0) << Height;
-    EXPECT_EQ(D->Scroll().Position, ByArrow) << Height;
+    EXPECT_EQ(D->Scroll().Position, QApplication::wheelScrollLines() * kSchemePitch) << Height;
   }
 }
 

@@ -117,30 +117,86 @@ TEST(GuidedSearchFigures, ADisjunctionEndsWithOneOfItsRanges) {
   }
 }
 
-TEST(GuidedSearchProgress, CountsAndEstimateFollowTheSearch) {
+// What the answers so far leave open, by brute force over every needed set still
+// consistent with them: the candidates some continuation can still find, the fewest
+// responsible ones, and the most questions left with at most one more than that.
+struct Truth {
+  Pos Candidates = 0;
+  Pos Fewest = 0;
+  Pos WorstSteps = 0;
+};
+
+Truth TruthAfter(const GuidedSearch& Now, const std::vector<Asked>& Log) {
+  const Pos n = Now.Count();
+  std::vector<Subset> consistent;
+  for (std::uint32_t bits = 1; bits < (1u << n); ++bits) {
+    Subset needed;
+    for (Pos c = 0; c < n; ++c)
+      if (bits & (1u << c)) needed.push_back(c);
+    const Oracle ask = Conjunction(needed);
+    if (std::all_of(Log.begin(), Log.end(), [&](const Asked& a) { return ask(a.Set) == a.Answer; }))
+      consistent.push_back(needed);
+  }
+  Truth t;
+  t.Fewest = n;
+  for (const Subset& needed : consistent) t.Fewest = std::min<Pos>(t.Fewest, static_cast<Pos>(needed.size()));
+  std::set<Pos> found;
+  for (const Subset& needed : consistent) {
+    GuidedSearch copy = Now;
+    Pos steps = 0;
+    for (const Oracle ask = Conjunction(needed); !copy.Done(); ++steps) copy.Answer(ask(copy.NextSubset()));
+    found.insert(copy.Found().begin(), copy.Found().end());
+    if (static_cast<Pos>(needed.size()) <= t.Fewest + 1) t.WorstSteps = std::max(t.WorstSteps, steps);
+  }
+  t.Candidates = static_cast<Pos>(found.size());
+  return t;
+}
+
+TEST(GuidedSearchProgress, CountsAndEstimateAgreeWithWhatTheAnswersLeaveOpen) {
   std::mt19937_64 rng(5);
-  for (int t = 0; t < 100; ++t) {
-    const Pos n = 1 + static_cast<Pos>(rng() % 5000);
+  for (int t = 0; t < 60; ++t) {
+    const Pos n = 1 + static_cast<Pos>(rng() % 9);
     const Subset needed = RandomSet(rng, n, std::min<Pos>(n, 1 + t % 3));
     const Oracle ask = Conjunction(needed);
-    const Pos k = static_cast<Pos>(needed.size());
     GuidedSearch s(n);
-    EXPECT_EQ(s.CandidatesLeft(), n);
-    EXPECT_EQ(s.EstimatedStepsLeft(), n == 1 ? 2 : CeilLog2(n) + 3);
-    Pos left = n;
+    std::vector<Asked> log;
+    Pos lastLeft = n, lastEstimate = s.EstimatedStepsLeft(), lastFewest = 1;
     while (!s.Done()) {
-      EXPECT_GE(s.EstimatedStepsLeft(), 1);
-      // With one range the estimate is a bound that holds all the way.
-      if (k == 1) {
-        EXPECT_LE(s.Step() + s.EstimatedStepsLeft(), CeilLog2(n) + 3);
+      const Truth truth = TruthAfter(s, log);
+      SCOPED_TRACE(testing::Message() << "n " << n << " step " << s.Step());
+      EXPECT_EQ(s.CandidatesLeft(), truth.Candidates);
+      EXPECT_GE(s.EstimatedStepsLeft(), truth.WorstSteps);
+      EXPECT_LE(s.EstimatedStepsLeft(), truth.WorstSteps + 2);
+      EXPECT_LE(s.CandidatesLeft(), lastLeft);
+      // The estimate grows only when an answer proved a further responsible one.
+      if (s.EstimatedStepsLeft() > lastEstimate) {
+        EXPECT_GT(truth.Fewest, lastFewest);
       }
-      EXPECT_LE(s.CandidatesLeft(), left);
-      EXPECT_GE(s.CandidatesLeft(), k);
-      left = s.CandidatesLeft();
-      s.Answer(ask(s.NextSubset()));
+      lastLeft = s.CandidatesLeft();
+      lastEstimate = s.EstimatedStepsLeft();
+      lastFewest = truth.Fewest;
+      Subset q = s.NextSubset();
+      const Reply r = ask(q);
+      log.push_back({std::move(q), r});
+      s.Answer(r);
     }
-    EXPECT_EQ(s.CandidatesLeft(), k);
+    EXPECT_EQ(s.CandidatesLeft(), static_cast<Pos>(needed.size()));
     EXPECT_EQ(s.EstimatedStepsLeft(), 0);
+  }
+}
+
+TEST(GuidedSearchProgress, TheEstimateHoldsForOneOrTwoResponsibleOnLargeSets) {
+  std::mt19937_64 rng(7);
+  for (int t = 0; t < 60; ++t) {
+    const Pos n = 2 + static_cast<Pos>(rng() % 5000);
+    const Subset needed = RandomSet(rng, n, 1 + t % 2);
+    GuidedSearch s(n);
+    std::vector<Pos> estimates;
+    for (const Oracle ask = Conjunction(needed); !s.Done(); s.Answer(ask(s.NextSubset())))
+      estimates.push_back(s.EstimatedStepsLeft());
+    const Pos runs = static_cast<Pos>(estimates.size());
+    for (Pos step = 0; step < runs; ++step)
+      EXPECT_GE(estimates[static_cast<std::size_t>(step)], runs - step) << "n " << n << " step " << step;
   }
 }
 

@@ -2,9 +2,11 @@
 // diagrams, the menu commands with file 1 checked on disk, and the counts in the
 // title from the load to the unload.
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <set>
 
 #include "WindowsTestSupport.h"
 #include "diagrams/Diagrams.h"
@@ -203,12 +205,18 @@ TEST_F(SelectionPair, MarksShowOnBothDiagramsAndChangeNothingElse) {
   auto Marked = [](const QImage& I, int Y) {
     return PixelColor(I, kMarkLeft, Y) == kSelectionMark && PixelColor(I, kMarkRight - 1, Y) == kSelectionMark;
   };
+  auto EndMarked = [](const QImage& I, int Y) {
+    return PixelColor(I, kMarkLeft, Y) == kSelectionEndMark && PixelColor(I, kMarkRight - 1, Y) == kSelectionEndMark;
+  };
+  // The end the Shift click moved has a mark of its own.
   for (std::size_t I = 0; I < kRanges; ++I) {
-    const bool Want = I >= 2 && I <= 4;
+    const bool Want = I >= 2 && I <= 3;
     if (P.BoxY(I) < MarkedScheme.height()) {
       EXPECT_EQ(Marked(MarkedScheme, P.BoxY(I)), Want) << I;
+      EXPECT_EQ(EndMarked(MarkedScheme, P.BoxY(I)), I == 4) << I;
     }
     EXPECT_EQ(Marked(MarkedBars, P.BarY(I)), Want) << I;
+    EXPECT_EQ(EndMarked(MarkedBars, P.BarY(I)), I == 4) << I;
   }
   // Everything else as before, pixel for pixel.
   auto OnlyMarks = [](const QImage& Plain, const QImage& With) {
@@ -226,6 +234,49 @@ TEST_F(SelectionPair, MarksShowOnBothDiagramsAndChangeNothingElse) {
   P.ClickBar(7);  // a plain click: the marks go
   EXPECT_FALSE(Marked(D.PaintBox2()->grab().toImage(), P.BarY(3)));
   EXPECT_FALSE(Marked(D.PaintBox1()->grab().toImage(), P.BoxY(3)));
+  EXPECT_FALSE(EndMarked(D.PaintBox2()->grab().toImage(), P.BarY(4)));
+}
+
+TEST_F(SelectionPair, TheInformationFollowsTheMovingEnd) {
+  const auto Shows = [&](int Number) {
+    const QString Head = QStringLiteral("ИНФОРМАЦИЯ ОБ УЧАСТКЕ № %1 ").arg(Number);
+    return P.Form1.Memo2->toPlainText().contains(Head);
+  };
+  P.ClickBar(4);
+  EXPECT_TRUE(Shows(5));
+  const QString Memo3Of5 = P.Form1.Memo3->toPlainText();
+  ShiftClickBar(7);
+  EXPECT_TRUE(Shows(8));
+  EXPECT_NE(P.Form1.Memo3->toPlainText(), Memo3Of5);
+  ShiftKey(Qt::Key_Down);
+  EXPECT_TRUE(Shows(9));
+  ShiftKey(Qt::Key_Home);
+  EXPECT_TRUE(Shows(1));
+  EXPECT_EQ(P.State.CurrentRange, 4);
+  // A plain move lets the selection go: the current range is shown again.
+  P.Key(P.Form1.Memo1, Qt::Key_Down);
+  EXPECT_TRUE(Shows(6));
+}
+
+TEST_F(SelectionPair, AClickOnADiagramTakesTheKeyboardFromTheLaunchButton) {
+  P.Form1.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&P.Form1));
+  P.Form1.SetExternalProgram("/bin/true");
+  QTest::mouseClick(P.Form1.Button_ShellExecute, Qt::LeftButton);
+  const struct {
+    QWidget* Box;
+    std::function<void()> Click;
+  } Clicks[] = {{P.Form1.Pictures().PaintBox2(), [&] { P.ClickBar(3); }},
+                {P.Form1.Pictures().PaintBox1(), [&] { P.ClickBox(2); }}};
+  for (const auto& C : Clicks) {
+    P.Form1.Button_ShellExecute->setFocus();  // where the launch leaves the keyboard
+    C.Click();
+    ASSERT_EQ(QApplication::focusWidget(), C.Box);
+    const std::vector<int> Before = Applied();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_NE(Applied(), Before) << "Space toggles the selected range";
+    EXPECT_EQ(ReadBytes(Dir / "a.bin"), Expected());
+  }
 }
 
 TEST_F(SelectionPair, ItemsAndCountsOnlyWithAPairLoaded) {
@@ -261,6 +312,27 @@ TEST_F(SelectionPair, ItemsAndCountsOnlyWithAPairLoaded) {
   ASSERT_TRUE(P.Load(Dir / "a.bin", Dir / "b.bin", Script));
   EXPECT_EQ(Selected(), std::vector<int>(kRanges, 0));
   EXPECT_EQ(Title(), Counts(0, 0));
+}
+
+// Alt with a letter reaches one item: no two items of a menu share their access key.
+TEST_F(SelectionPair, TheMenuAccessKeysAreUnique) {
+  const auto Key = [](const QString& Text) {
+    const int At = Text.indexOf(QLatin1Char('&'));
+    return At < 0 || At + 1 >= Text.size() ? QChar() : Text[At + 1].toLower();
+  };
+  std::vector<QList<QAction*>> Menus{P.Form1.menuBar()->actions()};
+  for (QAction* Top : P.Form1.menuBar()->actions())
+    if (Top->menu()) Menus.push_back(Top->menu()->actions());
+  for (const QList<QAction*>& Items : Menus) {
+    std::set<QChar> Seen;
+    for (QAction* Item : Items) {
+      if (Item->isSeparator()) continue;
+      const QChar K = Key(Item->text());
+      ASSERT_FALSE(K.isNull()) << Item->text().toStdString();
+      EXPECT_TRUE(Seen.insert(K).second) << Item->text().toStdString();
+    }
+  }
+  EXPECT_EQ(P.Form1.N_AllRangesInvertion->text(), QStringLiteral("&Переключить все участки"));
 }
 
 }  // namespace
