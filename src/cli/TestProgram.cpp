@@ -142,8 +142,10 @@ TestRunResult RunTestProgram(const std::vector<std::string>& Argv, double Timeou
     }
     WaitSome(pidFd, std::min(deadline, killAt));
   }
-  // Whatever it left running in its group goes with it when the search is stopped.
-  if (timedOut || interrupted) ::kill(-child, SIGKILL);
+  // Whatever it left running in its group goes with it, after every run: a child left
+  // behind could change file 1 while the next subset is written or after the put-back.
+  // The program itself is not reaped yet, so the group cannot belong to another.
+  ::kill(-child, SIGKILL);
   gChildGroup.store(0);
   int status = 0;
   while (waitError == 0 && ::waitpid(child, &status, 0) < 0) {
