@@ -37,7 +37,10 @@ CommandLine Trouble(std::string Message) {
 // Where "--" ends the options (Arguments.size() when it does not), and what is wrong
 // before it that the parser would only say in English. Walks the options as the parser
 // does: a value option without "=" takes the next argument, "-L5" holds its value.
-std::size_t SplitAtDashes(const std::vector<std::string>& Arguments, std::string& Problem) {
+// Compacted is a single-dash word of several letters: the parser would read "-dash" as
+// -d -a -s -h, that is as a request for help.
+std::size_t SplitAtDashes(const std::vector<std::string>& Arguments, std::string& Problem,
+                          std::string& Compacted) {
   for (std::size_t i = 0; i < Arguments.size(); ++i) {
     const std::string& a = Arguments[i];
     if (a == "--") return i;
@@ -47,6 +50,10 @@ std::size_t SplitAtDashes(const std::vector<std::string>& Arguments, std::string
     const auto equals = body.find('=');
     const std::string name = body.substr(0, equals);
     if (!isLong && name.size() > 1 && name[0] == 'L') continue;  // "-L5"
+    if (!isLong && name.size() > 1) {
+      if (Compacted.empty()) Compacted = texts::kUnknownOptionBefore + a + texts::kUnknownOptionAfter;
+      continue;
+    }
     if (TakesValue(name) && equals == std::string::npos) {
       if (i + 1 == Arguments.size()) {
         if (Problem.empty()) Problem = texts::kMissingValueBefore + a + texts::kMissingValueAfter;
@@ -88,8 +95,9 @@ std::string OptionName(const QString& Name) {
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
-  std::string problem;
-  const std::size_t split = SplitAtDashes(Arguments, problem);
+  std::string problem, compacted;
+  const std::size_t split = SplitAtDashes(Arguments, problem, compacted);
+  if (!compacted.empty()) return Trouble(compacted);
 
   QStringList list{QStringLiteral("mirvanta")};
   for (std::size_t i = 0; i < split; ++i) list << NameToQString(Arguments[i]);

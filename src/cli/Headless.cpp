@@ -1,5 +1,6 @@
 #include "cli/Headless.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -189,6 +190,9 @@ static int PrintText(const std::string& Text) {
 }
 
 int RunHeadless(const CommandLine& Line) {
+  // A reader of standard output that went away is a failed write (exit 2), not death.
+  if (Line.Mode == CommandMode::Report || Line.Mode == CommandMode::Patch)
+    ::signal(SIGPIPE, SIG_IGN);
   switch (Line.Mode) {
     case CommandMode::Help:
       return PrintText(texts::kHelp);

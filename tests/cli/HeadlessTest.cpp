@@ -291,5 +291,27 @@ TEST(Headless, HelpAndVersionNeedNoDisplay) {
             "Для окна укажите два файла (ФАЙЛ1 и ФАЙЛ2) или ни одного\nСправка: mirvanta --help\n");
 }
 
+// A reader that went away is trouble like any failed write: exit 2 and a message, not
+// death by SIGPIPE.
+TEST(Headless, StandardOutputClosedByItsReader) {
+  TempDir dir;
+  const Bytes base = Random(5000, 7);
+  WriteBytes(dir / "a.bin", base);
+  WriteBytes(dir / "b.bin", Changed(base, 5000, 8));
+  for (const std::vector<std::string>& line :
+       {std::vector<std::string>{"--report", "-", "a.bin", "b.bin"},
+        std::vector<std::string>{"--patch", "-", "--format", "ips", "a.bin", "b.bin"}}) {
+    SCOPED_TRACE(line[0]);
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    ::close(pipe[0]);
+    const RunResult r = RunMirvanta(line, dir.Path, pipe[1]);
+    ::close(pipe[1]);
+    EXPECT_EQ(r.Signal, 0);
+    EXPECT_EQ(r.Exit, 2);
+    EXPECT_TRUE(r.Err.starts_with("Ошибка при записи в стандартный вывод: ")) << r.Err;
+  }
+}
+
 }  // namespace
 }  // namespace mirvanta::test
