@@ -163,8 +163,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
   if (c.Mode == CommandMode::Patch) c.Output = QStringToName(parser.value(patch));
 
   for (const QString& file : parser.positionalArguments()) c.Files.push_back(QStringToName(file));
-  if (c.Mode == CommandMode::Window ? c.Files.size() != 0 && c.Files.size() != 2 : c.Files.size() != 2)
-    return Trouble(c.Mode == CommandMode::Window ? texts::kTwoFilesOrNone : texts::kTwoFiles);
+  if (c.Mode == CommandMode::Window && c.Files.size() != 0 && c.Files.size() != 2) {
+    CommandLine t = Trouble(texts::kTwoFilesOrNone);
+    t.ForWindow = true;
+    return t;
+  }
+  if (c.Mode != CommandMode::Window && c.Files.size() != 2) return Trouble(texts::kTwoFiles);
 
   if (split < Arguments.size()) {
     if (c.Mode != CommandMode::Bisect) return Trouble(texts::kProgramOnlyBisect);

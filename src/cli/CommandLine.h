@@ -20,6 +20,7 @@ struct CommandLine {
   double TimeoutSeconds = 0;     // --timeout (bisect); 0 when not given
   std::vector<std::string> Program;  // PROGRAM ARG... after "--" (bisect)
   std::string Message;           // Trouble: what is wrong, in Russian
+  bool ForWindow = false;        // Trouble: the window was asked for with one file (a launcher)
 };
 
 // Arguments without the program's own name (argv[1..]).
