@@ -15,7 +15,7 @@ namespace {
 // The options that take a value, by every name they answer to.
 bool TakesValue(const std::string& Name) {
   return Name == "L" || Name == "tolerance" || Name == "report" || Name == "patch" ||
-         Name == "format" || Name == "emulator" || Name == "timeout";
+         Name == "format" || Name == "emulator" || Name == "timeout" || Name == "encoding";
 }
 
 bool IsFlag(const std::string& Name) {
@@ -109,11 +109,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
   const QCommandLineOption report("report", {}, "OUT");
   const QCommandLineOption patch("patch", {}, "OUT");
   const QCommandLineOption format("format", {}, "FORMAT");
+  const QCommandLineOption encoding("encoding", {}, "ENCODING");
   const QCommandLineOption bisect("bisect");
   const QCommandLineOption timeout("timeout", {}, "SECONDS");
   const QCommandLineOption help(QStringList{"h", "help"});
   const QCommandLineOption version("version");
-  parser.addOptions({tolerance, emulator, report, patch, format, bisect, timeout, help, version});
+  parser.addOptions(
+      {tolerance, emulator, report, patch, format, encoding, bisect, timeout, help, version});
   const bool parsed = parser.parse(list);
 
   // Asked for help, one gets it whatever else the line holds.
@@ -125,7 +127,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
   if (!problem.empty()) return Trouble(problem);
   if (!parsed) return Trouble(texts::kBadCommandLine + parser.errorText().toStdString());
 
-  for (const QCommandLineOption* o : {&tolerance, &emulator, &report, &patch, &format, &timeout})
+  for (const QCommandLineOption* o :
+       {&tolerance, &emulator, &report, &patch, &format, &encoding, &timeout})
     if (parser.values(*o).size() > 1)
       return Trouble(texts::kTwiceBefore + OptionName(o->names().last()) + texts::kTwiceAfter);
 
@@ -147,6 +150,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     c.Format = QStringToName(parser.value(format).toLower());
     if (c.Format != "ips" && c.Format != "bps")
       return Trouble(texts::kFormatBefore + QStringToName(parser.value(format)) + texts::kFormatAfter);
+  }
+  if (parser.isSet(encoding)) {
+    if (c.Mode != CommandMode::Report) return Trouble(OnlyWith("--encoding", "--report"));
+    c.Encoding = QStringToName(parser.value(encoding).toLower());
+    if (c.Encoding != "utf-8" && c.Encoding != "cp1251")
+      return Trouble(texts::kEncodingBefore + QStringToName(parser.value(encoding)) +
+                     texts::kEncodingAfter);
   }
   if (parser.isSet(timeout)) {
     if (c.Mode != CommandMode::Bisect)

@@ -47,6 +47,9 @@ TEST(CommandLine, TheFormsItAccepts) {
   }
   EXPECT_EQ(ParseCommandLine(Args{"--bisect", "--timeout", "2.5", "a", "b", "--", "t"}).TimeoutSeconds, 2.5);
   EXPECT_EQ(ParseCommandLine(Args{"--emulator", "/opt/emu"}).Emulator, "/opt/emu");
+  EXPECT_EQ(ParseCommandLine(Args{"--report", "-", "--encoding", "UTF-8", "a", "b"}).Encoding, "utf-8");
+  EXPECT_EQ(ParseCommandLine(Args{"--report", "r", "--encoding=cp1251", "a", "b"}).Encoding, "cp1251");
+  EXPECT_EQ(ParseCommandLine(Args{"--report", "r", "a", "b"}).Encoding, "");
 }
 
 TEST(CommandLine, WhatItRefusesAndWhy) {
@@ -87,6 +90,10 @@ TEST(CommandLine, WhatItRefusesAndWhy) {
       {{"--bisect", "--timeout", "0", "a", "b", "--", "t"},
        "Недопустимое значение --timeout '0': нужно положительное число секунд"},
       {{"--patch", "p", "--timeout", "5", "a", "b"}, "Параметр '--timeout' используется только с --bisect"},
+      {{"--report", "r", "--encoding", "koi8-r", "a", "b"},
+       "Неизвестная кодировка отчёта 'koi8-r': допустимы utf-8 и cp1251"},
+      {{"--patch", "p.ips", "--encoding", "utf-8", "a", "b"},
+       "Параметр '--encoding' используется только с --report"},
   };
   for (const auto& c : cases) {
     std::string shown;
