@@ -31,7 +31,8 @@ TestRunResult RunTestProgram(const std::vector<std::string>& Argv, double Timeou
 // While alive: SIGINT, SIGTERM, SIGHUP and SIGQUIT (unless ignored when it was made) request
 // termination and end the running test program's group; SIGPIPE is ignored, so that a
 // closed output cannot end us before file 1 is put back; SIGCHLD is not ignored, so
-// that exit statuses can be collected. The old handlers come back at the end.
+// that exit statuses can be collected. The old handlers come back at the end. We are
+// also the subreaper of the test programs' descendants, so that none escapes its run.
 class TerminationHandlers {
  public:
   TerminationHandlers();
@@ -43,6 +44,7 @@ class TerminationHandlers {
   static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGCHLD};
   struct sigaction Old[std::size(kSignals)];
   bool Changed[std::size(kSignals)] = {};
+  bool Subreaper = false;
 };
 
 }  // namespace mirvanta

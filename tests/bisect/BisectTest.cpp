@@ -372,18 +372,22 @@ TEST_F(BisectTest, AChangeByTheTestProgramIsToldAndNeverHidden) {
 }
 
 // What a test program leaves running in the background ends with its run, so that it
-// cannot change file 1 later: the found set and the put-back hold.
+// cannot change file 1 later: the found set and the put-back hold. That includes a
+// daemon in a session of its own, out of the program's group.
 TEST_F(BisectTest, BackgroundChildrenEndWithTheirRun) {
   const Pair p(64);
   Write(p);
   const std::string pids = (Dir / "pids").string();
   const Result r = Bisect(
       {}, {Script("t.sh", "(sleep 2; truncate -s 100 \"$f\") & echo $! >> '" + pids + "'\n" +
-                              "sleep 600 & echo $! >> '" + pids + "'\n" + NeedsAll(p, {20}))});
+                              "sleep 600 & echo $! >> '" + pids + "'\n" +
+                              // Not a group leader, setsid needs no fork: $! is the daemon.
+                              "setsid sh -c 'sleep 1; truncate -s 100 \"$1\"' _ \"$f\" & echo $! >> '" +
+                              pids + "'\n" + NeedsAll(p, {20}))});
   EXPECT_EQ(r.Status, 1) << r.Err;
   EXPECT_EQ(r.Out, RangeLine(20, Pair::Start(20), 3));
   const std::vector<std::string> children = Lines(ReadText(pids));
-  EXPECT_EQ(static_cast<long>(children.size()), 2 * RunsSeen());
+  EXPECT_EQ(static_cast<long>(children.size()), 3 * RunsSeen());
   for (const std::string& pid : children) EXPECT_TRUE(ProcessGone(std::stoi(pid))) << pid;
   ExpectPairAsBefore(p.One, p.Two);
 }
