@@ -288,20 +288,13 @@ class Bisection {
     return false;
   }
 
-  // Why a put-back left file 1 other than it was, for kBisectNotRestored...
-  std::string NotBackText(const PairChange& C) const {
-    switch (C.What) {
-      case PairChange::Kind::File1Replaced:
-        return texts::kBisectNotBackReplaced;
-      case PairChange::Kind::File2Changed:
-        return texts::kBisectNotBack2 + S.FileName2 + texts::kBisectNotBack2After;
-      case PairChange::Kind::File1Length:
-        return texts::kBisectNotBackLength + IntToStr(C.Found) + texts::kBisectNotBackLengthInstead +
-               IntToStr(C.Expected);
-      case PairChange::Kind::File1Ranges:
-      case PairChange::Kind::None:
-        break;
-    }
+  // Why a put-back left file 1 other than it was (file 2 is not checked there), for
+  // kBisectNotRestored...
+  static std::string NotBackText(const PairChange& C) {
+    if (C.What == PairChange::Kind::File1Replaced) return texts::kBisectNotBackReplaced;
+    if (C.What == PairChange::Kind::File1Length || C.Ranges.empty())
+      return texts::kBisectNotBackLength + IntToStr(C.Found) + texts::kBisectNotBackLengthInstead +
+             IntToStr(C.Expected);
     return texts::kBisectNotBackRange + IntToStr(C.Ranges.front() + 1) +
            texts::kBisectNotBackRangeAfter;
   }

@@ -78,8 +78,6 @@ inline constexpr const char* kBisectRangesMore = " и ещё участков: "
 inline constexpr const char* kBisectRangesAfter = ". Поиск прерван";
 // Why the put-back is not complete (after kBisectNotRestoredMiddle).
 inline constexpr const char* kBisectNotBackReplaced = "по этому имени теперь другой файл или ничего";
-inline constexpr const char* kBisectNotBack2 = "файл '";
-inline constexpr const char* kBisectNotBack2After = "' изменён";
 inline constexpr const char* kBisectNotBackLength = "длина файла ";
 inline constexpr const char* kBisectNotBackLengthInstead = " байт вместо ";
 inline constexpr const char* kBisectNotBackRange = "байты участка ";
