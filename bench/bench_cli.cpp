@@ -1,15 +1,19 @@
 // mirvanta --patch (BPS) of the 1 GiB sparse pair against the load and scan alone:
-// what writing the patch adds on top of finding the ranges.
+// what writing the patch adds on top of finding the ranges; --bisect's check after a
+// run against the step that writes the run's subset.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <vector>
 
 #include "PairFiles.h"
 #include "cli/Headless.h"
+#include "cli/PairWatch.h"
 #include "core/StreamScan.h"
 #include "core/core.h"
 
@@ -84,8 +88,65 @@ void BM_PatchAgainstScan(benchmark::State& St) {
   RemoveFolder(folder);
 }
 
+// --bisect's check of the pair after a run (file 1's length and every range's bytes,
+// file 2 untouched) against the step before the run that writes the next subset:
+// ranges in turn all restored and every other one applied. Args: the pair's kind, its
+// MiB, the tolerance.
+void BM_CheckAgainstStep(benchmark::State& St) {
+  const auto kind = static_cast<PairKind>(St.range(0));
+  const std::uint64_t length = static_cast<std::uint64_t>(St.range(1)) * kMiB;
+  const std::string folder = MakeTempFolder();
+  ::setenv("XDG_STATE_HOME", folder.c_str(), 1);  // the journal goes with the folder
+  const PairPaths files = WritePair(kind, length, folder + "/pair");
+  double step = 0, check = 0;
+  Pos ranges = 0;
+  {
+    ComparisonState s;
+    s.FileName1 = files.File1;
+    s.FileName2 = files.File2;
+    s.File1.Open(files.File1);
+    s.File2.OpenReadOnly(files.File2);
+    s.FileLength = std::max(s.File1.Size(), s.File2.Size());
+    s.ChanceMatchLimit = static_cast<std::int32_t>(St.range(2));
+    ScanFiles(s);
+    s.LastRange = static_cast<Pos>(s.Ranges.size()) - 1;
+    ranges = s.LastRange + 1;
+    s.Id1 = s.File1.Id();
+    s.Id2 = s.File2.Id();
+    s.Journal.Begin(NewJournalHeader(s, s.File1.Size(), -1));
+    PairWatch watch;
+    watch.Start(s);
+    std::vector<std::uint8_t> half(static_cast<std::size_t>(ranges)), none(half.size());
+    for (std::size_t i = 0; i < half.size(); i += 2) half[i] = 1;
+    bool apply = true;
+    for (auto _ : St) {
+      auto t0 = std::chrono::steady_clock::now();
+      ApplyRangeSet(s, apply ? half : none);
+      step += Seconds(std::chrono::steady_clock::now() - t0);
+      t0 = std::chrono::steady_clock::now();
+      if (watch.Check(s, s.FileLength)) St.SkipWithError("the pair seen as changed");
+      check += Seconds(std::chrono::steady_clock::now() - t0);
+      apply = !apply;
+    }
+    RestoreAllRanges(s);
+    s.Journal.Remove();
+  }
+  const auto n = static_cast<double>(St.iterations());
+  St.counters["step_s"] = step / n;
+  St.counters["check_s"] = check / n;
+  St.counters["ratio"] = step > 0 ? check / step : 0;
+  St.counters["ranges"] = static_cast<double>(ranges);
+  RemoveFolder(folder);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PatchAgainstScan)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CheckAgainstStep)
+    ->Args({static_cast<long>(PairKind::Sparse), 1024, 32})
+    ->Args({static_cast<long>(PairKind::AllDiffer), 64, 32})
+    ->Args({static_cast<long>(PairKind::Alternating), 4, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6);
 
 BENCHMARK_MAIN();

@@ -1,7 +1,31 @@
 # What `cpack` (run in the build folder) puts into a Debian package, beyond the
 # program and its desktop files (src/windows).
 include(GNUInstallDirs)
-install(FILES ${PROJECT_SOURCE_DIR}/doc/mirvanta.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Debian wants the manual page and the changelog compressed with gzip -9n (no name, no
+# time: the same bytes at every build) and a machine-readable copyright file. Made at
+# configure time, so that packaging needs no target beyond the program; an edited
+# source configures again.
+set(MIRVANTA_PACKAGE_FILES ${CMAKE_BINARY_DIR}/package-files)
+file(MAKE_DIRECTORY ${MIRVANTA_PACKAGE_FILES})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/deb/changelog.in ${MIRVANTA_PACKAGE_FILES}/changelog @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/doc/mirvanta.1)
+foreach(pair "${PROJECT_SOURCE_DIR}/doc/mirvanta.1|mirvanta.1.gz"
+             "${MIRVANTA_PACKAGE_FILES}/changelog|changelog.gz")
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 source)
+  list(GET pair 1 compressed)
+  execute_process(COMMAND gzip -9n -c ${source}
+                  OUTPUT_FILE ${MIRVANTA_PACKAGE_FILES}/${compressed}
+                  RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "gzip could not compress ${source}")
+  endif()
+endforeach()
+set(MIRVANTA_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/mirvanta)
+install(FILES ${MIRVANTA_PACKAGE_FILES}/mirvanta.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/deb/copyright ${MIRVANTA_PACKAGE_FILES}/changelog.gz
+        DESTINATION ${MIRVANTA_DOC_DIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME mirvanta)

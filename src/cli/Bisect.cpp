@@ -10,6 +10,7 @@
 #include "cli/BisectTexts.h"
 #include "cli/CliTexts.h"
 #include "cli/Headless.h"
+#include "cli/PairWatch.h"
 #include "cli/TestProgram.h"
 #include "core/StreamScan.h"
 #include "core/core.h"
@@ -171,6 +172,14 @@ class Bisection {
   // The journal first, then a shorter file 1 extended with zeros to the common length.
   bool Prepare() {
     try {
+      Watch.Start(S);
+    } catch (const EInOutError& e) {
+      PrintError(texts::kReadErrorBefore + S.FileName1 + texts::kReadErrorAnd + S.FileName2 +
+                 texts::kReadErrorAfter + e.what());
+      CloseQuietly();
+      return false;
+    }
+    try {
       S.Journal.Begin(NewJournalHeader(S, Size1, -1));  // file 2 is never changed, so never cut
     } catch (const EInOutError& e) {
       PrintError(texts::kBisectJournalBefore + JournalFolder() + texts::kBisectJournalAfter +
@@ -224,8 +233,11 @@ class Bisection {
                  IntToStr(static_cast<Pos>(subset.size())) + texts::kBisectRunOf + IntToStr(n) +
                  texts::kBisectRunLeft + IntToStr(search.CandidatesLeft()));
       const TestRunResult run = RunTestProgram(argv, Options.TimeoutSeconds);
-      if (run.How != TestRunResult::End::StartFailed) ++Runs;
       const std::string program = Options.Program.front();
+      if (run.How != TestRunResult::End::StartFailed) {
+        ++Runs;
+        if (!PairAsWritten(program)) return Outcome::Trouble;
+      }
       switch (run.How) {
         case TestRunResult::End::Exited:
           if (run.Value == 0)
@@ -282,6 +294,59 @@ class Bisection {
     return Outcome::Trouble;
   }
 
+  // After a run: the pair as the search left it, else the change is told and the
+  // ranges it touched are marked to be put back in full.
+  bool PairAsWritten(const std::string& Program) {
+    PairChange c;
+    try {
+      c = Watch.Check(S, S.FileLength);
+    } catch (const EInOutError& e) {
+      PrintError(texts::kReadFileBefore + S.FileName1 + texts::kReadFileAfter + e.what());
+      return false;
+    }
+    if (!c) return true;
+    for (Pos i : c.Ranges) S.Ranges[static_cast<std::size_t>(i)].Torn = true;
+    const std::string who = texts::kBisectChangedBefore + Program;
+    switch (c.What) {
+      case PairChange::Kind::File1Replaced:
+        PrintError(who + texts::kBisectReplaced1Middle + S.FileName1 + texts::kBisectReplaced1After);
+        break;
+      case PairChange::Kind::File2Changed:
+        PrintError(who + texts::kBisectChanged2Middle + S.FileName2 + texts::kBisectChanged2After);
+        break;
+      case PairChange::Kind::File1Length:
+        PrintError(who + texts::kBisectLengthMiddle + S.FileName1 + texts::kBisectLengthWas +
+                   IntToStr(c.Expected) + texts::kBisectLengthNow + IntToStr(c.Found) +
+                   texts::kBisectLengthAfter);
+        break;
+      case PairChange::Kind::File1Ranges:
+      case PairChange::Kind::None: {
+        const Pos first = c.Ranges.front();
+        const TRange& r = S.Ranges[static_cast<std::size_t>(first)];
+        std::string text = who + texts::kBisectRangesMiddle + S.FileName1 +
+                           texts::kBisectRangesRange + IntToStr(first + 1) +
+                           texts::kBisectRangesStart + IntToHex(r.Start) +
+                           texts::kBisectRangesLength + IntToHex(r.Length) + texts::kBisectRangesClose;
+        if (c.Ranges.size() > 1)
+          text += texts::kBisectRangesMore + IntToStr(static_cast<Pos>(c.Ranges.size()) - 1);
+        PrintError(text + texts::kBisectRangesAfter);
+        break;
+      }
+    }
+    return false;
+  }
+
+  // Why a put-back left file 1 other than it was (file 2 is not checked there), for
+  // kBisectNotRestored...
+  static std::string NotBackText(const PairChange& C) {
+    if (C.What == PairChange::Kind::File1Replaced) return texts::kBisectNotBackReplaced;
+    if (C.What == PairChange::Kind::File1Length || C.Ranges.empty())
+      return texts::kBisectNotBackLength + IntToStr(C.Found) + texts::kBisectNotBackLengthInstead +
+             IntToStr(C.Expected);
+    return texts::kBisectNotBackRange + IntToStr(C.Ranges.front() + 1) +
+           texts::kBisectNotBackRangeAfter;
+  }
+
   Outcome Interrupted() {
     PrintError(texts::kBisectInterrupted);
     return Outcome::Trouble;
@@ -292,6 +357,11 @@ class Bisection {
   bool PutBack(bool Tell) {
     try {
       if (Journaled) {
+        // A file 1 the test program cut or grew keeps that length: writing past its new
+        // end would add zeros that were never there, and cutting what it appended is not
+        // ours to do. The ranges out of reach stay in the journal.
+        const Pos length = S.File1.Size();
+        if (length != S.FileLength) KeepPastEnd(length);
         // In large blocks; a termination request stops this between blocks, so
         // whatever is left goes back range by range, each in one write.
         RestoreAllRanges(S);
@@ -300,15 +370,16 @@ class Bisection {
           if (r.Torn && !r.Applied) ToggleRange(S, i);  // applied whole, then restored
           if (r.Applied) ToggleRange(S, i);
         }
-      }
-      if (Extended() && S.File1.Size() > Size1) {
-        S.File1.Seek(Size1);
-        S.File1.Truncate();
-      }
-      if (S.File1.IsOpen()) {
+        if (Extended() && length == S.FileLength) {
+          S.File1.Seek(Size1);
+          S.File1.Truncate();
+        }
         S.File1.Sync();
-        S.File1.Close();
+        // Said to be back only once it is: every range's bytes, the length, the name.
+        const PairChange c = Watch.Check(S, Size1, false);
+        if (c) return NotPutBack(NotBackText(c));
       }
+      if (S.File1.IsOpen()) S.File1.Close();
       if (S.File2.IsOpen()) S.File2.Close();
     } catch (const EInOutError& e) {
       return NotPutBack(e.what());
@@ -319,6 +390,16 @@ class Bisection {
     Journaled = false;
     if (Tell) PrintError(texts::kBisectRestoredBefore + S.FileName1 + texts::kBisectRestoredAfter);
     return true;
+  }
+
+  // Ranges that reach past Length are taken as restored, so that nothing is written
+  // there; their original bytes are in the journal, which is then kept.
+  void KeepPastEnd(Pos Length) {
+    for (TRange& r : S.Ranges)
+      if (r.Start + r.Length > Length) {
+        r.Applied = false;
+        r.Torn = false;
+      }
   }
 
   bool NotPutBack(const std::string& Why) {
@@ -343,6 +424,7 @@ class Bisection {
 
   const BisectOptions& Options;
   ComparisonState S;
+  PairWatch Watch;
   Pos Size1 = 0;           // file 1's length on disk before the search
   bool Journaled = false;  // the journal exists: everything from here goes back
   Pos Runs = 0;

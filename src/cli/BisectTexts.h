@@ -75,4 +75,30 @@ inline constexpr const char* kBisectNotRestoredMiddle = "' в исходное �
 inline constexpr const char* kBisectNotRestoredAfter =
     ". Журнал отмены сохранён: файл будет восстановлен при следующем запуске окна программы";
 
+// A test program that changed the pair: the search stops, and says what it found.
+inline constexpr const char* kBisectChangedBefore = "Программа '";
+inline constexpr const char* kBisectReplaced1Middle = "' заменила или удалила файл '";
+inline constexpr const char* kBisectReplaced1After =
+    "': по этому имени теперь другой файл или ничего. Поиск прерван";
+inline constexpr const char* kBisectChanged2Middle = "' изменила файл '";
+inline constexpr const char* kBisectChanged2After =
+    "', который при поиске не должен изменяться. Поиск прерван";
+inline constexpr const char* kBisectLengthMiddle = "' изменила длину файла '";
+inline constexpr const char* kBisectLengthWas = "': было ";
+inline constexpr const char* kBisectLengthNow = " байт, стало ";
+inline constexpr const char* kBisectLengthAfter = ". Поиск прерван";
+inline constexpr const char* kBisectRangesMiddle = "' изменила в файле '";
+inline constexpr const char* kBisectRangesRange = "' байты участка ";
+inline constexpr const char* kBisectRangesStart = " (начало ";
+inline constexpr const char* kBisectRangesLength = ", длина ";
+inline constexpr const char* kBisectRangesClose = ")";
+inline constexpr const char* kBisectRangesMore = " и ещё участков: ";
+inline constexpr const char* kBisectRangesAfter = ". Поиск прерван";
+// Why the put-back is not complete (after kBisectNotRestoredMiddle).
+inline constexpr const char* kBisectNotBackReplaced = "по этому имени теперь другой файл или ничего";
+inline constexpr const char* kBisectNotBackLength = "длина файла ";
+inline constexpr const char* kBisectNotBackLengthInstead = " байт вместо ";
+inline constexpr const char* kBisectNotBackRange = "байты участка ";
+inline constexpr const char* kBisectNotBackRangeAfter = " не совпадают с исходными";
+
 }  // namespace mirvanta::texts

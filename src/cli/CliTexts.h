@@ -9,7 +9,7 @@ inline constexpr const char* kHelp =
     "  mirvanta [-L N] [--emulator ПРОГРАММА] [ФАЙЛ1 ФАЙЛ2]\n"
     "      окно программы; с ФАЙЛ1 ФАЙЛ2 пара открывается при запуске так же, как из окна\n"
     "      выбора файлов\n"
-    "  mirvanta --report ВЫХОД [-L N] ФАЙЛ1 ФАЙЛ2\n"
+    "  mirvanta --report ВЫХОД [--encoding utf-8|cp1251] [-L N] ФАЙЛ1 ФАЙЛ2\n"
     "      записать текстовый отчёт об участках несовпадения в ВЫХОД (\"-\" — стандартный\n"
     "      вывод)\n"
     "  mirvanta --patch ВЫХОД [--format ips|bps] [-L N] ФАЙЛ1 ФАЙЛ2\n"
@@ -32,6 +32,9 @@ inline constexpr const char* kHelp =
     "                        (0..999998, по умолчанию 32)\n"
     "  --emulator ПРОГРАММА  внешняя программа для запуска файла 1\n"
     "  --format ips|bps      формат патча\n"
+    "  --encoding utf-8|cp1251\n"
+    "                        кодировка отчёта (по умолчанию Windows-1251, как у отчёта\n"
+    "                        из окна; UTF-8, когда стандартный вывод — терминал)\n"
     "  --timeout СЕКУНДЫ     наибольшее время одного запуска ПРОГРАММЫ при поиске\n"
     "                        (по умолчанию без ограничения; дольше — поиск прерван)\n"
     "  --max-runs N          наибольшее число запусков ПРОГРАММЫ при поиске, проверки\n"
@@ -80,6 +83,8 @@ inline constexpr const char* kMaxRunsBefore = "Недопустимое знач
 inline constexpr const char* kMaxRunsAfter = "': нужно целое положительное число";
 inline constexpr const char* kFormatBefore = "Неизвестный формат патча '";
 inline constexpr const char* kFormatAfter = "': допустимы ips и bps";
+inline constexpr const char* kEncodingBefore = "Неизвестная кодировка отчёта '";
+inline constexpr const char* kEncodingAfter = "': допустимы utf-8 и cp1251";
 inline constexpr const char* kOnlyWithBefore = "Параметр '";
 inline constexpr const char* kOnlyWithMiddle = "' используется только с ";
 inline constexpr const char* kEmulatorInWindow =

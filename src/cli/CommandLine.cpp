@@ -16,7 +16,7 @@ namespace {
 bool TakesValue(const std::string& Name) {
   return Name == "L" || Name == "tolerance" || Name == "report" || Name == "patch" ||
          Name == "format" || Name == "emulator" || Name == "timeout" || Name == "ranges" ||
-         Name == "keep" || Name == "max-runs";
+         Name == "keep" || Name == "max-runs" || Name == "encoding";
 }
 
 bool IsFlag(const std::string& Name) {
@@ -38,7 +38,10 @@ CommandLine Trouble(std::string Message) {
 // Where "--" ends the options (Arguments.size() when it does not), and what is wrong
 // before it that the parser would only say in English. Walks the options as the parser
 // does: a value option without "=" takes the next argument, "-L5" holds its value.
-std::size_t SplitAtDashes(const std::vector<std::string>& Arguments, std::string& Problem) {
+// Compacted is a single-dash word of several letters: the parser would read "-dash" as
+// -d -a -s -h, that is as a request for help.
+std::size_t SplitAtDashes(const std::vector<std::string>& Arguments, std::string& Problem,
+                          std::string& Compacted) {
   for (std::size_t i = 0; i < Arguments.size(); ++i) {
     const std::string& a = Arguments[i];
     if (a == "--") return i;
@@ -48,6 +51,10 @@ std::size_t SplitAtDashes(const std::vector<std::string>& Arguments, std::string
     const auto equals = body.find('=');
     const std::string name = body.substr(0, equals);
     if (!isLong && name.size() > 1 && name[0] == 'L') continue;  // "-L5"
+    if (!isLong && name.size() > 1) {
+      if (Compacted.empty()) Compacted = texts::kUnknownOptionBefore + a + texts::kUnknownOptionAfter;
+      continue;
+    }
     if (TakesValue(name) && equals == std::string::npos) {
       if (i + 1 == Arguments.size()) {
         if (Problem.empty()) Problem = texts::kMissingValueBefore + a + texts::kMissingValueAfter;
@@ -113,8 +120,9 @@ std::string OptionName(const QString& Name) {
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
-  std::string problem;
-  const std::size_t split = SplitAtDashes(Arguments, problem);
+  std::string problem, compacted;
+  const std::size_t split = SplitAtDashes(Arguments, problem, compacted);
+  if (!compacted.empty()) return Trouble(compacted);
 
   QStringList list{QStringLiteral("mirvanta")};
   for (std::size_t i = 0; i < split; ++i) list << NameToQString(Arguments[i]);
@@ -126,6 +134,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
   const QCommandLineOption report("report", {}, "OUT");
   const QCommandLineOption patch("patch", {}, "OUT");
   const QCommandLineOption format("format", {}, "FORMAT");
+  const QCommandLineOption encoding("encoding", {}, "ENCODING");
   const QCommandLineOption bisect("bisect");
   const QCommandLineOption timeout("timeout", {}, "SECONDS");
   const QCommandLineOption ranges("ranges", {}, "LIST");
@@ -134,7 +143,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
   const QCommandLineOption help(QStringList{"h", "help"});
   const QCommandLineOption version("version");
   parser.addOptions(
-      {tolerance, emulator, report, patch, format, bisect, timeout, ranges, keep, maxRuns, help, version});
+      {tolerance, emulator, report, patch, format, encoding, bisect, timeout, ranges, keep, maxRuns,
+       help, version});
   const bool parsed = parser.parse(list);
 
   // Asked for help, one gets it whatever else the line holds.
@@ -146,8 +156,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
   if (!problem.empty()) return Trouble(problem);
   if (!parsed) return Trouble(texts::kBadCommandLine + parser.errorText().toStdString());
 
-  for (const QCommandLineOption* o : {&tolerance, &emulator, &report, &patch, &format, &timeout, &ranges, &keep,
-                                     &maxRuns})
+  for (const QCommandLineOption* o : {&tolerance, &emulator, &report, &patch, &format, &encoding,
+                                     &timeout, &ranges, &keep, &maxRuns})
     if (parser.values(*o).size() > 1)
       return Trouble(texts::kTwiceBefore + OptionName(o->names().last()) + texts::kTwiceAfter);
 
@@ -169,6 +179,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     c.Format = QStringToName(parser.value(format).toLower());
     if (c.Format != "ips" && c.Format != "bps")
       return Trouble(texts::kFormatBefore + QStringToName(parser.value(format)) + texts::kFormatAfter);
+  }
+  if (parser.isSet(encoding)) {
+    if (c.Mode != CommandMode::Report) return Trouble(OnlyWith("--encoding", "--report"));
+    c.Encoding = QStringToName(parser.value(encoding).toLower());
+    if (c.Encoding != "utf-8" && c.Encoding != "cp1251")
+      return Trouble(texts::kEncodingBefore + QStringToName(parser.value(encoding)) +
+                     texts::kEncodingAfter);
   }
   if (parser.isSet(timeout)) {
     if (c.Mode != CommandMode::Bisect)
@@ -199,8 +216,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
   if (c.Mode == CommandMode::Patch) c.Output = QStringToName(parser.value(patch));
 
   for (const QString& file : parser.positionalArguments()) c.Files.push_back(QStringToName(file));
-  if (c.Mode == CommandMode::Window ? c.Files.size() != 0 && c.Files.size() != 2 : c.Files.size() != 2)
-    return Trouble(c.Mode == CommandMode::Window ? texts::kTwoFilesOrNone : texts::kTwoFiles);
+  if (c.Mode == CommandMode::Window && c.Files.size() != 0 && c.Files.size() != 2) {
+    CommandLine t = Trouble(texts::kTwoFilesOrNone);
+    t.ForWindow = true;
+    return t;
+  }
+  if (c.Mode != CommandMode::Window && c.Files.size() != 2) return Trouble(texts::kTwoFiles);
 
   if (split < Arguments.size()) {
     if (c.Mode != CommandMode::Bisect) return Trouble(texts::kProgramOnlyBisect);

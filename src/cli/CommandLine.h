@@ -18,12 +18,14 @@ struct CommandLine {
   std::string Emulator;          // --emulator (window)
   std::string Output;            // OUT of --report / --patch; "-" is standard output
   std::string Format;            // --format as given: "ips" or "bps" (any case); "" for none
+  std::string Encoding;          // --encoding of --report: "utf-8" or "cp1251"; "" for none
   std::vector<std::string> Files;  // FILE1 FILE2, or none (window only)
   double TimeoutSeconds = 0;     // --timeout (bisect); 0 when not given
   std::vector<std::string> Program;  // PROGRAM ARG... after "--" (bisect)
   std::vector<RangeSpan> Ranges, Keep;  // --ranges, --keep (bisect)
   std::int64_t MaxRuns = kDefaultMaxRuns;  // --max-runs (bisect)
   std::string Message;           // Trouble: what is wrong, in Russian
+  bool ForWindow = false;        // Trouble: the window was asked for with one file (a launcher)
 };
 
 // Arguments without the program's own name (argv[1..]).

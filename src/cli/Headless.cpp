@@ -1,5 +1,6 @@
 #include "cli/Headless.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -137,7 +138,12 @@ int RunReport(const CommandLine& Line) {
   const std::string out = OutputName(Line);
   if (!ScanPair(S, Line, out, true)) return kExitTrouble;
   if (Identical(S)) return kExitSame;
-  return WriteOutput(S, out, true, [&](const ContentSink& Sink) { BuildTextReport(S, Sink); });
+  // A terminal shows UTF-8; the file format is Windows-1251 unless asked otherwise.
+  const bool utf8 = Line.Encoding.empty() ? out == "-" && ::isatty(STDOUT_FILENO)
+                                          : Line.Encoding == "utf-8";
+  const ReportEncoding encoding = utf8 ? ReportEncoding::Utf8 : ReportEncoding::Windows1251;
+  return WriteOutput(S, out, true,
+                     [&](const ContentSink& Sink) { BuildTextReport(S, Sink, encoding); });
 }
 
 int RunPatch(const CommandLine& Line) {
@@ -189,6 +195,9 @@ static int PrintText(const std::string& Text) {
 }
 
 int RunHeadless(const CommandLine& Line) {
+  // A reader of standard output that went away is a failed write (exit 2), not death.
+  if (Line.Mode == CommandMode::Report || Line.Mode == CommandMode::Patch)
+    ::signal(SIGPIPE, SIG_IGN);
   switch (Line.Mode) {
     case CommandMode::Help:
       return PrintText(texts::kHelp);

@@ -1,8 +1,10 @@
 #include "cli/TestProgram.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,8 +13,12 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <thread>
+#include <vector>
 
 #include "platform/Termination.h"
 
@@ -41,6 +47,49 @@ extern "C" void OnTerminationSignal(int) {
   const pid_t group = gChildGroup.load();
   if (group > 0) ::kill(-group, SIGTERM);
   errno = saved;
+}
+
+// Our children other than a test program being waited for: what a test program started
+// in a session of its own (a daemon leaves its group that way) comes to us, its
+// subreaper, once its parent has ended.
+std::vector<pid_t> StrayChildren() {
+  std::vector<pid_t> found;
+  const pid_t self = ::getpid();
+  DIR* proc = ::opendir("/proc");
+  if (!proc) return found;
+  while (const dirent* entry = ::readdir(proc)) {
+    char* end = nullptr;
+    const long pid = std::strtol(entry->d_name, &end, 10);
+    if (*end != '\0' || pid <= 0) continue;
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+    std::FILE* stat = std::fopen(path, "r");
+    if (!stat) continue;
+    char text[512];
+    const std::size_t n = std::fread(text, 1, sizeof text - 1, stat);
+    std::fclose(stat);
+    text[n] = '\0';
+    // "pid (name) state ppid ...": the name may hold anything, so from its last ')'.
+    const char* close = std::strrchr(text, ')');
+    char state = 0;
+    long parent = 0;
+    if (close && std::sscanf(close + 1, " %c %ld", &state, &parent) == 2 && parent == self)
+      found.push_back(static_cast<pid_t>(pid));
+  }
+  ::closedir(proc);
+  return found;
+}
+
+// Ends them, and what comes to us as each of them ends.
+void EndStrayChildren() {
+  for (int round = 0; round < 100; ++round) {
+    const std::vector<pid_t> strays = StrayChildren();
+    if (strays.empty()) return;
+    for (pid_t pid : strays) ::kill(pid, SIGKILL);  // ours and not reaped: no other's pid
+    for (pid_t pid : strays)
+      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+  }
 }
 
 int OpenPidFd(pid_t Pid) {
@@ -142,14 +191,17 @@ TestRunResult RunTestProgram(const std::vector<std::string>& Argv, double Timeou
     }
     WaitSome(pidFd, std::min(deadline, killAt));
   }
-  // Whatever it left running in its group goes with it when the search is stopped.
-  if (timedOut || interrupted) ::kill(-child, SIGKILL);
+  // Whatever it left running in its group goes with it, after every run: a child left
+  // behind could change file 1 while the next subset is written or after the put-back.
+  // The program itself is not reaped yet, so the group cannot belong to another.
+  ::kill(-child, SIGKILL);
   gChildGroup.store(0);
   int status = 0;
   while (waitError == 0 && ::waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) waitError = errno;
   }
   if (pidFd >= 0) ::close(pidFd);
+  EndStrayChildren();
 
   if (interrupted || TerminationRequested()) return {TestRunResult::End::Interrupted, 0};
   if (timedOut) return {TestRunResult::End::TimedOut, 0};
@@ -159,6 +211,8 @@ TestRunResult RunTestProgram(const std::vector<std::string>& Argv, double Timeou
 }
 
 TerminationHandlers::TerminationHandlers() {
+  // A test program's descendants that leave its group come to us, to be ended.
+  Subreaper = ::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
   for (std::size_t i = 0; i < std::size(kSignals); ++i) {
     const int signal = kSignals[i];
     if (::sigaction(signal, nullptr, &Old[i]) != 0) continue;
@@ -180,6 +234,7 @@ TerminationHandlers::~TerminationHandlers() {
   for (std::size_t i = 0; i < std::size(kSignals); ++i)
     if (Changed[i]) ::sigaction(kSignals[i], &Old[i], nullptr);
   gIgnoringSigpipe = false;
+  if (Subreaper) ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 }  // namespace mirvanta

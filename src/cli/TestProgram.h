@@ -1,6 +1,6 @@
 #pragma once
 // The test program of --bisect: started with no shell, in a process group of its own
-// (so that a timeout or a termination ends everything it started), and waited for.
+// (so that everything it started ends with it), and waited for.
 #include <signal.h>
 
 #include <iterator>
@@ -28,10 +28,11 @@ struct TestRunResult {
 // result. TimeoutSeconds <= 0: no limit.
 TestRunResult RunTestProgram(const std::vector<std::string>& Argv, double TimeoutSeconds);
 
-// While alive: SIGINT, SIGTERM and SIGHUP (unless ignored when it was made) request
+// While alive: SIGINT, SIGTERM, SIGHUP and SIGQUIT (unless ignored when it was made) request
 // termination and end the running test program's group; SIGPIPE is ignored, so that a
 // closed output cannot end us before file 1 is put back; SIGCHLD is not ignored, so
-// that exit statuses can be collected. The old handlers come back at the end.
+// that exit statuses can be collected. The old handlers come back at the end. We are
+// also the subreaper of the test programs' descendants, so that none escapes its run.
 class TerminationHandlers {
  public:
   TerminationHandlers();
@@ -40,9 +41,10 @@ class TerminationHandlers {
   TerminationHandlers& operator=(const TerminationHandlers&) = delete;
 
  private:
-  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGCHLD};
+  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGCHLD};
   struct sigaction Old[std::size(kSignals)];
   bool Changed[std::size(kSignals)] = {};
+  bool Subreaper = false;
 };
 
 }  // namespace mirvanta

@@ -44,14 +44,15 @@ SchemeBox::SchemeBox(Diagrams* Owner, QWidget* Parent) : QWidget(Parent), Owner_
 void SchemeBox::paintEvent(QPaintEvent* Event) {
   QPainter painter(this);
   Canvas_.Begin(painter);
-  StartPaint(Canvas_, Direct_, kSchemeFont, *this, Event->rect());
-  // PaintBox1 is Height rows from row Top of this widget; below it is the panel.
-  const Pos top = Owner_->SchemeTop_, height = Owner_->SchemeHeight_;
-  const Pos visible = std::clamp<Pos>(top + height, 0, this->height());
-  painter.setClipRect(0, 0, width(), static_cast<int>(visible));
-  PaintBox1Paint(Canvas_, Owner_->State_, height, top, this->height());
-  PaintSchemeSelection(Canvas_, Owner_->State_, top, this->height());
-  PaintSchemeSelectionEnd(Canvas_, Owner_->State_, Owner_->ShiftEnd(), top, this->height());
+  GuardedPaint([&] {
+    StartPaint(Canvas_, Direct_, kSchemeFont, *this, Event->rect());
+    // PaintBox1 is Height rows from row Top of this widget; below it is the panel.
+    const Pos top = Owner_->SchemeTop_, height = Owner_->SchemeHeight_;
+    const Pos visible = std::clamp<Pos>(top + height, 0, this->height());
+    painter.setClipRect(0, 0, width(), static_cast<int>(visible));
+    PaintBox1Paint(Canvas_, Owner_->State_, height, top, this->height());
+    PaintSchemeSelection(Canvas_, Owner_->State_, top, this->height());
+  });
   Canvas_.End();
 }
 
@@ -76,17 +77,18 @@ BarBox::BarBox(Diagrams* Owner, QWidget* Parent) : QWidget(Parent), Owner_(Owner
 void BarBox::paintEvent(QPaintEvent* Event) {
   QPainter painter(this);
   Canvas_.Begin(painter);
-  StartPaint(Canvas_, Direct_, kBarFont, *this, Event->rect());
-  ComparisonState& state = Owner_->State_;
-  if (state.LastRange != -1) {
-    BarIndex& index = *Owner_->Bars_;
-    // A table FormResize has not seen yet, or flags changed by a command that
-    // failed before its repaint.
-    index.TakeInApplied(state);
-    PaintBox2Paint(Canvas_, state, Owner_->Panel2_->height(), index);
-    PaintBarSelection(Canvas_, state, index);
-    PaintBarSelectionEnd(Canvas_, state, Owner_->ShiftEnd(), index.Rows());
-  }
+  GuardedPaint([&] {
+    StartPaint(Canvas_, Direct_, kBarFont, *this, Event->rect());
+    ComparisonState& state = Owner_->State_;
+    if (state.LastRange != -1) {
+      BarIndex& index = *Owner_->Bars_;
+      // A table FormResize has not seen yet, or flags changed by a command that
+      // failed before its repaint.
+      index.TakeInApplied(state);
+      PaintBox2Paint(Canvas_, state, Owner_->Panel2_->height(), index);
+      PaintBarSelection(Canvas_, state, index);
+    }
+  });
   Canvas_.End();
 }
 

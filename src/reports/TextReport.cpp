@@ -55,17 +55,18 @@ std::string Quoted(const char* Before, const std::string& Name, const char* Afte
 
 }  // namespace
 
-void BuildTextReport(const ComparisonState& S, const ContentSink& Sink) {
+void BuildTextReport(const ComparisonState& S, const ContentSink& Sink, ReportEncoding Encoding) {
   const Pos count = S.LastRange + 1;
   if (count < 0 || count > static_cast<Pos>(S.Ranges.size()))
     throw ERangeError();
 
   ChunkedSink out(Sink);
   // Lines 1 to 3 carry the names and the Russian words; the range lines are ASCII.
-  const std::string head = ToWindows1251(
-      texts::kReportBetween + ExtractFileName(S.FileName1) + texts::kReportAnd +
-      ExtractFileName(S.FileName2) + texts::kReportLimit + IntToStr(S.ChanceMatchLimit) +
-      texts::kReportUnits + "\r\n\r\n" + texts::kReportColumns + "\r\n");
+  std::string head = texts::kReportBetween + ExtractFileName(S.FileName1) + texts::kReportAnd +
+                     ExtractFileName(S.FileName2) + texts::kReportLimit +
+                     IntToStr(S.ChanceMatchLimit) + texts::kReportUnits + "\r\n\r\n" +
+                     texts::kReportColumns + "\r\n";
+  if (Encoding == ReportEncoding::Windows1251) head = ToWindows1251(head);
   out.Append(head.data(), head.data() + head.size());
   for (Pos i = 0; i < count; ++i) {
     const TRange& r = S.Ranges[static_cast<std::size_t>(i)];

@@ -29,8 +29,11 @@ std::string HeadBytesLine(const std::array<std::uint8_t, 18>& Head, Pos Start, P
 std::string HeadBytesText(const ComparisonState&);
 
 // The report's bytes (Windows-1251, CR LF after every line), handed to Sink in pieces
-// of about a megabyte. Both the window and the command line write these bytes.
-void BuildTextReport(const ComparisonState&, const ContentSink& Sink);
+// of about a megabyte. Both the window and the command line write these bytes; the
+// command line may ask for the same lines in UTF-8 (for a terminal).
+enum class ReportEncoding { Windows1251, Utf8 };
+void BuildTextReport(const ComparisonState&, const ContentSink& Sink,
+                     ReportEncoding Encoding = ReportEncoding::Windows1251);
 std::string TextReportBytes(const ComparisonState&);
 
 // The files a report or a patch may never replace: the pair's open files and the

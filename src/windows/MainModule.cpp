@@ -22,6 +22,7 @@
 #include "windows/BytesWindow.h"
 #include "platform/qt/ExternalProgram.h"
 #include "platform/qt/Guarded.h"
+#include "windows/StartMessages.h"
 #include "reports/reports.h"
 #include "windows/Controls.h"
 #include "windows/LoadProgressDialog.h"
@@ -381,8 +382,9 @@ void TForm1::N_EmulInClick() {
 void TForm1::Button_ShellExecuteClick() {
   Guarded([&] {
     if (State.LastRange != -1) CheckPairOnDisk(State);
-    if (!StartExternalProgram(State.ExternalProgram, State.FileName1))
-      Ask.ShowMessage(texts::kStartFailed);
+    int error = 0;
+    if (!StartExternalProgram(State.ExternalProgram, State.FileName1, &error))
+      Ask.ShowMessage(StartFailedText(State.ExternalProgram, error));
   });
 }
 

@@ -9,6 +9,7 @@
 #include "core/core.h"
 #include "platform/qt/ExternalProgram.h"
 #include "platform/qt/Guarded.h"
+#include "windows/StartMessages.h"
 #include "windows/Controls.h"
 #include "windows/MainModule.h"
 #include "windows/WindowTexts.h"
@@ -174,8 +175,9 @@ void SearchWindow::ShowStep() {
     if (!State.ExternalProgram.empty()) {
       Guarded([&] {
         CheckPairOnDisk(State);
-        if (!StartExternalProgram(State.ExternalProgram, State.FileName1))
-          Ask.ShowMessage(texts::kStartFailed);
+        int error = 0;
+        if (!StartExternalProgram(State.ExternalProgram, State.FileName1, &error))
+          Ask.ShowMessage(StartFailedText(State.ExternalProgram, error));
         else
           Started = true;
       });

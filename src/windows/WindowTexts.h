@@ -32,6 +32,15 @@ inline constexpr const char* kPatchOverPairFile =
 inline constexpr const char* kPatchNotAFile =
     "Под этим именем уже есть папка или особый файл, а не обычный файл. Выберите другое имя.";
 inline constexpr const char* kStartFailed = "Ошибка при запуске внешней программы";
+// Why, after the program's name.
+inline constexpr const char* kStartFailedNotFound = "файл не найден";
+inline constexpr const char* kStartFailedFolder = "это папка, а не программа";
+inline constexpr const char* kStartFailedNotExecutable =
+    "нет права на запуск (файл не помечен как исполняемый или недоступен)";
+inline constexpr const char* kStartFailedNotAProgram =
+    "файл не является программой, которую может запустить система";
+inline constexpr const char* kStartFailedNoMemory = "недостаточно памяти";
+inline constexpr const char* kStartFailedError = "системная ошибка ";
 
 // SearchWindow
 inline constexpr const char* kSearchCaption = "Поиск участков";

@@ -13,11 +13,18 @@
 #include "windows/Icon.h"
 #include "windows/MainModule.h"
 #include "windows/PreModule.h"
+#include "windows/StartMessages.h"
 
 int main(int argc, char** argv) {
   // Decided before any application object exists: the headless commands, --help and
   // a faulty command line need no display.
   const mirvanta::CommandLine Line = mirvanta::ParseCommandLine(argc, argv);
+  // One file from a desktop launcher: nobody reads standard error there, so a box.
+  if (mirvanta::TroubleForTheWindow(Line) && mirvanta::DisplayAvailable()) {
+    mirvanta::Application App(argc, argv);
+    mirvanta::QtPrompts Prompts;
+    return mirvanta::ShowCommandLineTrouble(Line, Prompts);
+  }
   if (Line.Mode != mirvanta::CommandMode::Window) return mirvanta::RunHeadless(Line);
 
   mirvanta::Application App(argc, argv);

@@ -360,6 +360,8 @@ TEST_F(BisectTest, TroubleLeavesThePairAsItWas) {
        {}, "прерван сигналом завершения", 4},
       {"Ctrl+C to mirvanta", "[ $n -eq 3 ] && { kill -INT $PPID; sleep 600; }\n" + culprit,
        {}, "прерван сигналом завершения", 3},
+      {"SIGQUIT to mirvanta", "[ $n -eq 3 ] && { kill -QUIT $PPID; sleep 600; }\n" + culprit,
+       {}, "прерван сигналом завершения", 3},
       {"a program that cannot be started", "", {}, "Не удалось запустить программу", 0},
   };
   for (const Case& c : cases) {
@@ -383,6 +385,88 @@ TEST_F(BisectTest, TroubleLeavesThePairAsItWas) {
       EXPECT_TRUE(ProcessGone(std::stoi(ReadText(Dir / "pid"))));
     }
   }
+}
+
+// A test program that changes the pair stops the search with what it changed, and the
+// put-back is claimed only when file 1 is back: its length and every range's bytes.
+TEST_F(BisectTest, AChangeByTheTestProgramIsToldAndNeverHidden) {
+  struct Case {
+    const char* Name;
+    std::string Change;   // run by the third run (a subset applied), before it answers
+    std::string Message;  // a part of the message on standard error
+    bool PutBack;         // file 1 can be and is put back
+  };
+  const Pair p(64);
+  const std::string culprit = NeedsAll(p, {20});
+  const auto poke = [](const std::string& File, long At) {
+    return "printf '\\001' | dd of=\"" + File + "\" bs=1 seek=" + std::to_string(At) +
+           " conv=notrunc 2>/dev/null";
+  };
+  const std::vector<Case> cases = {
+      {"file 1 cut", "truncate -s 3000 \"$f\"", "было 6400 байт, стало 3000", false},
+      {"file 1 grown", "printf 'tail' >> \"$f\"", "было 6400 байт, стало 6404", false},
+      // Range 51 (at 5010) and range 1 hold neither their own bytes nor file 2's.
+      {"a range's bytes", poke("$f", Pair::Start(50)), "байты участка 51 (начало 1392, длина 3)",
+       true},
+      {"two ranges' bytes", poke("$f", Pair::Start(50)) + "; " + poke("$f", Pair::Start(0) + 2),
+       "байты участка 1 (начало A, длина 3) и ещё участков: 1", true},
+      {"file 1 replaced", "cp \"$f\" \"$f.new\" && mv \"$f.new\" \"$f\"",
+       "заменила или удалила файл", false},
+      {"file 2 changed", poke("b.bin", 7), "изменила файл '" + (Dir / "b.bin").string() + "'",
+       true},
+      {"file 2 replaced", "cp b.bin b.new && mv b.new b.bin",
+       "изменила файл '" + (Dir / "b.bin").string() + "'", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Write(p);
+    fs::remove(Dir / "runs");
+    fs::remove_all(State / "mirvanta");
+    const Bytes two = ReadAll(Dir / "b.bin");
+    const Result r =
+        Bisect({}, {Script("t.sh", "[ $n -eq 3 ] && { " + c.Change + "; }\n" + culprit)});
+    EXPECT_EQ(r.Status, 2) << r.Err;
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(RunsSeen(), 3);
+    EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
+    const bool claimed = r.Err.find("возвращён в исходное состояние") != std::string::npos;
+    EXPECT_EQ(claimed, c.PutBack) << r.Err;
+    if (c.PutBack) {
+      const Bytes now2 = ReadAll(Dir / "b.bin");
+      ExpectPairAsBefore(p.One, now2);
+    } else {
+      // Not claimed: said so, and the journal kept with the original bytes.
+      EXPECT_NE(r.Err.find("Не удалось вернуть файл"), std::string::npos) << r.Err;
+      EXPECT_FALSE(fs::is_empty(State / "mirvanta"));
+      EXPECT_TRUE(ReadAll(Dir / "b.bin") == two || std::string(c.Name) == "file 2 replaced");
+    }
+  }
+  // A cut file is not grown back with zeros by the put-back.
+  Write(p);
+  fs::remove(Dir / "runs");
+  Bisect({}, {Script("t.sh", "[ $n -eq 2 ] && truncate -s 3000 \"$f\"\n" + culprit)});
+  EXPECT_EQ(fs::file_size(Dir / "a.bin"), 3000u);
+}
+
+// What a test program leaves running in the background ends with its run, so that it
+// cannot change file 1 later: the found set and the put-back hold. That includes a
+// daemon in a session of its own, out of the program's group.
+TEST_F(BisectTest, BackgroundChildrenEndWithTheirRun) {
+  const Pair p(64);
+  Write(p);
+  const std::string pids = (Dir / "pids").string();
+  const Result r = Bisect(
+      {}, {Script("t.sh", "(sleep 2; truncate -s 100 \"$f\") & echo $! >> '" + pids + "'\n" +
+                              "sleep 600 & echo $! >> '" + pids + "'\n" +
+                              // Not a group leader, setsid needs no fork: $! is the daemon.
+                              "setsid sh -c 'sleep 1; truncate -s 100 \"$1\"' _ \"$f\" & echo $! >> '" +
+                              pids + "'\n" + NeedsAll(p, {20}))});
+  EXPECT_EQ(r.Status, 1) << r.Err;
+  EXPECT_EQ(r.Out, RangeLine(20, Pair::Start(20), 3));
+  const std::vector<std::string> children = Lines(ReadText(pids));
+  EXPECT_EQ(static_cast<long>(children.size()), 3 * RunsSeen());
+  for (const std::string& pid : children) EXPECT_TRUE(ProcessGone(std::stoi(pid))) << pid;
+  ExpectPairAsBefore(p.One, p.Two);
 }
 
 // A termination request cuts the core's block writes short; the put-back still covers a

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -18,7 +19,8 @@ extern char** environ;
 
 namespace mirvanta::test {
 
-RunResult RunMirvanta(const std::vector<std::string>& Arguments, const std::string& Folder) {
+RunResult RunMirvanta(const std::vector<std::string>& Arguments, const std::string& Folder,
+                      int Stdout) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
@@ -43,11 +45,20 @@ RunResult RunMirvanta(const std::vector<std::string>& Arguments, const std::stri
   }
   posix_spawn_file_actions_t actions;
   ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  ::posix_spawn_file_actions_adddup2(&actions, Stdout >= 0 ? Stdout : out[1], STDOUT_FILENO);
   ::posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
   ::posix_spawn_file_actions_addchdir_np(&actions, Folder.c_str());
+  // SIGPIPE as a shell gives it, whatever the test runner does with it.
+  posix_spawnattr_t attributes;
+  ::posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  ::posix_spawnattr_setsigdefault(&attributes, &defaults);
+  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  const int failed = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  const int failed = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+  ::posix_spawnattr_destroy(&attributes);
   ::posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);
   ::close(err[1]);
@@ -84,6 +95,7 @@ RunResult RunMirvanta(const std::vector<std::string>& Arguments, const std::stri
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   r.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.Signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   return r;
 }
 

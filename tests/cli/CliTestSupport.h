@@ -13,12 +13,15 @@ using Bytes = std::vector<std::uint8_t>;
 
 struct RunResult {
   int Exit = -1;  // the exit status, or -1 when the program did not exit normally
+  int Signal = 0;  // the signal that ended it, if one did
   std::string Out, Err;
 };
 
 // Runs the built mirvanta with Arguments in Folder, with no DISPLAY, WAYLAND_DISPLAY
-// or QT_QPA_PLATFORM in its environment, and collects both output streams.
-RunResult RunMirvanta(const std::vector<std::string>& Arguments, const std::string& Folder);
+// or QT_QPA_PLATFORM in its environment, and collects both output streams; with
+// Stdout >= 0 its standard output is that descriptor instead (Out stays empty).
+RunResult RunMirvanta(const std::vector<std::string>& Arguments, const std::string& Folder,
+                      int Stdout = -1);
 
 // A fresh folder with a canonical path, removed with everything in it.
 class TempDir {

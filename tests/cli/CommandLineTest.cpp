@@ -47,6 +47,9 @@ TEST(CommandLine, TheFormsItAccepts) {
   }
   EXPECT_EQ(ParseCommandLine(Args{"--bisect", "--timeout", "2.5", "a", "b", "--", "t"}).TimeoutSeconds, 2.5);
   EXPECT_EQ(ParseCommandLine(Args{"--emulator", "/opt/emu"}).Emulator, "/opt/emu");
+  EXPECT_EQ(ParseCommandLine(Args{"--report", "-", "--encoding", "UTF-8", "a", "b"}).Encoding, "utf-8");
+  EXPECT_EQ(ParseCommandLine(Args{"--report", "r", "--encoding=cp1251", "a", "b"}).Encoding, "cp1251");
+  EXPECT_EQ(ParseCommandLine(Args{"--report", "r", "a", "b"}).Encoding, "");
 }
 
 TEST(CommandLine, TheSearchsListsAndCap) {
@@ -79,6 +82,10 @@ TEST(CommandLine, WhatItRefusesAndWhy) {
       {{"--report"}, "Не указано значение параметра '--report'"},
       {{"--frob", "a", "b"}, "Неизвестный параметр командной строки '--frob'"},
       {{"-x"}, "Неизвестный параметр командной строки '-x'"},
+      // A word of single-letter options is not read as one of them (-dash is no -h).
+      {{"-dash"}, "Неизвестный параметр командной строки '-dash'"},
+      {{"--help", "-hL5"}, "Неизвестный параметр командной строки '-hL5'"},
+      {{"-Lh"}, "Недопустимое значение допуска 'h': нужно целое число от 0 до 999998"},
       {{"--bisect=1", "a", "b", "--", "t"}, "Параметр '--bisect' не принимает значения"},
       {{"-L", "1", "-L", "2"}, "Параметр '--tolerance' указан более одного раза"},
       {{"--report", "r", "--patch", "p.ips", "a", "b"},
@@ -113,6 +120,10 @@ TEST(CommandLine, WhatItRefusesAndWhy) {
       {{"--bisect", "--max-runs", "1.5", "a", "b", "--", "t"},
        "Недопустимое значение --max-runs '1.5': нужно целое положительное число"},
       {{"--bisect", "--keep", "1", "--keep", "2", "a", "b", "--", "t"}, "Параметр '--keep' указан более одного раза"},
+      {{"--report", "r", "--encoding", "koi8-r", "a", "b"},
+       "Неизвестная кодировка отчёта 'koi8-r': допустимы utf-8 и cp1251"},
+      {{"--patch", "p.ips", "--encoding", "utf-8", "a", "b"},
+       "Параметр '--encoding' используется только с --report"},
   };
   for (const auto& c : cases) {
     std::string shown;

@@ -2,6 +2,9 @@
 // exit codes, the report against the window's own writer, patches applied by the
 // patch library's readers, and the pair left untouched.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -289,6 +292,94 @@ TEST(Headless, HelpAndVersionNeedNoDisplay) {
   EXPECT_EQ(faulty.Exit, 2);
   EXPECT_EQ(faulty.Err,
             "Для окна укажите два файла (ФАЙЛ1 и ФАЙЛ2) или ни одного\nСправка: mirvanta --help\n");
+}
+
+// A reader that went away is trouble like any failed write: exit 2 and a message, not
+// death by SIGPIPE.
+TEST(Headless, StandardOutputClosedByItsReader) {
+  TempDir dir;
+  const Bytes base = Random(5000, 7);
+  WriteBytes(dir / "a.bin", base);
+  WriteBytes(dir / "b.bin", Changed(base, 5000, 8));
+  for (const std::vector<std::string>& line :
+       {std::vector<std::string>{"--report", "-", "a.bin", "b.bin"},
+        std::vector<std::string>{"--patch", "-", "--format", "ips", "a.bin", "b.bin"}}) {
+    SCOPED_TRACE(line[0]);
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    ::close(pipe[0]);
+    const RunResult r = RunMirvanta(line, dir.Path, pipe[1]);
+    ::close(pipe[1]);
+    EXPECT_EQ(r.Signal, 0);
+    EXPECT_EQ(r.Exit, 2);
+    EXPECT_TRUE(r.Err.starts_with("Ошибка при записи в стандартный вывод: ")) << r.Err;
+  }
+}
+
+// Standard output on a terminal: raw, so that the bytes arrive as written. Reads what
+// the program wrote once it has ended.
+class Terminal {
+ public:
+  Terminal() {
+    Master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (Master < 0 || ::grantpt(Master) != 0 || ::unlockpt(Master) != 0) return;
+    Slave = ::open(::ptsname(Master), O_RDWR | O_NOCTTY);
+    termios raw{};
+    if (Slave >= 0 && ::tcgetattr(Slave, &raw) == 0) {
+      ::cfmakeraw(&raw);
+      ::tcsetattr(Slave, TCSANOW, &raw);
+    }
+  }
+  ~Terminal() {
+    if (Slave >= 0) ::close(Slave);
+    if (Master >= 0) ::close(Master);
+  }
+  std::string Read() {
+    std::string text;
+    pollfd p{Master, POLLIN, 0};
+    while (::poll(&p, 1, 100) > 0) {
+      char buffer[4096];
+      const ssize_t n = ::read(Master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+  }
+  int Master = -1, Slave = -1;
+};
+
+// The report's file format is Windows-1251; a terminal gets it in UTF-8, and
+// --encoding says which wherever it goes.
+TEST(Headless, ReportEncodingForATerminalOrAsAsked) {
+  TempDir dir;
+  const Bytes base = Random(5000, 9);
+  WriteBytes(dir / "a.bin", base);
+  WriteBytes(dir / "b.bin", Changed(base, 5000, 10));
+  ASSERT_EQ(RunMirvanta({"--report", "cp1251.txt", "a.bin", "b.bin"}, dir.Path).Exit, 1);
+  const std::string cp1251 = Text(ReadBytes(dir / "cp1251.txt"));
+  ASSERT_EQ(RunMirvanta({"--report", "utf8.txt", "--encoding", "utf-8", "a.bin", "b.bin"}, dir.Path).Exit, 1);
+  const std::string utf8 = Text(ReadBytes(dir / "utf8.txt"));
+  EXPECT_TRUE(utf8.starts_with("Участки несовпадения между файлами 'a.bin'")) << utf8.substr(0, 80);
+  EXPECT_EQ(ToWindows1251(utf8), cp1251);  // the same lines, only the letters' bytes differ
+
+  const struct {
+    std::vector<std::string> Options;
+    const std::string& Expected;
+  } cases[] = {
+      {{}, utf8},
+      {{"--encoding", "cp1251"}, cp1251},
+      {{"--encoding", "utf-8"}, utf8},
+  };
+  for (const auto& c : cases) {
+    Terminal tty;
+    ASSERT_GE(tty.Slave, 0);
+    std::vector<std::string> line = {"--report", "-"};
+    line.insert(line.end(), c.Options.begin(), c.Options.end());
+    line.insert(line.end(), {"a.bin", "b.bin"});
+    const RunResult r = RunMirvanta(line, dir.Path, tty.Slave);
+    EXPECT_EQ(r.Exit, 1) << r.Err;
+    EXPECT_EQ(tty.Read(), c.Expected);
+  }
 }
 
 }  // namespace

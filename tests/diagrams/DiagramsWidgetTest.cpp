@@ -6,6 +6,8 @@
 #include <cerrno>
 
 #include <QFrame>
+#include <QMessageBox>
+#include <QTimer>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -22,6 +24,7 @@
 #include "diagrams/SchemePainter.h"
 #include "platform/ByteFile.h"
 #include "platform/EInOutError.h"
+#include "platform/qt/Guarded.h"
 
 namespace mirvanta::test {
 namespace {
@@ -68,6 +71,50 @@ class DiagramsTest : public ::testing::Test {
   std::unique_ptr<Diagrams> D;
   int Selections = 0;
 };
+
+// A box cannot open inside a paint event: a failure while painting is reported after
+// it, in one box however often painting failed meanwhile, and never reaches Qt.
+class FailingPaint : public QWidget {
+ public:
+  int Painted = 0;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    GuardedPaint([&] {
+      ++Painted;
+      throw EInOutError(5);
+    });
+  }
+};
+
+TEST(GuardedPaint, AFailureIsReportedAfterThePaintingInOneBox) {
+  App();
+  FailingPaint w;
+  w.resize(50, 50);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.repaint();
+  w.repaint();
+  EXPECT_GE(w.Painted, 2);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  QString text;
+  int boxes = 0;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      text = box->text();
+      ++boxes;
+      w.repaint();  // fails again while the box is open: no second box
+      box->accept();
+    }
+  });
+  answer.start(10);
+  for (int i = 0; i < 200 && boxes == 0; ++i) QTest::qWait(10);
+  QTest::qWait(50);
+  answer.stop();
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(text, "File access denied.");
+}
 
 TEST_F(DiagramsTest, DesignGeometryAndAnchors) {
   EXPECT_EQ(D->Panel1()->geometry(), QRect(388, 0, 210, 400));

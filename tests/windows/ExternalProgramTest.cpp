@@ -14,6 +14,7 @@
 #include "WindowsTestSupport.h"
 #include "platform/qt/ExternalProgram.h"
 #include "windows/Controls.h"
+#include "windows/StartMessages.h"
 
 namespace mirvanta::test {
 namespace {
@@ -86,7 +87,8 @@ TEST(ExternalProgram, ChosenOnceStartedWithFile1AsOneArgument) {
   ASSERT_EQ(Script.Boxes.size(), 1u);
   EXPECT_EQ(Script.Boxes[0].Title, QStringLiteral("Mirvanta"));
   EXPECT_EQ(Script.Boxes[0].Icon, QMessageBox::NoIcon);
-  EXPECT_EQ(Script.Boxes[0].Text, QStringLiteral("Ошибка при запуске внешней программы"));
+  EXPECT_EQ(Script.Boxes[0].Text.toStdString(),
+            "Ошибка при запуске внешней программы '" + Dir / "no such program" + "': файл не найден");
 
   // After an unload the button is disabled, the program still chosen.
   Script.On<TForm2>([](TForm2* F) { F->Button_FilesOut->click(); });
@@ -163,14 +165,48 @@ TEST(ExternalProgram, NamesThatAreNotUtf8PassAsTheirBytes) {
   EXPECT_EQ(std::string(Seen.begin(), Seen.end()), "1|" + File1);
 }
 
-TEST(ExternalProgram, WhatCannotStart) {
+// What cannot start, and the reason the message gives after the program's name.
+TEST(ExternalProgram, WhatCannotStartAndWhy) {
   EnsureApp();
   TempFolder Dir;
   std::ofstream(Dir / "not executable") << "#!/bin/sh\n";
+  std::ofstream(Dir / "not a program") << "\x7f" "ELF but nothing more";
+  std::filesystem::permissions(Dir / "not a program", std::filesystem::perms::owner_all);
+  const struct {
+    std::string Program, Reason;
+  } cases[] = {
+      {Dir / "missing", "файл не найден"},
+      {Dir / "missing/deeper", "файл не найден"},
+      {Dir / "not executable", "нет права на запуск (файл не помечен как исполняемый или недоступен)"},
+      {Dir.Dir.path().toStdString(), "это папка, а не программа"},
+      {Dir / "not a program", "файл не является программой, которую может запустить система"},
+  };
+  for (const auto& c : cases) {
+    int error = 0;
+    EXPECT_FALSE(StartExternalProgram(c.Program, "x", &error)) << c.Program;
+    EXPECT_EQ(StartFailedText(c.Program, error),
+              "Ошибка при запуске внешней программы '" + c.Program + "': " + c.Reason);
+  }
   EXPECT_FALSE(StartExternalProgram("", "x"));
-  EXPECT_FALSE(StartExternalProgram(Dir / "missing", "x"));
-  EXPECT_FALSE(StartExternalProgram(Dir / "not executable", "x"));
-  EXPECT_FALSE(StartExternalProgram(Dir.Dir.path().toStdString(), "x"));
+}
+
+// A launcher that hands over one file gets the message in a box, not only on
+// standard error, which nobody reads there.
+TEST(ExternalProgram, OneFileFromALauncherIsToldInABox) {
+  EnsureApp();
+  const CommandLine line = ParseCommandLine(std::vector<std::string>{"/roms/one.nes"});
+  ASSERT_TRUE(TroubleForTheWindow(line));
+  EXPECT_FALSE(TroubleForTheWindow(ParseCommandLine(std::vector<std::string>{"--report", "r", "a"})));
+  EXPECT_FALSE(TroubleForTheWindow(ParseCommandLine(std::vector<std::string>{"-L", "x"})));
+  ModalScript Script;
+  Script.Box(QMessageBox::Ok);
+  QtPrompts prompts;
+  EXPECT_EQ(ShowCommandLineTrouble(line, prompts), 2);
+  ASSERT_TRUE(Script.Done());
+  ASSERT_EQ(Script.Boxes.size(), 1u);
+  EXPECT_EQ(Script.Boxes[0].Title, QStringLiteral("Mirvanta"));
+  EXPECT_EQ(Script.Boxes[0].Text,
+            QStringLiteral("Для окна укажите два файла (ФАЙЛ1 и ФАЙЛ2) или ни одного"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -37,6 +38,23 @@ void ReportException(std::exception_ptr Error) noexcept {
     KeepButtonTexts(box);
     box.exec();
   } catch (...) {
+  }
+}
+
+namespace {
+bool ReportPending = false;  // a box for a paint failure is queued or open
+}  // namespace
+
+void ReportExceptionLater(std::exception_ptr Error) noexcept {
+  if (ReportPending || !QCoreApplication::instance()) return;
+  try {
+    ReportPending = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [Error] {
+      ReportException(Error);
+      ReportPending = false;
+    });
+  } catch (...) {
+    ReportPending = false;
   }
 }
 

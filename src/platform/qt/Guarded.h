@@ -20,4 +20,18 @@ void Guarded(F&& Work) noexcept {
   }
 }
 
+// For a paint handler, where no box may open: the failure ends the painting and is
+// reported once the event loop is back, one box at a time however often painting
+// fails meanwhile.
+void ReportExceptionLater(std::exception_ptr Error) noexcept;
+
+template <class F>
+void GuardedPaint(F&& Work) noexcept {
+  try {
+    std::forward<F>(Work)();
+  } catch (...) {
+    ReportExceptionLater(std::current_exception());
+  }
+}
+
 }  // namespace mirvanta

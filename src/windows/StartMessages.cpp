@@ -1,0 +1,50 @@
+#include "windows/StartMessages.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "cli/CliTexts.h"
+#include "cli/Headless.h"
+#include "windows/WindowTexts.h"
+
+namespace mirvanta {
+
+std::string StartFailedText(const std::string& Program, int Error) {
+  const char* why = nullptr;
+  struct stat st {};
+  if (Error == EACCES && ::stat(Program.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    why = texts::kStartFailedFolder;
+  else if (Error == EACCES || Error == EPERM)
+    why = texts::kStartFailedNotExecutable;
+  else if (Error == ENOENT || Error == ENOTDIR)
+    why = texts::kStartFailedNotFound;
+  else if (Error == ENOEXEC)
+    why = texts::kStartFailedNotAProgram;
+  else if (Error == ENOMEM || Error == EAGAIN)
+    why = texts::kStartFailedNoMemory;
+  std::string text = std::string(texts::kStartFailed) + " '" + Program + "': ";
+  return why ? text + why : text + texts::kStartFailedError + std::to_string(Error);
+}
+
+bool TroubleForTheWindow(const CommandLine& Line) {
+  return Line.Mode == CommandMode::Trouble && Line.ForWindow;
+}
+
+bool DisplayAvailable() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
+int ShowCommandLineTrouble(const CommandLine& Line, Prompts& Ask) {
+  PrintError(Line.Message);
+  PrintError(texts::kSeeHelp);
+  Ask.ShowMessage(Line.Message);
+  return kExitTrouble;
+}
+
+}  // namespace mirvanta
