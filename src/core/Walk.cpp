@@ -99,15 +99,16 @@ Pos MostRanges(Pos N, Pos L) { return N <= 0 ? 0 : (N + L + 1) / (L + 2); }
 }  // namespace
 
 DifferenceWalker::DifferenceWalker(Pos FileLength, Pos ChanceMatchLimit,
-                                   std::vector<std::uint8_t>& TheStore, std::vector<TRange>& Ranges)
-    : N(FileLength), L(ChanceMatchLimit), Store(TheStore), Found(Ranges, MostRanges(N, L)) {
+                                   std::vector<std::uint8_t>& TheStore, std::vector<TRange>& Ranges,
+                                   bool Keep)
+    : N(FileLength), L(ChanceMatchLimit), Store(TheStore), KeepBytes(Keep), Found(Ranges, MostRanges(N, L)) {
   Store.clear();
 }
 
 void DifferenceWalker::Open(const std::uint8_t* A, const std::uint8_t* B, Pos Base, Pos At) {
   TRange& r = Found.Append();
   r.Start = At;
-  r.StoreOffset = static_cast<Pos>(Store.size());
+  r.StoreOffset = StoreSize;
   const Pos first = std::max<Pos>(0, At - 2), last = std::min<Pos>(N, At + 16);
   for (Pos p = first; p < last; ++p) {
     r.Head1[p - (At - 2)] = A[p - Base];
@@ -121,17 +122,20 @@ void DifferenceWalker::Open(const std::uint8_t* A, const std::uint8_t* B, Pos Ba
 
 void DifferenceWalker::Save(const std::uint8_t* A, Pos Base, Pos From, Pos To) {
   if (To <= From) return;
+  SavedTo = To;
+  StoreSize += To - From;
+  if (!KeepBytes) return;
   const std::size_t need = Store.size() + static_cast<std::size_t>(To - From);
   // Normally the store was reserved for the whole file and never moves.
   if (need > Store.capacity()) Store.reserve(std::max(need, Store.capacity() * 2));
   Store.insert(Store.end(), A + (From - Base), A + (To - Base));
-  SavedTo = To;
 }
 
 void DifferenceWalker::Close() {
   // Bytes saved past the last differing byte (a tolerated run that crossed a
   // window's end) are dropped again.
-  Store.resize(static_cast<std::size_t>(StoreStart + (DiffEnd - Start)));
+  StoreSize = StoreStart + (DiffEnd - Start);
+  if (KeepBytes) Store.resize(static_cast<std::size_t>(StoreSize));
   Found.Back().Length = DiffEnd - Start;
   InRange = false;
 }

@@ -13,9 +13,10 @@ namespace mirvanta {
 // between equal and differing stretches, so long stretches cost wide compares only.
 class DifferenceWalker {
  public:
-  // Ranges and Store are emptied and then filled.
+  // Ranges and Store are emptied and then filled. Without KeepBytes the store stays
+  // empty (nothing will be applied): StoreOffset still counts as if it were kept.
   DifferenceWalker(Pos FileLength, Pos ChanceMatchLimit, std::vector<std::uint8_t>& Store,
-                   std::vector<TRange>& Ranges);
+                   std::vector<TRange>& Ranges, bool KeepBytes = true);
 
   // Walks positions [From, To). File1 and File2 hold the bytes from file position
   // Base on, at least [max(0, From - 2), min(FileLength, To + 16)) for the heads.
@@ -28,6 +29,7 @@ class DifferenceWalker {
   // Completed ranges go to Sink (on the walking thread) after each window and at
   // the end, before the table takes its final place.
   void SetSink(RangesFound Sink) { this->Sink = std::move(Sink); }
+  const RangeTable& Table() const { return Found; }
 
  private:
   void Open(const std::uint8_t* A, const std::uint8_t* B, Pos Base, Pos At);
@@ -37,6 +39,8 @@ class DifferenceWalker {
 
   Pos N, L;
   std::vector<std::uint8_t>& Store;
+  const bool KeepBytes;
+  Pos StoreSize = 0;  // the store's size as if kept
   RangeTable Found;
   bool InRange = false;
   Pos Start = 0, DiffEnd = 0, SavedTo = 0, StoreStart = 0;
