@@ -34,6 +34,8 @@ void Prefault::Grown(std::size_t Size) {
     // (few differences) is not given memory it will never use.
     const std::uintptr_t ahead = std::clamp<std::uintptr_t>(Size, kStep, MaxAhead);
     if (at + ahead / 2 <= Wanted) return;  // far enough ahead still
+    // Overtaken: the walk has made the pages before it resident itself.
+    Done = std::max(Done, DownToPage(at));
     Wanted = std::min(End, DownToPage(at + ahead));
   }
   More.notify_one();
@@ -67,7 +69,7 @@ void Prefault::Run() {
     }
     if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0) return;
     std::lock_guard lock(M);
-    Done = to;
+    Done = std::max(Done, to);
   }
 }
 
