@@ -112,7 +112,7 @@ class AheadReaders {
 
   struct Window {
     const std::uint8_t *A, *B;
-    const std::uint64_t* Differs;
+    const std::uint64_t *Differs, *AllDiffer;
     WindowSums Sums;  // when summing
   };
 
@@ -122,6 +122,7 @@ class AheadReaders {
     for (Slot& s : Slots) {
       s.Bytes.reset(new std::uint8_t[2 * Plan.BufferBytes()]);
       s.Differs.reset(new std::uint64_t[Words]);
+      s.AllDiffer.reset(new std::uint64_t[Words]);
     }
   }
   AheadReaders(const AheadReaders&) = delete;
@@ -161,7 +162,7 @@ class AheadReaders {
       }
     }
     if (s.Error) std::rethrow_exception(s.Error);
-    return {s.Bytes.get(), s.Bytes.get() + Plan.BufferBytes(), s.Differs.get(), s.Sums};
+    return {s.Bytes.get(), s.Bytes.get() + Plan.BufferBytes(), s.Differs.get(), s.AllDiffer.get(), s.Sums};
   }
 
   // Window K is walked: its slot may be filled again.
@@ -178,7 +179,7 @@ class AheadReaders {
  private:
   struct Slot {
     std::unique_ptr<std::uint8_t[]> Bytes;  // file 1's window, then file 2's
-    std::unique_ptr<std::uint64_t[]> Differs;
+    std::unique_ptr<std::uint64_t[]> Differs, AllDiffer;
     Pos Window = -1;  // which window the slot holds
     std::exception_ptr Error;
     WindowSums Sums;
@@ -190,7 +191,7 @@ class AheadReaders {
     std::uint8_t* a = S.Bytes.get();
     std::uint8_t* b = a + Plan.BufferBytes();
     ReadWindow(Plan, Side1, Side2, K, a, b);
-    MarkDifferences(a, b, Plan.ReadEnd(K) - Plan.ReadBegin(K), S.Differs.get());
+    MarkDifferences(a, b, Plan.ReadEnd(K) - Plan.ReadBegin(K), S.Differs.get(), S.AllDiffer.get());
     if (Sum) S.Sums = SumWindow(Plan, Side1, Side2, K, a, b);
   }
 
@@ -303,7 +304,7 @@ void ScanFiles(ComparisonState& S, ScanExtras& Extras) {
       if (found.Reserved()) table.emplace(found.Reserved(), found.ReservedBytes(), kTableAhead);
       for (Pos k = 0; k < plan.Count(); ++k) {
         const AheadReaders::Window w = readers.Get(k);
-        walker.Walk(w.A, w.B, plan.ReadBegin(k), plan.From(k), plan.To(k), w.Differs);
+        walker.Walk(w.A, w.B, plan.ReadBegin(k), plan.From(k), plan.To(k), w.Differs, w.AllDiffer);
         readers.Done(k);
         if (Extras.SumFiles) JoinSums(Extras, plan, side1, side2, k, w.Sums);
         if (store) store->Grown(S.Buffer1.size());

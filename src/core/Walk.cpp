@@ -59,11 +59,16 @@ Pos FindEqual(const std::uint8_t* A, const std::uint8_t* B, Pos I, Pos End) {
   return I;
 }
 
-void MarkDifferences(const std::uint8_t* A, const std::uint8_t* B, Pos Length, std::uint64_t* Differs) {
+void MarkDifferences(const std::uint8_t* A, const std::uint8_t* B, Pos Length, std::uint64_t* Differs,
+                     std::uint64_t* AllDiffer) {
   const Pos whole = Length / 64;
   std::fill(Differs, Differs + DifferWords(Length), std::uint64_t{0});
+  if (AllDiffer) std::fill(AllDiffer, AllDiffer + DifferWords(Length), std::uint64_t{0});
   for (Pos j = 0; j < whole; ++j) {
-    if (EqualMask64(A + 64 * j, B + 64 * j) != ~std::uint64_t{0}) Differs[j >> 6] |= std::uint64_t{1} << (j & 63);
+    const std::uint64_t equal = EqualMask64(A + 64 * j, B + 64 * j);
+    const std::uint64_t bit = std::uint64_t{1} << (j & 63);
+    if (equal != ~std::uint64_t{0}) Differs[j >> 6] |= bit;
+    if (AllDiffer && equal == 0) AllDiffer[j >> 6] |= bit;
   }
   if (FindDifferent(A, B, 64 * whole, Length) < Length) Differs[whole >> 6] |= std::uint64_t{1} << (whole & 63);
 }
@@ -87,6 +92,28 @@ Pos FindDifferentMarked(const std::uint8_t* A, const std::uint8_t* B, const std:
     if (I >= blockEnd) break;
     const Pos d = FindDifferent(A, B, I, blockEnd);
     if (d < blockEnd) return d;
+    I = blockEnd;
+  }
+  return End;
+}
+
+// FindEqual over file positions that passes over the blocks AllDiffer marks (no
+// equal byte there) unread; its blocks start at file position Base.
+Pos FindEqualMarked(const std::uint8_t* A, const std::uint8_t* B, const std::uint64_t* AllDiffer,
+                    Pos Base, Pos I, Pos End) {
+  while (I < End) {
+    Pos block = (I - Base) >> 6;
+    const std::uint64_t rest = ~AllDiffer[block >> 6] >> (block & 63);  // blocks to read
+    if (rest == 0) {  // the rest of this word differs throughout
+      I = Base + ((((block >> 6) + 1) << 6) << 6);
+      continue;
+    }
+    block += __builtin_ctzll(rest);
+    I = std::max(I, Base + (block << 6));
+    const Pos blockEnd = std::min(End, Base + ((block + 1) << 6));
+    if (I >= blockEnd) break;
+    const Pos e = FindEqual(A, B, I, blockEnd);
+    if (e < blockEnd) return e;
     I = blockEnd;
   }
   return End;
@@ -141,11 +168,14 @@ void DifferenceWalker::Close() {
 }
 
 void DifferenceWalker::Walk(const std::uint8_t* A, const std::uint8_t* B, Pos Base, Pos From,
-                            Pos To, const std::uint64_t* Differs) {
+                            Pos To, const std::uint64_t* Differs, const std::uint64_t* AllDiffer) {
   const std::uint8_t* a = A - Base;  // indexed by file position
   const std::uint8_t* b = B - Base;
   const auto findDifferent = [&](Pos I, Pos End) {
     return Differs ? FindDifferentMarked(a, b, Differs, Base, I, End) : FindDifferent(a, b, I, End);
+  };
+  const auto findEqual = [&](Pos I, Pos End) {
+    return AllDiffer ? FindEqualMarked(a, b, AllDiffer, Base, I, End) : FindEqual(a, b, I, End);
   };
   Pos p = From;
   while (p < To) {
@@ -153,14 +183,14 @@ void DifferenceWalker::Walk(const std::uint8_t* A, const std::uint8_t* B, Pos Ba
       const Pos d = findDifferent(p, To);
       if (d == To) break;
       Open(A, B, Base, d);
-      DiffEnd = p = FindEqual(a, b, d, To);
+      DiffEnd = p = findEqual(d, To);
       continue;
     }
     // Inside a range: a differing byte within L + 1 equal bytes continues it.
     const Pos limit = DiffEnd + L + 1;
     const Pos d = findDifferent(p, std::min(limit, To));
     if (d < std::min(limit, To)) {
-      DiffEnd = p = FindEqual(a, b, d, To);
+      DiffEnd = p = findEqual(d, To);
     } else if (limit <= To) {
       Save(A, Base, SavedTo, DiffEnd);
       Close();

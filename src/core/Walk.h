@@ -20,10 +20,11 @@ class DifferenceWalker {
 
   // Walks positions [From, To). File1 and File2 hold the bytes from file position
   // Base on, at least [max(0, From - 2), min(FileLength, To + 16)) for the heads.
-  // Windows come in order and without gaps. Differs, when given, is the window's
-  // MarkDifferences: blocks it marks equal are passed over without being read.
+  // Windows come in order and without gaps. Differs and AllDiffer, when given, are the
+  // window's MarkDifferences: blocks marked equal, or differing in every byte, are
+  // passed over without being read.
   void Walk(const std::uint8_t* File1, const std::uint8_t* File2, Pos Base, Pos From, Pos To,
-            const std::uint64_t* Differs = nullptr);
+            const std::uint64_t* Differs = nullptr, const std::uint64_t* AllDiffer = nullptr);
   // Closes a range still open at the end of the file; the table is then complete.
   void Finish();
   // Completed ranges go to Sink (on the walking thread) after each window and at
@@ -55,8 +56,10 @@ Pos FindEqual(const std::uint8_t* A, const std::uint8_t* B, Pos I, Pos End);
 
 // One bit a 64-byte block of A and B (Length bytes; the last block may be short),
 // set where the block holds a differing byte: word k, bit j for block 64k + j.
-// Differs must hold DifferWords(Length) words.
+// AllDiffer, when given, the same for whole blocks that differ in every byte.
+// Each must hold DifferWords(Length) words.
 inline std::size_t DifferWords(Pos Length) { return static_cast<std::size_t>((Length + 4095) / 4096); }
-void MarkDifferences(const std::uint8_t* A, const std::uint8_t* B, Pos Length, std::uint64_t* Differs);
+void MarkDifferences(const std::uint8_t* A, const std::uint8_t* B, Pos Length, std::uint64_t* Differs,
+                     std::uint64_t* AllDiffer = nullptr);
 
 }  // namespace mirvanta

@@ -8,6 +8,7 @@
 
 #include "core/CoreTestSupport.h"
 #include "core/StreamScan.h"
+#include "core/Walk.h"
 
 namespace mirvanta::test {
 namespace {
@@ -216,6 +217,41 @@ TEST(ScanUnextended, ShorterFileReadsAsZerosPastItsEnd) {
     EXPECT_EQ(sums.Crc2, ZlibCrc(f2));
     EXPECT_EQ(ReadFile(dir / "1.bin"), f1) << "a file opened read-only was changed";
     EXPECT_EQ(ReadFile(dir / "2.bin"), f2);
+  }
+}
+
+// The blocks marked equal or differing throughout are only passed over unread: the
+// marked walk finds the plain walk's ranges and saved bytes, whatever the blocks hold.
+TEST(WalkMarks, MarkedWalkFindsThePlainWalksRanges) {
+  Random r(17);
+  for (int round = 0; round < 60; ++round) {
+    const Pos n = r.Between(1, 20000);
+    Bytes a(static_cast<std::size_t>(n)), b(a.size());
+    // Stretches that are equal, differ in every byte, or differ here and there.
+    for (Pos i = 0; i < n;) {
+      const Pos end = std::min(n, i + r.Between(1, 700));
+      const Pos kind = r.Between(0, 2);
+      for (; i < end; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        a[k] = r.Byte();
+        const bool differs = kind == 1 || (kind == 2 && r.Chance(0.1));
+        b[k] = differs ? static_cast<std::uint8_t>(a[k] ^ r.Between(1, 255)) : a[k];
+      }
+    }
+    const Pos L = r.Between(0, 40);
+    SCOPED_TRACE("round " + std::to_string(round) + ", L " + std::to_string(L));
+    std::vector<std::uint64_t> differs(DifferWords(n)), all(DifferWords(n));
+    MarkDifferences(a.data(), b.data(), n, differs.data(), all.data());
+    std::vector<std::uint8_t> plainStore, markedStore;
+    std::vector<TRange> plain, marked;
+    DifferenceWalker plainWalk(n, L, plainStore, plain);
+    plainWalk.Walk(a.data(), b.data(), 0, 0, n);
+    plainWalk.Finish();
+    DifferenceWalker markedWalk(n, L, markedStore, marked);
+    markedWalk.Walk(a.data(), b.data(), 0, 0, n, differs.data(), all.data());
+    markedWalk.Finish();
+    ASSERT_EQ(Describe(marked), Describe(plain));
+    ASSERT_EQ(markedStore, plainStore);
   }
 }
 
