@@ -159,7 +159,10 @@ int RunPatch(const CommandLine& Line) {
 
   ComparisonState S;
   ScanExtras extras;
-  extras.SumFiles = *format != PatchFormat::Ips;  // the checksummed formats, summed on the way
+  // The checksummed formats: the source's CRC summed on the way. The writer derives
+  // the target's from it and the differing stretches when they are few, or sums it
+  // while it reads the target for its data.
+  extras.SumFile1 = *format != PatchFormat::Ips;
   if (!ScanPair(S, Line, out, false, extras)) return kExitTrouble;
   if (Identical(S)) return kExitSame;
 
@@ -180,10 +183,8 @@ int RunPatch(const CommandLine& Line) {
   input.ReadTarget = reader(S.File2, S.FileName2);
   input.Spans.reserve(S.Ranges.size());
   for (const TRange& r : S.Ranges) input.Spans.emplace_back(r.Start, r.Length);
-  if (extras.SumFiles) {
-    input.SourceCrc32 = extras.Crc1;
-    input.TargetCrc32 = extras.Crc2;
-  }
+  if (extras.SumFile1) input.SourceCrc32 = extras.Crc1;
+  if (extras.SumFile2) input.TargetCrc32 = extras.Crc2;
   return WriteOutput(S, out, false,
                      [&](const ContentSink& Sink) { WritePatch(*format, input, Sink); });
 }

@@ -85,18 +85,26 @@ Pos OwnBytes(const WindowPlan& Plan, const FileSide& Side, Pos K) {
   return std::max<Pos>(0, std::min(Plan.To(K), Side.Physical) - Plan.From(K));
 }
 
+// Which files a scan sums.
+struct Summing {
+  bool One = false, Two = false;
+  explicit operator bool() const { return One || Two; }
+};
+
 WindowSums SumWindow(const WindowPlan& Plan, const FileSide& Side1, const FileSide& Side2, Pos K,
-                     const std::uint8_t* A, const std::uint8_t* B) {
+                     const std::uint8_t* A, const std::uint8_t* B, Summing Which) {
   const Pos skip = Plan.From(K) - Plan.ReadBegin(K);
-  return {SumCrc32(0, A + skip, static_cast<std::size_t>(OwnBytes(Plan, Side1, K))),
-          SumCrc32(0, B + skip, static_cast<std::size_t>(OwnBytes(Plan, Side2, K)))};
+  WindowSums w;
+  if (Which.One) w.Crc1 = SumCrc32(0, A + skip, static_cast<std::size_t>(OwnBytes(Plan, Side1, K)));
+  if (Which.Two) w.Crc2 = SumCrc32(0, B + skip, static_cast<std::size_t>(OwnBytes(Plan, Side2, K)));
+  return w;
 }
 
 // Joins the windows' sums in file order.
 void JoinSums(ScanExtras& S, const WindowPlan& Plan, const FileSide& Side1,
               const FileSide& Side2, Pos K, WindowSums W) {
-  S.Crc1 = JoinCrc32(S.Crc1, W.Crc1, OwnBytes(Plan, Side1, K));
-  S.Crc2 = JoinCrc32(S.Crc2, W.Crc2, OwnBytes(Plan, Side2, K));
+  if (S.SumFile1) S.Crc1 = JoinCrc32(S.Crc1, W.Crc1, OwnBytes(Plan, Side1, K));
+  if (S.SumFile2) S.Crc2 = JoinCrc32(S.Crc2, W.Crc2, OwnBytes(Plan, Side2, K));
 }
 
 // Both files read at once: a second thread reads windows ahead of the walk while
@@ -116,8 +124,8 @@ class AheadReaders {
     WindowSums Sums;  // when summing
   };
 
-  // With Sum, whoever reads a window also sums its CRC32s while the bytes are fresh.
-  AheadReaders(const WindowPlan& Plan, FileSide Side1, FileSide Side2, bool Sum)
+  // Whoever reads a window also sums the CRC32s asked for while the bytes are fresh.
+  AheadReaders(const WindowPlan& Plan, FileSide Side1, FileSide Side2, Summing Sum)
       : Plan(Plan), Side1(Side1), Side2(Side2), Sum(Sum), Words(DifferWords(Plan.BufferBytes())) {
     for (Slot& s : Slots) {
       s.Bytes.reset(new std::uint8_t[2 * Plan.BufferBytes()]);
@@ -192,7 +200,7 @@ class AheadReaders {
     std::uint8_t* b = a + Plan.BufferBytes();
     ReadWindow(Plan, Side1, Side2, K, a, b);
     MarkDifferences(a, b, Plan.ReadEnd(K) - Plan.ReadBegin(K), S.Differs.get(), S.AllDiffer.get());
-    if (Sum) S.Sums = SumWindow(Plan, Side1, Side2, K, a, b);
+    if (Sum) S.Sums = SumWindow(Plan, Side1, Side2, K, a, b, Sum);
   }
 
   // Reads window K into its slot; a failure waits there until the walk reaches K.
@@ -236,7 +244,7 @@ class AheadReaders {
 
   const WindowPlan Plan;
   const FileSide Side1, Side2;
-  const bool Sum;
+  const Summing Sum;
   const std::size_t Words;
   Slot Slots[kSlots];
   std::thread Helper;
@@ -282,6 +290,7 @@ void ScanFiles(ComparisonState& S, ScanExtras& Extras) {
   S.Buffer1.clear();
   if (Extras.KeepSavedBytes) ReserveStore(S.Buffer1, n);
   Extras.Crc1 = Extras.Crc2 = 0;
+  const Summing sum{Extras.SumFile1, Extras.SumFile2};
   ::posix_fadvise(S.File1.Handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
   ::posix_fadvise(S.File2.Handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
   // Taken once: a file that shrinks later fails its read instead of reading as zeros.
@@ -293,7 +302,7 @@ void ScanFiles(ComparisonState& S, ScanExtras& Extras) {
   ProgressReports progress(S, plan.Window);
 
   if (plan.Count() > 1) {
-    AheadReaders readers(plan, side1, side2, Extras.SumFiles);
+    AheadReaders readers(plan, side1, side2, sum);
     if (readers.Start()) {
       // Only memory reserved whole stays in place for the other threads: the store
       // and the range table, each made resident ahead of the walk.
@@ -306,7 +315,7 @@ void ScanFiles(ComparisonState& S, ScanExtras& Extras) {
         const AheadReaders::Window w = readers.Get(k);
         walker.Walk(w.A, w.B, plan.ReadBegin(k), plan.From(k), plan.To(k), w.Differs, w.AllDiffer);
         readers.Done(k);
-        if (Extras.SumFiles) JoinSums(Extras, plan, side1, side2, k, w.Sums);
+        if (sum) JoinSums(Extras, plan, side1, side2, k, w.Sums);
         if (store) store->Grown(S.Buffer1.size());
         if (table) table->Grown(found.UsedBytes());
         progress.Walked(plan.To(k));
@@ -323,7 +332,7 @@ void ScanFiles(ComparisonState& S, ScanExtras& Extras) {
   const std::unique_ptr<std::uint8_t[]> b(new std::uint8_t[plan.BufferBytes()]);
   for (Pos k = 0; k < plan.Count(); ++k) {
     ReadWindow(plan, side1, side2, k, a.get(), b.get());
-    if (Extras.SumFiles) JoinSums(Extras, plan, side1, side2, k, SumWindow(plan, side1, side2, k, a.get(), b.get()));
+    if (sum) JoinSums(Extras, plan, side1, side2, k, SumWindow(plan, side1, side2, k, a.get(), b.get(), sum));
     walker.Walk(a.get(), b.get(), plan.ReadBegin(k), plan.From(k), plan.To(k));
     progress.Walked(plan.To(k));
   }

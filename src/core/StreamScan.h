@@ -17,12 +17,12 @@ namespace mirvanta {
 void ScanFiles(ComparisonState& S);
 
 // What a scan may do beyond the ranges. The headless commands apply nothing, so they
-// keep no saved bytes; a patch wants both files' CRC32, summed while the scan reads
+// keep no saved bytes; a patch wants the files' CRC32, summed while the scan reads
 // them, each file as long as it is on disk.
 struct ScanExtras {
   bool KeepSavedBytes = true;  // false: Buffer1 stays empty (StoreOffset still counts)
-  bool SumFiles = false;
-  std::uint32_t Crc1 = 0, Crc2 = 0;  // with SumFiles, when the scan is over
+  bool SumFile1 = false, SumFile2 = false;
+  std::uint32_t Crc1 = 0, Crc2 = 0;  // of the files summed, when the scan is over
 };
 void ScanFiles(ComparisonState& S, ScanExtras& Extras);
 

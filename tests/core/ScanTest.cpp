@@ -186,7 +186,8 @@ TEST(ScanUnextended, ShorterFileReadsAsZerosPastItsEnd) {
     WriteFile(dir / "2.bin", f2);
     WriteFile(dir / "1x.bin", Padded(f1, static_cast<std::size_t>(n)));
     WriteFile(dir / "2x.bin", Padded(f2, static_cast<std::size_t>(n)));
-    ScanExtras plain, sums{.KeepSavedBytes = false, .SumFiles = true};
+    ScanExtras plain, sums{.KeepSavedBytes = false, .SumFile1 = true, .SumFile2 = true};
+    ScanExtras first{.KeepSavedBytes = false, .SumFile1 = true};
     auto scan = [&](ComparisonState& S, const char* Name1, const char* Name2, ScanExtras& Extras) {
       ASSERT_TRUE(S.File1.OpenReadOnly(dir / Name1));
       ASSERT_TRUE(S.File2.OpenReadOnly(dir / Name2));
@@ -200,6 +201,8 @@ TEST(ScanUnextended, ShorterFileReadsAsZerosPastItsEnd) {
     scan(extended, "1x.bin", "2x.bin", plain);
     // As the headless commands scan: no saved bytes, both files' CRC32 on the way.
     scan(lean, "1.bin", "2.bin", sums);
+    ComparisonState leaner;
+    scan(leaner, "1.bin", "2.bin", first);
     ASSERT_FALSE(extended.Ranges.empty());
     ASSERT_EQ(Describe(unextended.Ranges), Describe(extended.Ranges));
     ASSERT_EQ(Describe(lean.Ranges), Describe(extended.Ranges));
@@ -215,6 +218,8 @@ TEST(ScanUnextended, ShorterFileReadsAsZerosPastItsEnd) {
     EXPECT_TRUE(lean.Buffer1.empty());
     EXPECT_EQ(sums.Crc1, ZlibCrc(f1));
     EXPECT_EQ(sums.Crc2, ZlibCrc(f2));
+    EXPECT_EQ(first.Crc1, ZlibCrc(f1));
+    EXPECT_EQ(Describe(leaner.Ranges), Describe(extended.Ranges));
     EXPECT_EQ(ReadFile(dir / "1.bin"), f1) << "a file opened read-only was changed";
     EXPECT_EQ(ReadFile(dir / "2.bin"), f2);
   }
