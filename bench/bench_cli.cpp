@@ -181,8 +181,31 @@ void BM_ReportAllDiffer(benchmark::State& St) {
   RemoveFolder(folder);
 }
 
+// --patch x.bps against --report of the 1 GiB sparse pair, each run as a user runs
+// it, in turns.
+void BM_PatchAgainstReport(benchmark::State& St) {
+  const std::uint64_t length = static_cast<std::uint64_t>(St.range(0)) * kMiB;
+  const std::string folder = MakeTempFolder();
+  const PairPaths files = WritePair(PairKind::Sparse, length, folder + "/pair");
+  const std::vector<std::vector<std::string>> report = {
+      {MIRVANTA_BINARY, "--report", folder + "/out.txt", files.File1, files.File2}};
+  const std::vector<std::vector<std::string>> patch = {
+      {MIRVANTA_BINARY, "--patch", folder + "/out.bps", files.File1, files.File2}};
+  RunAtOnce(report);  // the files in the page cache
+  double reported = 0, patched = 0;
+  for (auto _ : St) {
+    reported += RunAtOnce(report).Seconds;
+    patched += RunAtOnce(patch).Seconds;
+  }
+  St.counters["report_s"] = reported / static_cast<double>(St.iterations());
+  St.counters["patch_s"] = patched / static_cast<double>(St.iterations());
+  St.counters["ratio"] = reported > 0 ? patched / reported : 0;
+  RemoveFolder(folder);
+}
+
 }  // namespace
 
+BENCHMARK(BM_PatchAgainstReport)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PatchAgainstScan)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Start)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_ReportAllDiffer)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(3);
