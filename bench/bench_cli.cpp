@@ -1,8 +1,14 @@
-// mirvanta --patch (BPS) of the 1 GiB sparse pair against the load and scan alone:
-// what writing the patch adds on top of finding the ranges; --bisect's check after a
-// run against the step that writes the run's subset.
+// mirvanta --patch (BPS) of the 1 GiB sparse pair against the load and scan alone
+// and against --report: what writing the patch adds on top of finding the ranges;
+// --bisect's check after a run against the step that writes the run's subset.
+// The program as a user starts it: --version against `cat --version`, the report of
+// a 4 KiB pair against `cmp -l`, and --report of pairs where every byte differs
+// against two `cat`s at once, with its peak memory.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -67,7 +73,11 @@ void BM_PatchAgainstScan(benchmark::State& St) {
   line.Files = {files.File1, files.File2};
   LoadAndScan(files);  // the files in the page cache, the memory handed out once
 
-  double scan = 0, patch = 0, crc = 0;
+  CommandLine report = line;
+  report.Mode = CommandMode::Report;
+  report.Output = folder + "/out.txt";
+
+  double scan = 0, patch = 0, crc = 0, reported = 0;
   std::size_t ranges = 0;
   for (auto _ : St) {
     // Taken in turns, so that both see the same state of the machine.
@@ -78,12 +88,17 @@ void BM_PatchAgainstScan(benchmark::State& St) {
     if (RunPatch(line) != kExitDiffer) St.SkipWithError("no patch");
     patch += Seconds(std::chrono::steady_clock::now() - t0);
     crc += CrcSeconds(files);
+    t0 = std::chrono::steady_clock::now();
+    if (RunReport(report) != kExitDiffer) St.SkipWithError("no report");
+    reported += Seconds(std::chrono::steady_clock::now() - t0);
   }
   const auto n = static_cast<double>(St.iterations());
   St.counters["scan_s"] = scan / n;
   St.counters["patch_s"] = patch / n;
   St.counters["crc_s"] = crc / n;
+  St.counters["report_s"] = reported / n;
   St.counters["ratio"] = scan > 0 ? patch / scan : 0;
+  St.counters["patch_to_report"] = reported > 0 ? patch / reported : 0;
   St.counters["ranges"] = static_cast<double>(ranges);
   RemoveFolder(folder);
 }
@@ -139,8 +154,113 @@ void BM_CheckAgainstStep(benchmark::State& St) {
   RemoveFolder(folder);
 }
 
+extern "C" char** environ;
+
+// Starts the programs of each line at once (stdout to /dev/null) and waits for all:
+// the wall time, and the largest peak resident memory among them.
+struct Finished {
+  double Seconds = 0;
+  std::uint64_t PeakBytes = 0;
+};
+Finished RunAtOnce(const std::vector<std::vector<std::string>>& Lines) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  const auto t0 = std::chrono::steady_clock::now();
+  std::vector<pid_t> started;
+  for (const auto& line : Lines) {
+    std::vector<char*> argv;
+    for (const std::string& a : line) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid;
+    if (::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) started.push_back(pid);
+  }
+  Finished f;
+  for (pid_t pid : started) {
+    int status;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    f.PeakBytes = std::max(f.PeakBytes, static_cast<std::uint64_t>(usage.ru_maxrss) * 1024);
+  }
+  f.Seconds = Seconds(std::chrono::steady_clock::now() - t0);
+  posix_spawn_file_actions_destroy(&actions);
+  return f;
+}
+
+// The start of the program: --version against `cat --version`, and the report of a
+// 4 KiB pair against `cmp -l` of it; each in turn, many times.
+void BM_Start(benchmark::State& St) {
+  const std::string folder = MakeTempFolder();
+  const PairPaths files = WritePair(PairKind::Sparse, 4096, folder + "/pair");
+  const std::vector<std::vector<std::string>> lines[] = {
+      {{MIRVANTA_BINARY, "--version"}},
+      {{"cat", "--version"}},
+      {{MIRVANTA_BINARY, "--report", "-", files.File1, files.File2}},
+      {{"cmp", "-l", files.File1, files.File2}},
+  };
+  double total[4] = {};
+  for (auto _ : St)
+    for (int k = 0; k < 4; ++k) total[k] += RunAtOnce(lines[k]).Seconds;
+  const auto ms = [&](int K) { return 1000 * total[K] / static_cast<double>(St.iterations()); };
+  St.counters["version_ms"] = ms(0);
+  St.counters["cat_version_ms"] = ms(1);
+  St.counters["version_ratio"] = ms(0) / ms(1);
+  St.counters["report_4k_ms"] = ms(2);
+  St.counters["cmp_l_ms"] = ms(3);
+  St.counters["report_ratio"] = ms(2) / ms(3);
+  RemoveFolder(folder);
+}
+
+// --report of a pair where every byte differs (one range over the whole file), run as
+// a user runs it, against reading both files with two `cat`s at once.
+void BM_ReportAllDiffer(benchmark::State& St) {
+  const std::uint64_t length = static_cast<std::uint64_t>(St.range(0)) * kMiB;
+  const std::string folder = MakeTempFolder();
+  const PairPaths files = WritePair(PairKind::AllDiffer, length, folder + "/pair");
+  const std::vector<std::vector<std::string>> report = {
+      {MIRVANTA_BINARY, "--report", "-", files.File1, files.File2}};
+  const std::vector<std::vector<std::string>> cats = {{"cat", files.File1}, {"cat", files.File2}};
+  RunAtOnce(cats);  // both files in the page cache
+  double mirvanta = 0, cat = 0;
+  std::uint64_t peak = 0;
+  for (auto _ : St) {
+    const Finished r = RunAtOnce(report);
+    mirvanta += r.Seconds;
+    peak = std::max(peak, r.PeakBytes);
+    cat += RunAtOnce(cats).Seconds;
+  }
+  St.counters["report_s"] = mirvanta / static_cast<double>(St.iterations());
+  St.counters["two_cats_s"] = cat / static_cast<double>(St.iterations());
+  St.counters["ratio"] = cat > 0 ? mirvanta / cat : 0;
+  St.counters["peak_MiB"] = static_cast<double>(peak) / kMiB;
+  RemoveFolder(folder);
+}
+
+// --patch x.bps against --report of the 1 GiB sparse pair, each run as a user runs
+// it, in turns.
+void BM_PatchAgainstReport(benchmark::State& St) {
+  const std::uint64_t length = static_cast<std::uint64_t>(St.range(0)) * kMiB;
+  const std::string folder = MakeTempFolder();
+  const PairPaths files = WritePair(PairKind::Sparse, length, folder + "/pair");
+  const std::vector<std::vector<std::string>> report = {
+      {MIRVANTA_BINARY, "--report", folder + "/out.txt", files.File1, files.File2}};
+  const std::vector<std::vector<std::string>> patch = {
+      {MIRVANTA_BINARY, "--patch", folder + "/out.bps", files.File1, files.File2}};
+  RunAtOnce(report);  // the files in the page cache
+  double reported = 0, patched = 0;
+  for (auto _ : St) {
+    reported += RunAtOnce(report).Seconds;
+    patched += RunAtOnce(patch).Seconds;
+  }
+  St.counters["report_s"] = reported / static_cast<double>(St.iterations());
+  St.counters["patch_s"] = patched / static_cast<double>(St.iterations());
+  St.counters["ratio"] = reported > 0 ? patched / reported : 0;
+  RemoveFolder(folder);
+}
+
 }  // namespace
 
+BENCHMARK(BM_PatchAgainstReport)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PatchAgainstScan)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CheckAgainstStep)
     ->Args({static_cast<long>(PairKind::Sparse), 1024, 32})
@@ -148,5 +268,7 @@ BENCHMARK(BM_CheckAgainstStep)
     ->Args({static_cast<long>(PairKind::Alternating), 4, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(6);
+BENCHMARK(BM_Start)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_ReportAllDiffer)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -102,9 +102,11 @@ void BM_LoadScan(benchmark::State& St) {
   St.SetBytesProcessed(static_cast<int64_t>(St.iterations() * length));
   St.counters["cat_s"] = cat;
   St.counters["first_s"] = first;
+  St.counters["first_to_warm"] = mean > 0 ? first / mean : 0;
   St.counters["ratio_to_cat"] = cat > 0 ? mean / cat : 0;
   St.counters["ranges"] = static_cast<double>(ranges);
   St.counters["peak_MiB"] = static_cast<double>(peak) / kMiB;
+  St.counters["bytes_a_range"] = ranges > 0 ? static_cast<double>(peak) / static_cast<double>(ranges) : 0;
   St.counters["bound_MiB"] = (static_cast<double>(store) + 128.0 * kMiB + 96.0 * ranges) / kMiB;
   St.SetLabel(std::string(KindName(kind)) + " L=" + std::to_string(limit));
 }

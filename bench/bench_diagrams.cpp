@@ -152,7 +152,7 @@ void FirstClickAfterLoad(benchmark::State& B) {
   const std::string folder = bench::MakeTempFolder();
   const bench::PairPaths files = bench::WritePair(bench::PairKind::Alternating, Pos{64} << 20, folder);
   bench::QuietPrompts prompts;
-  double load = 0, show = 0, first = 0, second = 0, full = 0;
+  double load = 0, show = 0, first = 0, second = 0, full = 0, firstShown = 0;
   Pos ranges = 0;
   for (auto _ : B) {
     ComparisonState state;
@@ -181,6 +181,7 @@ void FirstClickAfterLoad(benchmark::State& B) {
       const auto t4 = std::chrono::steady_clock::now();
       diagrams.FormResize();  // as after a resize: bars and index from the whole table
       full += Ms(std::chrono::steady_clock::now() - t4);
+      if (load == 0) firstShown = Ms(t2 - t0);  // the first load in the process
       load += Ms(t1 - t0);
       show += Ms(t2 - t1);
       first += Ms(t3 - t2);
@@ -194,6 +195,7 @@ void FirstClickAfterLoad(benchmark::State& B) {
   const double n = static_cast<double>(B.iterations());
   B.counters["load_ms"] = load / n;
   B.counters["show_ms"] = show / n;
+  B.counters["first_shown_ms"] = firstShown;
   B.counters["first_click_ms"] = first / n;
   B.counters["to_first_click_ms"] = (show + first) / n;
   B.counters["second_click_ms"] = second / n;

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -119,11 +120,28 @@ void BM_WriteBps(benchmark::State& St) {
   St.SetLabel(Known == 0 ? "no CRC known" : Known == 1 ? "source CRC known" : "both CRCs known");
 }
 
+// The CRC32 the program uses (libdeflate's) against zlib's, over 64 MiB in memory.
+std::vector<std::uint8_t>& CrcBlock() {
+  static std::vector<std::uint8_t> Block = [] {
+    std::vector<std::uint8_t> B(64 * kMiB);
+    for (std::size_t i = 0; i < B.size(); ++i) B[i] = static_cast<std::uint8_t>(i * 131);
+    return B;
+  }();
+  return Block;
+}
+
 void BM_Crc32(benchmark::State& St) {
-  std::vector<std::uint8_t> Block(64 * kMiB);
-  for (std::size_t i = 0; i < Block.size(); ++i) Block[i] = static_cast<std::uint8_t>(i * 131);
+  const std::vector<std::uint8_t>& Block = CrcBlock();
   std::uint32_t Sum = 0;
   for (auto _ : St) Sum = Crc32(Sum, Block.data(), Block.size());
+  benchmark::DoNotOptimize(Sum);
+  St.SetBytesProcessed(static_cast<std::int64_t>(St.iterations() * Block.size()));
+}
+
+void BM_Crc32Zlib(benchmark::State& St) {
+  const std::vector<std::uint8_t>& Block = CrcBlock();
+  uLong Sum = 0;
+  for (auto _ : St) Sum = crc32_z(Sum, Block.data(), Block.size());
   benchmark::DoNotOptimize(Sum);
   St.SetBytesProcessed(static_cast<std::int64_t>(St.iterations() * Block.size()));
 }
@@ -131,6 +149,7 @@ void BM_Crc32(benchmark::State& St) {
 }  // namespace
 
 BENCHMARK(BM_Crc32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Crc32Zlib)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteBps)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -102,6 +102,11 @@ inline constexpr const char* kNoFormatAfter =
 inline constexpr const char* kReadErrorBefore = "Ошибка при чтении файлов '";
 inline constexpr const char* kReadErrorAnd = "' и '";
 inline constexpr const char* kReadErrorAfter = "': ";
+// The scan's progress on a terminal, followed by the percent of bytes read.
+inline constexpr const char* kReadingProgress = "Чтение и сравнение файлов . . . ";
+// The window's program could not be started; then the system's reason.
+inline constexpr const char* kNoWindowBefore = "Не удалось запустить окно программы '";
+inline constexpr const char* kNoWindowAfter = "': ";
 inline constexpr const char* kReadFileBefore = "Ошибка при чтении файла '";
 inline constexpr const char* kReadFileAfter = "': ";
 inline constexpr const char* kWriteErrorBefore = "Ошибка при записи файла '";

@@ -1,12 +1,11 @@
 #include "cli/CommandLine.h"
 
-#include <QCommandLineParser>
-#include <QStringList>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 
 #include "cli/CliTexts.h"
-#include "cli/NameText.h"
 
 namespace mirvanta {
 
@@ -38,8 +37,8 @@ CommandLine Trouble(std::string Message) {
 // Where "--" ends the options (Arguments.size() when it does not), and what is wrong
 // before it that the parser would only say in English. Walks the options as the parser
 // does: a value option without "=" takes the next argument, "-L5" holds its value.
-// Compacted is a single-dash word of several letters: the parser would read "-dash" as
-// -d -a -s -h, that is as a request for help.
+// Compacted is a single-dash word of several letters: read as compacted options,
+// "-dash" would be -d -a -s -h, that is a request for help.
 std::size_t SplitAtDashes(const std::vector<std::string>& Arguments, std::string& Problem,
                           std::string& Compacted) {
   for (std::size_t i = 0; i < Arguments.size(); ++i) {
@@ -113,109 +112,156 @@ std::string OnlyWith(const char* Option, const char* Command) {
   return std::string(texts::kOnlyWithBefore) + Option + texts::kOnlyWithMiddle + Command;
 }
 
-std::string OptionName(const QString& Name) {
-  return (Name.size() == 1 ? "-" : "--") + Name.toStdString();
+// The options as given, walked as the usual parsers walk them: "--name=value",
+// "--name value", single-letter options compacted ("-hL5"); anything else that is not
+// an option is positional. Kept as their exact bytes: names need not be UTF-8.
+struct GivenOptions {
+  std::map<std::string, std::vector<std::string>> Values;  // by long name; a flag's are empty
+  std::vector<std::string> Positional;
+  std::string Unknown, MissingValue;  // the first of each, as written ("-x", "--frob")
+
+  bool IsSet(const char* Name) const { return Values.count(Name) != 0; }
+  const std::string& Value(const char* Name) const { return Values.at(Name).back(); }
+};
+
+std::string LongName(const std::string& Name) {
+  if (Name == "L") return "tolerance";
+  if (Name == "h") return "help";
+  return Name;
+}
+
+GivenOptions WalkOptions(const std::vector<std::string>& Arguments, std::size_t Split) {
+  GivenOptions g;
+  const auto note = [](std::string& First, std::string Shown) {
+    if (First.empty()) First = std::move(Shown);
+  };
+  // A value option without its value in the same argument takes the next one.
+  const auto takeNext = [&](std::size_t& I, const std::string& Name, const std::string& Shown) {
+    if (I + 1 < Split)
+      g.Values[LongName(Name)].push_back(Arguments[++I]);
+    else
+      note(g.MissingValue, Shown);
+  };
+  for (std::size_t i = 0; i < Split; ++i) {
+    const std::string& a = Arguments[i];
+    if (a.size() < 2 || a[0] != '-') {
+      g.Positional.push_back(a);
+    } else if (a[1] == '-') {
+      const std::string body = a.substr(2);
+      const auto equals = body.find('=');
+      const std::string name = body.substr(0, equals);
+      if (TakesValue(name) && equals != std::string::npos)
+        g.Values[LongName(name)].push_back(body.substr(equals + 1));
+      else if (TakesValue(name))
+        takeNext(i, name, a);
+      else if (IsFlag(name))
+        g.Values[LongName(name)];  // a value after '=' is refused by SplitAtDashes
+      else
+        note(g.Unknown, "--" + name);
+    } else {
+      for (std::size_t k = 1; k < a.size(); ++k) {
+        const std::string name(1, a[k]);
+        if (TakesValue(name)) {
+          const std::string rest = a.substr(k + 1);
+          if (rest.empty())
+            takeNext(i, name, "-" + name);
+          else
+            g.Values[LongName(name)].push_back(rest[0] == '=' ? rest.substr(1) : rest);
+          break;
+        }
+        if (IsFlag(name))
+          g.Values[LongName(name)];
+        else
+          note(g.Unknown, "-" + name);
+      }
+    }
+  }
+  return g;
+}
+
+std::string AsciiLower(std::string Text) {
+  for (char& c : Text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return Text;
 }
 
 }  // namespace
 
+// Without Qt: the headless commands start without loading it.
 CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
   std::string problem, compacted;
   const std::size_t split = SplitAtDashes(Arguments, problem, compacted);
   if (!compacted.empty()) return Trouble(compacted);
-
-  QStringList list{QStringLiteral("mirvanta")};
-  for (std::size_t i = 0; i < split; ++i) list << NameToQString(Arguments[i]);
-
-  QCommandLineParser parser;
-  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
-  const QCommandLineOption tolerance(QStringList{"L", "tolerance"}, {}, "N");
-  const QCommandLineOption emulator("emulator", {}, "PROGRAM");
-  const QCommandLineOption report("report", {}, "OUT");
-  const QCommandLineOption patch("patch", {}, "OUT");
-  const QCommandLineOption format("format", {}, "FORMAT");
-  const QCommandLineOption encoding("encoding", {}, "ENCODING");
-  const QCommandLineOption bisect("bisect");
-  const QCommandLineOption timeout("timeout", {}, "SECONDS");
-  const QCommandLineOption ranges("ranges", {}, "LIST");
-  const QCommandLineOption keep("keep", {}, "LIST");
-  const QCommandLineOption maxRuns("max-runs", {}, "N");
-  const QCommandLineOption help(QStringList{"h", "help"});
-  const QCommandLineOption version("version");
-  parser.addOptions(
-      {tolerance, emulator, report, patch, format, encoding, bisect, timeout, ranges, keep, maxRuns,
-       help, version});
-  const bool parsed = parser.parse(list);
+  const GivenOptions given = WalkOptions(Arguments, split);
 
   // Asked for help, one gets it whatever else the line holds.
-  if (parser.isSet(help)) return Only(CommandMode::Help);
-  if (parser.isSet(version)) return Only(CommandMode::Version);
-  if (!parser.unknownOptionNames().isEmpty())
-    return Trouble(texts::kUnknownOptionBefore + OptionName(parser.unknownOptionNames().first()) +
-                   texts::kUnknownOptionAfter);
+  if (given.IsSet("help")) return Only(CommandMode::Help);
+  if (given.IsSet("version")) return Only(CommandMode::Version);
+  if (!given.Unknown.empty())
+    return Trouble(texts::kUnknownOptionBefore + given.Unknown + texts::kUnknownOptionAfter);
   if (!problem.empty()) return Trouble(problem);
-  if (!parsed) return Trouble(texts::kBadCommandLine + parser.errorText().toStdString());
+  if (!given.MissingValue.empty())
+    return Trouble(texts::kMissingValueBefore + given.MissingValue + texts::kMissingValueAfter);
 
-  for (const QCommandLineOption* o : {&tolerance, &emulator, &report, &patch, &format, &encoding,
-                                     &timeout, &ranges, &keep, &maxRuns})
-    if (parser.values(*o).size() > 1)
-      return Trouble(texts::kTwiceBefore + OptionName(o->names().last()) + texts::kTwiceAfter);
+  for (const char* o : {"tolerance", "emulator", "report", "patch", "format", "encoding", "timeout",
+                        "ranges", "keep", "max-runs"})
+    if (given.IsSet(o) && given.Values.at(o).size() > 1)
+      return Trouble(texts::kTwiceBefore + std::string("--") + o + texts::kTwiceAfter);
 
   CommandLine c;
-  const int commands = int{parser.isSet(report)} + int{parser.isSet(patch)} + int{parser.isSet(bisect)};
+  const int commands = int{given.IsSet("report")} + int{given.IsSet("patch")} + int{given.IsSet("bisect")};
   if (commands > 1) return Trouble(texts::kOneCommand);
-  if (parser.isSet(report)) c.Mode = CommandMode::Report;
-  if (parser.isSet(patch)) c.Mode = CommandMode::Patch;
-  if (parser.isSet(bisect)) c.Mode = CommandMode::Bisect;
+  if (given.IsSet("report")) c.Mode = CommandMode::Report;
+  if (given.IsSet("patch")) c.Mode = CommandMode::Patch;
+  if (given.IsSet("bisect")) c.Mode = CommandMode::Bisect;
 
-  if (parser.isSet(tolerance)) {
-    const std::string text = QStringToName(parser.value(tolerance));
+  if (given.IsSet("tolerance")) {
+    const std::string& text = given.Value("tolerance");
     if (!ParseTolerance(text, c.Tolerance))
       return Trouble(texts::kToleranceBefore + text + texts::kToleranceAfter);
   }
-  if (parser.isSet(format)) {
+  if (given.IsSet("format")) {
     if (c.Mode != CommandMode::Patch)
       return Trouble(OnlyWith("--format", "--patch"));
-    c.Format = QStringToName(parser.value(format).toLower());
+    c.Format = AsciiLower(given.Value("format"));
     if (c.Format != "ips" && c.Format != "bps")
-      return Trouble(texts::kFormatBefore + QStringToName(parser.value(format)) + texts::kFormatAfter);
+      return Trouble(texts::kFormatBefore + given.Value("format") + texts::kFormatAfter);
   }
-  if (parser.isSet(encoding)) {
+  if (given.IsSet("encoding")) {
     if (c.Mode != CommandMode::Report) return Trouble(OnlyWith("--encoding", "--report"));
-    c.Encoding = QStringToName(parser.value(encoding).toLower());
+    c.Encoding = AsciiLower(given.Value("encoding"));
     if (c.Encoding != "utf-8" && c.Encoding != "cp1251")
-      return Trouble(texts::kEncodingBefore + QStringToName(parser.value(encoding)) +
-                     texts::kEncodingAfter);
+      return Trouble(texts::kEncodingBefore + given.Value("encoding") + texts::kEncodingAfter);
   }
-  if (parser.isSet(timeout)) {
+  if (given.IsSet("timeout")) {
     if (c.Mode != CommandMode::Bisect)
       return Trouble(OnlyWith("--timeout", "--bisect"));
-    const std::string text = QStringToName(parser.value(timeout));
+    const std::string& text = given.Value("timeout");
     if (!ParseSeconds(text, c.TimeoutSeconds))
       return Trouble(texts::kTimeoutBefore + text + texts::kTimeoutAfter);
   }
-  for (const auto& [option, spans] : {std::pair{&ranges, &c.Ranges}, std::pair{&keep, &c.Keep}}) {
-    if (!parser.isSet(*option)) continue;
-    const std::string name = OptionName(option->names().first());
+  for (const auto& [option, spans] : {std::pair{"ranges", &c.Ranges}, std::pair{"keep", &c.Keep}}) {
+    if (!given.IsSet(option)) continue;
+    const std::string name = std::string("--") + option;
     if (c.Mode != CommandMode::Bisect) return Trouble(OnlyWith(name.c_str(), "--bisect"));
-    const std::string text = QStringToName(parser.value(*option));
+    const std::string& text = given.Value(option);
     if (!ParseSpans(text, *spans))
       return Trouble(texts::kListBefore + name + texts::kListMiddle + text + texts::kListAfter);
   }
-  if (parser.isSet(maxRuns)) {
+  if (given.IsSet("max-runs")) {
     if (c.Mode != CommandMode::Bisect) return Trouble(OnlyWith("--max-runs", "--bisect"));
-    const std::string text = QStringToName(parser.value(maxRuns));
+    const std::string& text = given.Value("max-runs");
     if (!ParseNumber(text, c.MaxRuns))
       return Trouble(texts::kMaxRunsBefore + text + texts::kMaxRunsAfter);
   }
-  if (parser.isSet(emulator)) {
+  if (given.IsSet("emulator")) {
     if (c.Mode != CommandMode::Window) return Trouble(texts::kEmulatorInWindow);
-    c.Emulator = QStringToName(parser.value(emulator));
+    c.Emulator = given.Value("emulator");
   }
-  if (c.Mode == CommandMode::Report) c.Output = QStringToName(parser.value(report));
-  if (c.Mode == CommandMode::Patch) c.Output = QStringToName(parser.value(patch));
+  if (c.Mode == CommandMode::Report) c.Output = given.Value("report");
+  if (c.Mode == CommandMode::Patch) c.Output = given.Value("patch");
 
-  for (const QString& file : parser.positionalArguments()) c.Files.push_back(QStringToName(file));
+  c.Files = given.Positional;
   if (c.Mode == CommandMode::Window && c.Files.size() != 0 && c.Files.size() != 2) {
     CommandLine t = Trouble(texts::kTwoFilesOrNone);
     t.ForWindow = true;

@@ -10,6 +10,7 @@
 
 #include "cli/Bisect.h"
 #include "cli/CliTexts.h"
+#include "cli/ProgressLine.h"
 #include "core/StreamScan.h"
 #include "core/core.h"
 #include "patches/Patches.h"
@@ -18,13 +19,15 @@
 
 namespace mirvanta {
 
-bool ScanOpenPair(ComparisonState& S, std::int32_t Tolerance) {
+bool ScanOpenPair(ComparisonState& S, std::int32_t Tolerance, ScanExtras* Extras) {
   try {
     const Pos size1 = S.File1.Size(), size2 = S.File2.Size();
     S.FileLength = std::max(size1, size2);
     S.SizeDelta = size1 - size2;
     S.ChanceMatchLimit = Tolerance;
-    ScanFiles(S);
+    const ProgressLine progress(S);
+    ScanExtras none;
+    ScanFiles(S, Extras ? *Extras : none);
     S.LastRange = static_cast<Pos>(S.Ranges.size()) - 1;
     S.CurrentRange = 0;
     return true;
@@ -85,7 +88,8 @@ bool OutputAllowed(const ComparisonState& S, const std::string& Out, bool Report
 // Opens both files for reading only, checks the output's name and scans them as the
 // window does, the shorter counted as extended with zeros. False when it failed (the
 // message is printed).
-bool ScanPair(ComparisonState& S, const CommandLine& Line, const std::string& Out, bool Report) {
+bool ScanPair(ComparisonState& S, const CommandLine& Line, const std::string& Out, bool Report,
+              ScanExtras& Extras) {
   S.FileName1 = ExpandFileName(Line.Files[0]);
   S.FileName2 = ExpandFileName(Line.Files[1]);
   for (auto [file, name] : {std::pair{&S.File1, &S.FileName1}, std::pair{&S.File2, &S.FileName2}}) {
@@ -96,9 +100,8 @@ bool ScanPair(ComparisonState& S, const CommandLine& Line, const std::string& Ou
   }
   // Before the scan, so that a long one is not wasted.
   if (!OutputAllowed(S, Out, Report)) return false;
-  if (!ScanOpenPair(S, Line.Tolerance)) return false;
-  S.Buffer1 = {};  // the saved-bytes store: nothing is ever applied here
-  return true;
+  Extras.KeepSavedBytes = false;  // nothing is ever applied here
+  return ScanOpenPair(S, Line.Tolerance, &Extras);
 }
 
 
@@ -136,7 +139,8 @@ void PrintError(const std::string& Text) {
 int RunReport(const CommandLine& Line) {
   ComparisonState S;
   const std::string out = OutputName(Line);
-  if (!ScanPair(S, Line, out, true)) return kExitTrouble;
+  ScanExtras extras;
+  if (!ScanPair(S, Line, out, true, extras)) return kExitTrouble;
   if (Identical(S)) return kExitSame;
   // A terminal shows UTF-8; the file format is Windows-1251 unless asked otherwise.
   const bool utf8 = Line.Encoding.empty() ? out == "-" && ::isatty(STDOUT_FILENO)
@@ -160,7 +164,12 @@ int RunPatch(const CommandLine& Line) {
   }
 
   ComparisonState S;
-  if (!ScanPair(S, Line, out, false)) return kExitTrouble;
+  ScanExtras extras;
+  // The checksummed formats: the source's CRC summed on the way. The writer derives
+  // the target's from it and the differing stretches when they are few, or sums it
+  // while it reads the target for its data.
+  extras.SumFile1 = *format != PatchFormat::Ips;
+  if (!ScanPair(S, Line, out, false, extras)) return kExitTrouble;
   if (Identical(S)) return kExitSame;
 
   // By position: WriteBps reads the source on two threads at once.
@@ -180,6 +189,8 @@ int RunPatch(const CommandLine& Line) {
   input.ReadTarget = reader(S.File2, S.FileName2);
   input.Spans.reserve(S.Ranges.size());
   for (const TRange& r : S.Ranges) input.Spans.emplace_back(r.Start, r.Length);
+  if (extras.SumFile1) input.SourceCrc32 = extras.Crc1;
+  if (extras.SumFile2) input.TargetCrc32 = extras.Crc2;
   return WriteOutput(S, out, false,
                      [&](const ContentSink& Sink) { WritePatch(*format, input, Sink); });
 }

@@ -5,6 +5,7 @@
 
 #include "cli/CommandLine.h"
 #include "core/ComparisonState.h"
+#include "core/StreamScan.h"
 
 namespace mirvanta {
 
@@ -19,8 +20,9 @@ void PrintError(const std::string& Text);
 // --patch and --bisect. Needs no display and no application object.
 int RunHeadless(const CommandLine& Line);
 // Scans the open pair as the window does, a shorter file counted as extended with
-// zeros in memory; false (the message printed) when reading failed.
-bool ScanOpenPair(ComparisonState& S, std::int32_t Tolerance);
+// zeros in memory; false (the message printed) when reading failed. Extras, when
+// given, says what else the scan does and takes its sums.
+bool ScanOpenPair(ComparisonState& S, std::int32_t Tolerance, ScanExtras* Extras = nullptr);
 
 int RunReport(const CommandLine& Line);
 int RunPatch(const CommandLine& Line);

@@ -23,6 +23,11 @@ class RangeTable {
   TRange& Append();  // a zero-filled new range
   TRange& Back() { return Chunks.empty() ? Table.back() : Chunks.back()[InLast - 1]; }
   std::size_t Size() const { return Total; }
+  // The table's memory while it is reserved whole (else nullptr); ranges fill it
+  // in order from the start.
+  void* Reserved() const { return Direct ? Table.data() : nullptr; }
+  std::size_t ReservedBytes() const { return Direct ? Table.capacity() * sizeof(TRange) : 0; }
+  std::size_t UsedBytes() const { return Total * sizeof(TRange); }
   // Calls Fn(First, Count, FirstIndex) over the ranges [From, To), a run at a
   // time of ranges that lie together in memory.
   template <class F>

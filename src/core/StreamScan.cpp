@@ -12,7 +12,9 @@
 #include <optional>
 #include <thread>
 
+#include "core/Prefault.h"
 #include "core/Walk.h"
+#include "platform/Checksum.h"
 
 namespace mirvanta {
 
@@ -23,6 +25,11 @@ namespace {
 constexpr Pos kDefaultWindow = Pos{512} << 10;
 constexpr Pos kMargin = 16;  // the heads reach 2 bytes before and 15 after a range's start
 Pos gWindow = kDefaultWindow;
+// How far the store and the range table are made resident ahead of the walk. A
+// window at every other byte differing adds 20 MiB of ranges; more ahead than that
+// would only raise the peak.
+constexpr std::size_t kStoreAhead = std::size_t{32} << 20;
+constexpr std::size_t kTableAhead = std::size_t{48} << 20;
 
 // The store grows to the sum of the range lengths, at most FileLength: reserve
 // that address space once (only touched pages become memory) so it never moves.
@@ -69,6 +76,37 @@ void ReadWindow(const WindowPlan& Plan, const FileSide& Side1, const FileSide& S
   ReadPadded(Side2.File, Side2.Physical, B, Plan.ReadBegin(K), Plan.ReadEnd(K));
 }
 
+// The CRC32 of each file's own bytes in window K: none past its end on disk.
+struct WindowSums {
+  std::uint32_t Crc1 = 0, Crc2 = 0;
+};
+
+Pos OwnBytes(const WindowPlan& Plan, const FileSide& Side, Pos K) {
+  return std::max<Pos>(0, std::min(Plan.To(K), Side.Physical) - Plan.From(K));
+}
+
+// Which files a scan sums.
+struct Summing {
+  bool One = false, Two = false;
+  explicit operator bool() const { return One || Two; }
+};
+
+WindowSums SumWindow(const WindowPlan& Plan, const FileSide& Side1, const FileSide& Side2, Pos K,
+                     const std::uint8_t* A, const std::uint8_t* B, Summing Which) {
+  const Pos skip = Plan.From(K) - Plan.ReadBegin(K);
+  WindowSums w;
+  if (Which.One) w.Crc1 = SumCrc32(0, A + skip, static_cast<std::size_t>(OwnBytes(Plan, Side1, K)));
+  if (Which.Two) w.Crc2 = SumCrc32(0, B + skip, static_cast<std::size_t>(OwnBytes(Plan, Side2, K)));
+  return w;
+}
+
+// Joins the windows' sums in file order.
+void JoinSums(ScanExtras& S, const WindowPlan& Plan, const FileSide& Side1,
+              const FileSide& Side2, Pos K, WindowSums W) {
+  if (S.SumFile1) S.Crc1 = JoinCrc32(S.Crc1, W.Crc1, OwnBytes(Plan, Side1, K));
+  if (S.SumFile2) S.Crc2 = JoinCrc32(S.Crc2, W.Crc2, OwnBytes(Plan, Side2, K));
+}
+
 // Both files read at once: a second thread reads windows ahead of the walk while
 // the calling thread reads the ones the other has not taken yet, and walks. Whoever
 // reads a window reads it from both files and marks where they differ while the
@@ -82,14 +120,17 @@ class AheadReaders {
 
   struct Window {
     const std::uint8_t *A, *B;
-    const std::uint64_t* Differs;
+    const std::uint64_t *Differs, *AllDiffer;
+    WindowSums Sums;  // when summing
   };
 
-  AheadReaders(const WindowPlan& Plan, FileSide Side1, FileSide Side2)
-      : Plan(Plan), Side1(Side1), Side2(Side2), Words(DifferWords(Plan.BufferBytes())) {
+  // Whoever reads a window also sums the CRC32s asked for while the bytes are fresh.
+  AheadReaders(const WindowPlan& Plan, FileSide Side1, FileSide Side2, Summing Sum)
+      : Plan(Plan), Side1(Side1), Side2(Side2), Sum(Sum), Words(DifferWords(Plan.BufferBytes())) {
     for (Slot& s : Slots) {
       s.Bytes.reset(new std::uint8_t[2 * Plan.BufferBytes()]);
       s.Differs.reset(new std::uint64_t[Words]);
+      s.AllDiffer.reset(new std::uint64_t[Words]);
     }
   }
   AheadReaders(const AheadReaders&) = delete;
@@ -129,7 +170,7 @@ class AheadReaders {
       }
     }
     if (s.Error) std::rethrow_exception(s.Error);
-    return {s.Bytes.get(), s.Bytes.get() + Plan.BufferBytes(), s.Differs.get()};
+    return {s.Bytes.get(), s.Bytes.get() + Plan.BufferBytes(), s.Differs.get(), s.AllDiffer.get(), s.Sums};
   }
 
   // Window K is walked: its slot may be filled again.
@@ -146,9 +187,10 @@ class AheadReaders {
  private:
   struct Slot {
     std::unique_ptr<std::uint8_t[]> Bytes;  // file 1's window, then file 2's
-    std::unique_ptr<std::uint64_t[]> Differs;
+    std::unique_ptr<std::uint64_t[]> Differs, AllDiffer;
     Pos Window = -1;  // which window the slot holds
     std::exception_ptr Error;
+    WindowSums Sums;
   };
 
   Slot& SlotOf(Pos K) { return Slots[K % kSlots]; }
@@ -157,7 +199,8 @@ class AheadReaders {
     std::uint8_t* a = S.Bytes.get();
     std::uint8_t* b = a + Plan.BufferBytes();
     ReadWindow(Plan, Side1, Side2, K, a, b);
-    MarkDifferences(a, b, Plan.ReadEnd(K) - Plan.ReadBegin(K), S.Differs.get());
+    MarkDifferences(a, b, Plan.ReadEnd(K) - Plan.ReadBegin(K), S.Differs.get(), S.AllDiffer.get());
+    if (Sum) S.Sums = SumWindow(Plan, Side1, Side2, K, a, b, Sum);
   }
 
   // Reads window K into its slot; a failure waits there until the walk reaches K.
@@ -201,6 +244,7 @@ class AheadReaders {
 
   const WindowPlan Plan;
   const FileSide Side1, Side2;
+  const Summing Sum;
   const std::size_t Words;
   Slot Slots[kSlots];
   std::thread Helper;
@@ -208,90 +252,6 @@ class AheadReaders {
   std::condition_variable DataReady, SpaceFree;
   Pos NextToRead = 0, Consumed = 0;
   bool Stop = false, HelperWaits = false;
-};
-
-// Makes the store's pages ahead of its end resident on a thread of its own, so
-// that the walk copies into memory the system has already handed out (and zeroed)
-// instead of stopping at each fresh page. Stays at most kAhead bytes ahead; the
-// pages left unused past the end are given back when the scan is over.
-class StorePrefault {
- public:
-  static constexpr std::uintptr_t kAhead = std::uintptr_t{32} << 20;
-  static constexpr std::uintptr_t kStep = std::uintptr_t{2} << 20;
-
-  explicit StorePrefault(std::vector<std::uint8_t>& Store)
-      : Page(static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE))),
-        Base(reinterpret_cast<std::uintptr_t>(Store.data())),
-        End(DownToPage(Base + Store.capacity())),
-        Done(UpToPage(Base)) {
-    try {
-      Thread = std::thread([this] { Run(); });
-    } catch (const std::system_error&) {
-      // the walk touches the pages itself
-    }
-  }
-  StorePrefault(const StorePrefault&) = delete;
-  StorePrefault& operator=(const StorePrefault&) = delete;
-  ~StorePrefault() { Stop(); }
-
-  // The store has grown to Size bytes (called after each window).
-  void Grown(std::size_t Size) {
-    if (!Thread.joinable()) return;
-    const std::uintptr_t at = Base + Size;
-    {
-      std::lock_guard lock(M);
-      // As far ahead as the store is long, up to kAhead: a store that grows slowly
-      // (few differences) is not given memory it will never use.
-      const std::uintptr_t ahead = std::clamp<std::uintptr_t>(Size, kStep, kAhead);
-      if (at + ahead / 2 <= Wanted) return;  // far enough ahead still
-      Wanted = std::min(End, DownToPage(at + ahead));
-    }
-    More.notify_one();
-  }
-
-  // Joins the thread and gives back the pages past Size it made resident.
-  void Finish(std::size_t Size) {
-    Stop();
-    const std::uintptr_t from = UpToPage(Base + Size);
-    if (Done > from) ::madvise(reinterpret_cast<void*>(from), Done - from, MADV_DONTNEED);
-  }
-
- private:
-  std::uintptr_t UpToPage(std::uintptr_t A) const { return (A + Page - 1) / Page * Page; }
-  std::uintptr_t DownToPage(std::uintptr_t A) const { return A / Page * Page; }
-
-  void Stop() {
-    if (!Thread.joinable()) return;
-    {
-      std::lock_guard lock(M);
-      Stopping = true;
-    }
-    More.notify_one();
-    Thread.join();
-  }
-
-  void Run() {
-    for (;;) {
-      std::uintptr_t from, to;
-      {
-        std::unique_lock lock(M);
-        More.wait(lock, [&] { return Stopping || Wanted > Done; });
-        if (Stopping) return;
-        from = Done;
-        to = std::min(Wanted, from + kStep);
-      }
-      if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0) return;
-      std::lock_guard lock(M);
-      Done = to;
-    }
-  }
-
-  const std::uintptr_t Page, Base, End;
-  std::mutex M;
-  std::condition_variable More;
-  std::uintptr_t Done, Wanted = 0;  // page addresses: resident up to Done
-  bool Stopping = false;
-  std::thread Thread;
 };
 
 // Calls the progress report about every 32 MiB walked, and at the end.
@@ -319,35 +279,50 @@ class ProgressReports {
 void SetScanWindow(Pos Bytes) { gWindow = Bytes <= 0 ? kDefaultWindow : Bytes; }
 
 void ScanFiles(ComparisonState& S) {
+  ScanExtras none;
+  ScanFiles(S, none);
+}
+
+void ScanFiles(ComparisonState& S, ScanExtras& Extras) {
   const Pos n = S.FileLength;
   S.Buffer2.clear();
   S.Buffer2.shrink_to_fit();
-  ReserveStore(S.Buffer1, n);
+  S.Buffer1.clear();
+  if (Extras.KeepSavedBytes) ReserveStore(S.Buffer1, n);
+  Extras.Crc1 = Extras.Crc2 = 0;
+  const Summing sum{Extras.SumFile1, Extras.SumFile2};
   ::posix_fadvise(S.File1.Handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
   ::posix_fadvise(S.File2.Handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
   // Taken once: a file that shrinks later fails its read instead of reading as zeros.
   const FileSide side1{S.File1, S.File1.Size()}, side2{S.File2, S.File2.Size()};
 
   const WindowPlan plan{n, std::min(gWindow, std::max<Pos>(n, 1))};
-  DifferenceWalker walker(n, S.ChanceMatchLimit, S.Buffer1, S.Ranges);
+  DifferenceWalker walker(n, S.ChanceMatchLimit, S.Buffer1, S.Ranges, Extras.KeepSavedBytes);
   walker.SetSink(S.OnRangesFound);
   ProgressReports progress(S, plan.Window);
 
   if (plan.Count() > 1) {
-    AheadReaders readers(plan, side1, side2);
+    AheadReaders readers(plan, side1, side2, sum);
     if (readers.Start()) {
-      // Only a store reserved whole stays in place for the other thread.
-      std::optional<StorePrefault> prefault;
-      if (S.Buffer1.capacity() >= static_cast<std::size_t>(n)) prefault.emplace(S.Buffer1);
+      // Only memory reserved whole stays in place for the other threads: the store
+      // and the range table, each made resident ahead of the walk.
+      std::optional<Prefault> store, table;
+      if (Extras.KeepSavedBytes && S.Buffer1.capacity() >= static_cast<std::size_t>(n))
+        store.emplace(S.Buffer1.data(), S.Buffer1.capacity(), kStoreAhead);
+      const RangeTable& found = walker.Table();
+      if (found.Reserved()) table.emplace(found.Reserved(), found.ReservedBytes(), kTableAhead);
       for (Pos k = 0; k < plan.Count(); ++k) {
         const AheadReaders::Window w = readers.Get(k);
-        walker.Walk(w.A, w.B, plan.ReadBegin(k), plan.From(k), plan.To(k), w.Differs);
+        walker.Walk(w.A, w.B, plan.ReadBegin(k), plan.From(k), plan.To(k), w.Differs, w.AllDiffer);
         readers.Done(k);
-        if (prefault) prefault->Grown(S.Buffer1.size());
+        if (sum) JoinSums(Extras, plan, side1, side2, k, w.Sums);
+        if (store) store->Grown(S.Buffer1.size());
+        if (table) table->Grown(found.UsedBytes());
         progress.Walked(plan.To(k));
       }
       walker.Finish();
-      if (prefault) prefault->Finish(S.Buffer1.size());
+      if (store) store->Finish(S.Buffer1.size());
+      if (table) table->Finish(found.UsedBytes());
       return;
     }
   }
@@ -357,6 +332,7 @@ void ScanFiles(ComparisonState& S) {
   const std::unique_ptr<std::uint8_t[]> b(new std::uint8_t[plan.BufferBytes()]);
   for (Pos k = 0; k < plan.Count(); ++k) {
     ReadWindow(plan, side1, side2, k, a.get(), b.get());
+    if (sum) JoinSums(Extras, plan, side1, side2, k, SumWindow(plan, side1, side2, k, a.get(), b.get(), sum));
     walker.Walk(a.get(), b.get(), plan.ReadBegin(k), plan.From(k), plan.To(k));
     progress.Walked(plan.To(k));
   }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "core/ComparisonState.h"
 
 namespace mirvanta {
@@ -13,6 +15,16 @@ namespace mirvanta {
 // Completed ranges go to S.OnRangesFound as they come, on the calling thread, as
 // does the progress. SchemeTop and LastRange are left to the caller.
 void ScanFiles(ComparisonState& S);
+
+// What a scan may do beyond the ranges. The headless commands apply nothing, so they
+// keep no saved bytes; a patch wants the files' CRC32, summed while the scan reads
+// them, each file as long as it is on disk.
+struct ScanExtras {
+  bool KeepSavedBytes = true;  // false: Buffer1 stays empty (StoreOffset still counts)
+  bool SumFile1 = false, SumFile2 = false;
+  std::uint32_t Crc1 = 0, Crc2 = 0;  // of the files summed, when the scan is over
+};
+void ScanFiles(ComparisonState& S, ScanExtras& Extras);
 
 // The bytes of each file read at a time (0 restores the default). Tests use small
 // windows to cross window edges in small files.

@@ -59,11 +59,16 @@ Pos FindEqual(const std::uint8_t* A, const std::uint8_t* B, Pos I, Pos End) {
   return I;
 }
 
-void MarkDifferences(const std::uint8_t* A, const std::uint8_t* B, Pos Length, std::uint64_t* Differs) {
+void MarkDifferences(const std::uint8_t* A, const std::uint8_t* B, Pos Length, std::uint64_t* Differs,
+                     std::uint64_t* AllDiffer) {
   const Pos whole = Length / 64;
   std::fill(Differs, Differs + DifferWords(Length), std::uint64_t{0});
+  if (AllDiffer) std::fill(AllDiffer, AllDiffer + DifferWords(Length), std::uint64_t{0});
   for (Pos j = 0; j < whole; ++j) {
-    if (EqualMask64(A + 64 * j, B + 64 * j) != ~std::uint64_t{0}) Differs[j >> 6] |= std::uint64_t{1} << (j & 63);
+    const std::uint64_t equal = EqualMask64(A + 64 * j, B + 64 * j);
+    const std::uint64_t bit = std::uint64_t{1} << (j & 63);
+    if (equal != ~std::uint64_t{0}) Differs[j >> 6] |= bit;
+    if (AllDiffer && equal == 0) AllDiffer[j >> 6] |= bit;
   }
   if (FindDifferent(A, B, 64 * whole, Length) < Length) Differs[whole >> 6] |= std::uint64_t{1} << (whole & 63);
 }
@@ -92,6 +97,28 @@ Pos FindDifferentMarked(const std::uint8_t* A, const std::uint8_t* B, const std:
   return End;
 }
 
+// FindEqual over file positions that passes over the blocks AllDiffer marks (no
+// equal byte there) unread; its blocks start at file position Base.
+Pos FindEqualMarked(const std::uint8_t* A, const std::uint8_t* B, const std::uint64_t* AllDiffer,
+                    Pos Base, Pos I, Pos End) {
+  while (I < End) {
+    Pos block = (I - Base) >> 6;
+    const std::uint64_t rest = ~AllDiffer[block >> 6] >> (block & 63);  // blocks to read
+    if (rest == 0) {  // the rest of this word differs throughout
+      I = Base + ((((block >> 6) + 1) << 6) << 6);
+      continue;
+    }
+    block += __builtin_ctzll(rest);
+    I = std::max(I, Base + (block << 6));
+    const Pos blockEnd = std::min(End, Base + ((block + 1) << 6));
+    if (I >= blockEnd) break;
+    const Pos e = FindEqual(A, B, I, blockEnd);
+    if (e < blockEnd) return e;
+    I = blockEnd;
+  }
+  return End;
+}
+
 // The most ranges N bytes can hold: each is at least one byte, followed by at
 // least L + 1 equal bytes unless it ends the file.
 Pos MostRanges(Pos N, Pos L) { return N <= 0 ? 0 : (N + L + 1) / (L + 2); }
@@ -99,15 +126,16 @@ Pos MostRanges(Pos N, Pos L) { return N <= 0 ? 0 : (N + L + 1) / (L + 2); }
 }  // namespace
 
 DifferenceWalker::DifferenceWalker(Pos FileLength, Pos ChanceMatchLimit,
-                                   std::vector<std::uint8_t>& TheStore, std::vector<TRange>& Ranges)
-    : N(FileLength), L(ChanceMatchLimit), Store(TheStore), Found(Ranges, MostRanges(N, L)) {
+                                   std::vector<std::uint8_t>& TheStore, std::vector<TRange>& Ranges,
+                                   bool Keep)
+    : N(FileLength), L(ChanceMatchLimit), Store(TheStore), KeepBytes(Keep), Found(Ranges, MostRanges(N, L)) {
   Store.clear();
 }
 
 void DifferenceWalker::Open(const std::uint8_t* A, const std::uint8_t* B, Pos Base, Pos At) {
   TRange& r = Found.Append();
   r.Start = At;
-  r.StoreOffset = static_cast<Pos>(Store.size());
+  r.StoreOffset = StoreSize;
   const Pos first = std::max<Pos>(0, At - 2), last = std::min<Pos>(N, At + 16);
   for (Pos p = first; p < last; ++p) {
     r.Head1[p - (At - 2)] = A[p - Base];
@@ -121,27 +149,33 @@ void DifferenceWalker::Open(const std::uint8_t* A, const std::uint8_t* B, Pos Ba
 
 void DifferenceWalker::Save(const std::uint8_t* A, Pos Base, Pos From, Pos To) {
   if (To <= From) return;
+  SavedTo = To;
+  StoreSize += To - From;
+  if (!KeepBytes) return;
   const std::size_t need = Store.size() + static_cast<std::size_t>(To - From);
   // Normally the store was reserved for the whole file and never moves.
   if (need > Store.capacity()) Store.reserve(std::max(need, Store.capacity() * 2));
   Store.insert(Store.end(), A + (From - Base), A + (To - Base));
-  SavedTo = To;
 }
 
 void DifferenceWalker::Close() {
   // Bytes saved past the last differing byte (a tolerated run that crossed a
   // window's end) are dropped again.
-  Store.resize(static_cast<std::size_t>(StoreStart + (DiffEnd - Start)));
+  StoreSize = StoreStart + (DiffEnd - Start);
+  if (KeepBytes) Store.resize(static_cast<std::size_t>(StoreSize));
   Found.Back().Length = DiffEnd - Start;
   InRange = false;
 }
 
 void DifferenceWalker::Walk(const std::uint8_t* A, const std::uint8_t* B, Pos Base, Pos From,
-                            Pos To, const std::uint64_t* Differs) {
+                            Pos To, const std::uint64_t* Differs, const std::uint64_t* AllDiffer) {
   const std::uint8_t* a = A - Base;  // indexed by file position
   const std::uint8_t* b = B - Base;
   const auto findDifferent = [&](Pos I, Pos End) {
     return Differs ? FindDifferentMarked(a, b, Differs, Base, I, End) : FindDifferent(a, b, I, End);
+  };
+  const auto findEqual = [&](Pos I, Pos End) {
+    return AllDiffer ? FindEqualMarked(a, b, AllDiffer, Base, I, End) : FindEqual(a, b, I, End);
   };
   Pos p = From;
   while (p < To) {
@@ -149,14 +183,14 @@ void DifferenceWalker::Walk(const std::uint8_t* A, const std::uint8_t* B, Pos Ba
       const Pos d = findDifferent(p, To);
       if (d == To) break;
       Open(A, B, Base, d);
-      DiffEnd = p = FindEqual(a, b, d, To);
+      DiffEnd = p = findEqual(d, To);
       continue;
     }
     // Inside a range: a differing byte within L + 1 equal bytes continues it.
     const Pos limit = DiffEnd + L + 1;
     const Pos d = findDifferent(p, std::min(limit, To));
     if (d < std::min(limit, To)) {
-      DiffEnd = p = FindEqual(a, b, d, To);
+      DiffEnd = p = findEqual(d, To);
     } else if (limit <= To) {
       Save(A, Base, SavedTo, DiffEnd);
       Close();

@@ -13,21 +13,24 @@ namespace mirvanta {
 // between equal and differing stretches, so long stretches cost wide compares only.
 class DifferenceWalker {
  public:
-  // Ranges and Store are emptied and then filled.
+  // Ranges and Store are emptied and then filled. Without KeepBytes the store stays
+  // empty (nothing will be applied): StoreOffset still counts as if it were kept.
   DifferenceWalker(Pos FileLength, Pos ChanceMatchLimit, std::vector<std::uint8_t>& Store,
-                   std::vector<TRange>& Ranges);
+                   std::vector<TRange>& Ranges, bool KeepBytes = true);
 
   // Walks positions [From, To). File1 and File2 hold the bytes from file position
   // Base on, at least [max(0, From - 2), min(FileLength, To + 16)) for the heads.
-  // Windows come in order and without gaps. Differs, when given, is the window's
-  // MarkDifferences: blocks it marks equal are passed over without being read.
+  // Windows come in order and without gaps. Differs and AllDiffer, when given, are the
+  // window's MarkDifferences: blocks marked equal, or differing in every byte, are
+  // passed over without being read.
   void Walk(const std::uint8_t* File1, const std::uint8_t* File2, Pos Base, Pos From, Pos To,
-            const std::uint64_t* Differs = nullptr);
+            const std::uint64_t* Differs = nullptr, const std::uint64_t* AllDiffer = nullptr);
   // Closes a range still open at the end of the file; the table is then complete.
   void Finish();
   // Completed ranges go to Sink (on the walking thread) after each window and at
   // the end, before the table takes its final place.
   void SetSink(RangesFound Sink) { this->Sink = std::move(Sink); }
+  const RangeTable& Table() const { return Found; }
 
  private:
   void Open(const std::uint8_t* A, const std::uint8_t* B, Pos Base, Pos At);
@@ -37,6 +40,8 @@ class DifferenceWalker {
 
   Pos N, L;
   std::vector<std::uint8_t>& Store;
+  const bool KeepBytes;
+  Pos StoreSize = 0;  // the store's size as if kept
   RangeTable Found;
   bool InRange = false;
   Pos Start = 0, DiffEnd = 0, SavedTo = 0, StoreStart = 0;
@@ -51,8 +56,10 @@ Pos FindEqual(const std::uint8_t* A, const std::uint8_t* B, Pos I, Pos End);
 
 // One bit a 64-byte block of A and B (Length bytes; the last block may be short),
 // set where the block holds a differing byte: word k, bit j for block 64k + j.
-// Differs must hold DifferWords(Length) words.
+// AllDiffer, when given, the same for whole blocks that differ in every byte.
+// Each must hold DifferWords(Length) words.
 inline std::size_t DifferWords(Pos Length) { return static_cast<std::size_t>((Length + 4095) / 4096); }
-void MarkDifferences(const std::uint8_t* A, const std::uint8_t* B, Pos Length, std::uint64_t* Differs);
+void MarkDifferences(const std::uint8_t* A, const std::uint8_t* B, Pos Length, std::uint64_t* Differs,
+                     std::uint64_t* AllDiffer = nullptr);
 
 }  // namespace mirvanta

@@ -4,11 +4,10 @@
 // bytes, then the CRC32 of source, target and the patch before them, little-endian.
 // Numbers are varints: 7 bits a byte, low first, the last byte's high bit set, and
 // one added to the rest at each further byte so that every number has one spelling.
-#include <zlib.h>
-
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/Checksum.h"
 #include "platform/Types.h"
 
 namespace mirvanta::bps {
@@ -18,12 +17,12 @@ inline constexpr std::uint8_t kHeader[] = {'B', 'P', 'S', '1'};
 inline constexpr std::size_t kFooter = 12;
 
 inline std::uint32_t Crc(std::uint32_t Sum, const std::uint8_t* Data, std::size_t Count) {
-  return static_cast<std::uint32_t>(crc32_z(Sum, Data, Count));
+  return SumCrc32(Sum, Data, Count);
 }
-inline std::uint32_t EmptyCrc() { return static_cast<std::uint32_t>(crc32(0, nullptr, 0)); }
+inline std::uint32_t EmptyCrc() { return 0; }
 // The CRC of A followed by B, from the CRCs of both and B's length.
 inline std::uint32_t CrcJoin(std::uint32_t A, std::uint32_t B, Pos LengthB) {
-  return static_cast<std::uint32_t>(crc32_combine(A, B, static_cast<z_off_t>(LengthB)));
+  return JoinCrc32(A, B, LengthB);
 }
 
 inline std::uint32_t Le32(const std::uint8_t* B) {

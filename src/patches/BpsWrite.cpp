@@ -218,8 +218,13 @@ void WriteBps(const PatchInput& In, const ByteSink& Sink) {
   std::optional<SourceCrcs> Summing;
   if (!In.SourceCrc32) Summing.emplace(In, Common);
   // A given source CRC is the common part's only when the target is not shorter.
+  // Deriving reads the spans of both files: once they make up much of the target, the
+  // one pass over the target that its data needs anyway costs less.
+  Pos SpanBytes = 0;
+  for (const auto& Span : In.Spans) SpanBytes += Span.second;
   const bool Derive = !In.TargetCrc32 && (Summing || In.SourceLength <= In.TargetLength) &&
-                      static_cast<Pos>(In.Spans.size()) <= In.TargetLength / kBytesPerSpanToDerive;
+                      static_cast<Pos>(In.Spans.size()) <= In.TargetLength / kBytesPerSpanToDerive &&
+                      SpanBytes <= In.TargetLength / 4;
   std::uint32_t SourceSum = In.SourceCrc32.value_or(0), TargetSum = In.TargetCrc32.value_or(0);
   if (In.TargetCrc32 || Derive) {
     DifferenceCrc Difference(Common);

@@ -1,11 +1,10 @@
 #include "PatchSupport.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/Checksum.h"
 #include "platform/NumberText.h"
 
 namespace mirvanta::patch_detail {
@@ -47,14 +46,14 @@ bool DataStretches::Next(Pos& Start, Pos& Length) {
 }
 
 BufferedSink::BufferedSink(const ByteSink& Sink, bool KeepCrc)
-    : Out(Sink), KeepCrc(KeepCrc), Sum(static_cast<std::uint32_t>(crc32(0, nullptr, 0))) {
+    : Out(Sink), KeepCrc(KeepCrc), Sum(0) {
   Buffer.reserve(kSinkBlock);
 }
 
 void BufferedSink::Put(const std::uint8_t* Data, std::size_t Count) {
   if (Buffer.size() + Count > kSinkBlock) Flush();
   if (Count >= kSinkBlock) {
-    if (KeepCrc) Sum = static_cast<std::uint32_t>(crc32_z(Sum, Data, Count));
+    if (KeepCrc) Sum = SumCrc32(Sum, Data, Count);
     Out(Data, Count);
     return;
   }
@@ -63,7 +62,7 @@ void BufferedSink::Put(const std::uint8_t* Data, std::size_t Count) {
 
 void BufferedSink::Flush() {
   if (Buffer.empty()) return;
-  if (KeepCrc) Sum = static_cast<std::uint32_t>(crc32_z(Sum, Buffer.data(), Buffer.size()));
+  if (KeepCrc) Sum = SumCrc32(Sum, Buffer.data(), Buffer.size());
   Out(Buffer.data(), Buffer.size());
   Buffer.clear();
 }

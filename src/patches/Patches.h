@@ -1,6 +1,6 @@
 #pragma once
 // IPS and BPS patches: writers that stream from two readers into a byte sink, and
-// readers that apply a patch in memory. No Qt; the CRC32 of BPS comes from zlib.
+// readers that apply a patch in memory. No Qt.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -32,7 +32,7 @@ struct PatchInput {
   std::optional<std::uint32_t> SourceCrc32, TargetCrc32;
 };
 
-// Continues a CRC32 (zlib's, as BPS uses it; start from 0) over Count bytes.
+// Continues a CRC32 (as BPS sums it; start from 0) over Count bytes.
 std::uint32_t Crc32(std::uint32_t Crc, const std::uint8_t* Data, std::size_t Count);
 
 // Receives the patch in order, in pieces.

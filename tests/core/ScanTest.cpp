@@ -1,12 +1,14 @@
 // The difference scan: the range table, head bytes, the saved-bytes store, places on
 // the schematic, the identical-files outcome and a file that shrinks while it is read.
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <thread>
 
 #include "core/CoreTestSupport.h"
 #include "core/StreamScan.h"
+#include "core/Walk.h"
 
 namespace mirvanta::test {
 namespace {
@@ -146,6 +148,10 @@ TEST(ScanWindows, RangesAndHeadsAcrossWindowEdges) {
   }
 }
 
+std::uint32_t ZlibCrc(const Bytes& B) {
+  return static_cast<std::uint32_t>(crc32(0, B.data(), static_cast<uInt>(B.size())));
+}
+
 // A pair opened read-only is not extended: the shorter file reads as zeros past its
 // end, exactly as the same pair extended on disk.
 TEST(ScanUnextended, ShorterFileReadsAsZerosPastItsEnd) {
@@ -180,27 +186,77 @@ TEST(ScanUnextended, ShorterFileReadsAsZerosPastItsEnd) {
     WriteFile(dir / "2.bin", f2);
     WriteFile(dir / "1x.bin", Padded(f1, static_cast<std::size_t>(n)));
     WriteFile(dir / "2x.bin", Padded(f2, static_cast<std::size_t>(n)));
-    auto scan = [&](ComparisonState& S, const char* Name1, const char* Name2) {
+    ScanExtras plain, sums{.KeepSavedBytes = false, .SumFile1 = true, .SumFile2 = true};
+    ScanExtras first{.KeepSavedBytes = false, .SumFile1 = true};
+    auto scan = [&](ComparisonState& S, const char* Name1, const char* Name2, ScanExtras& Extras) {
       ASSERT_TRUE(S.File1.OpenReadOnly(dir / Name1));
       ASSERT_TRUE(S.File2.OpenReadOnly(dir / Name2));
       S.FileLength = n;
       S.SizeDelta = static_cast<Pos>(f1.size()) - static_cast<Pos>(f2.size());
       S.ChanceMatchLimit = 3;
-      ScanFiles(S);
+      ScanFiles(S, Extras);
     };
-    ComparisonState unextended, extended;
-    scan(unextended, "1.bin", "2.bin");
-    scan(extended, "1x.bin", "2x.bin");
+    ComparisonState unextended, extended, lean;
+    scan(unextended, "1.bin", "2.bin", plain);
+    scan(extended, "1x.bin", "2x.bin", plain);
+    // As the headless commands scan: no saved bytes, both files' CRC32 on the way.
+    scan(lean, "1.bin", "2.bin", sums);
+    ComparisonState leaner;
+    scan(leaner, "1.bin", "2.bin", first);
     ASSERT_FALSE(extended.Ranges.empty());
     ASSERT_EQ(Describe(unextended.Ranges), Describe(extended.Ranges));
+    ASSERT_EQ(Describe(lean.Ranges), Describe(extended.Ranges));
     for (std::size_t k = 0; k < extended.Ranges.size(); ++k) {
       EXPECT_EQ(unextended.Ranges[k].StoreOffset, extended.Ranges[k].StoreOffset);
+      EXPECT_EQ(lean.Ranges[k].StoreOffset, extended.Ranges[k].StoreOffset);
       EXPECT_EQ(unextended.Ranges[k].Head1, extended.Ranges[k].Head1);
       EXPECT_EQ(unextended.Ranges[k].Head2, extended.Ranges[k].Head2);
+      EXPECT_EQ(lean.Ranges[k].Head1, extended.Ranges[k].Head1);
+      EXPECT_EQ(lean.Ranges[k].Head2, extended.Ranges[k].Head2);
     }
     EXPECT_EQ(unextended.Buffer1, extended.Buffer1);
+    EXPECT_TRUE(lean.Buffer1.empty());
+    EXPECT_EQ(sums.Crc1, ZlibCrc(f1));
+    EXPECT_EQ(sums.Crc2, ZlibCrc(f2));
+    EXPECT_EQ(first.Crc1, ZlibCrc(f1));
+    EXPECT_EQ(Describe(leaner.Ranges), Describe(extended.Ranges));
     EXPECT_EQ(ReadFile(dir / "1.bin"), f1) << "a file opened read-only was changed";
     EXPECT_EQ(ReadFile(dir / "2.bin"), f2);
+  }
+}
+
+// The blocks marked equal or differing throughout are only passed over unread: the
+// marked walk finds the plain walk's ranges and saved bytes, whatever the blocks hold.
+TEST(WalkMarks, MarkedWalkFindsThePlainWalksRanges) {
+  Random r(17);
+  for (int round = 0; round < 60; ++round) {
+    const Pos n = r.Between(1, 20000);
+    Bytes a(static_cast<std::size_t>(n)), b(a.size());
+    // Stretches that are equal, differ in every byte, or differ here and there.
+    for (Pos i = 0; i < n;) {
+      const Pos end = std::min(n, i + r.Between(1, 700));
+      const Pos kind = r.Between(0, 2);
+      for (; i < end; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        a[k] = r.Byte();
+        const bool differs = kind == 1 || (kind == 2 && r.Chance(0.1));
+        b[k] = differs ? static_cast<std::uint8_t>(a[k] ^ r.Between(1, 255)) : a[k];
+      }
+    }
+    const Pos L = r.Between(0, 40);
+    SCOPED_TRACE("round " + std::to_string(round) + ", L " + std::to_string(L));
+    std::vector<std::uint64_t> differs(DifferWords(n)), all(DifferWords(n));
+    MarkDifferences(a.data(), b.data(), n, differs.data(), all.data());
+    std::vector<std::uint8_t> plainStore, markedStore;
+    std::vector<TRange> plain, marked;
+    DifferenceWalker plainWalk(n, L, plainStore, plain);
+    plainWalk.Walk(a.data(), b.data(), 0, 0, n);
+    plainWalk.Finish();
+    DifferenceWalker markedWalk(n, L, markedStore, marked);
+    markedWalk.Walk(a.data(), b.data(), 0, 0, n, differs.data(), all.data());
+    markedWalk.Finish();
+    ASSERT_EQ(Describe(marked), Describe(plain));
+    ASSERT_EQ(markedStore, plainStore);
   }
 }
 
