@@ -52,6 +52,7 @@ void SchemeBox::paintEvent(QPaintEvent* Event) {
     painter.setClipRect(0, 0, width(), static_cast<int>(visible));
     PaintBox1Paint(Canvas_, Owner_->State_, height, top, this->height());
     PaintSchemeSelection(Canvas_, Owner_->State_, top, this->height());
+    PaintSchemeSelectionEnd(Canvas_, Owner_->State_, Owner_->ShiftEnd(), top, this->height());
   });
   Canvas_.End();
 }
@@ -87,6 +88,7 @@ void BarBox::paintEvent(QPaintEvent* Event) {
       index.TakeInApplied(state);
       PaintBox2Paint(Canvas_, state, Owner_->Panel2_->height(), index);
       PaintBarSelection(Canvas_, state, index);
+      PaintBarSelectionEnd(Canvas_, state, Owner_->ShiftEnd(), index.Rows());
     }
   });
   Canvas_.End();
