@@ -12,9 +12,9 @@ inline constexpr const char* kHelp =
     "  mirvanta --report ВЫХОД [-L N] ФАЙЛ1 ФАЙЛ2\n"
     "      записать текстовый отчёт об участках несовпадения в ВЫХОД (\"-\" — стандартный\n"
     "      вывод)\n"
-    "  mirvanta --patch ВЫХОД [--format ips|bps] [-L N] ФАЙЛ1 ФАЙЛ2\n"
+    "  mirvanta --patch ВЫХОД [--format ips|bps|ups] [-L N] ФАЙЛ1 ФАЙЛ2\n"
     "      записать патч, превращающий ФАЙЛ1 в ФАЙЛ2 (длина тоже); формат — по расширению\n"
-    "      ВЫХОДА (.ips, .bps) или по --format (для \"-\" обязателен)\n"
+    "      ВЫХОДА (.ips, .bps, .ups) или по --format (для \"-\" обязателен)\n"
     "  mirvanta --bisect [-L N] [--timeout СЕКУНДЫ] ФАЙЛ1 ФАЙЛ2 -- ПРОГРАММА [АРГУМЕНТ...]\n"
     "      найти наименьший набор участков, вызывающий эффект; ПРОГРАММА получает полный\n"
     "      путь к ФАЙЛУ1 последним аргументом и отвечает кодом выхода: 0 — эффекта нет,\n"
@@ -30,7 +30,8 @@ inline constexpr const char* kHelp =
     "  -L, --tolerance N     количество байт, считающихся совпадающими случайно\n"
     "                        (0..999998, по умолчанию 32)\n"
     "  --emulator ПРОГРАММА  внешняя программа для запуска файла 1\n"
-    "  --format ips|bps      формат патча\n"
+    "  --format ips|bps|ups  формат патча\n"
+    "  --raw                 сравнивать патч, указанный как ФАЙЛ2, как обычный файл\n"
     "  --timeout СЕКУНДЫ     наибольшее время одного запуска ПРОГРАММЫ при поиске\n"
     "                        (по умолчанию без ограничения; дольше — поиск прерван)\n"
     "  -h, --help            эта справка\n"
@@ -41,7 +42,13 @@ inline constexpr const char* kHelp =
     "--bisect изменяет ФАЙЛ1 лишь на время поиска).\n"
     "Код выхода, как у cmp: 0 — файлы одинаковы (ничего не записано), 1 — файлы\n"
     "различаются и результат записан, 2 — ошибка (сообщение в стандартном потоке ошибок);\n"
-    "для --bisect 2 — также неудачная проверка, прерванный поиск или сигнал завершения.\n";
+    "для --bisect 2 — также неудачная проверка, прерванный поиск или сигнал завершения.\n"
+    "\n"
+    "ФАЙЛОМ2 может быть патч IPS, BPS или UPS (имя оканчивается на .ips, .bps или .ups,\n"
+    "содержимое начинается с PATCH, BPS1 или UPS1): тогда ФАЙЛ2 — это ФАЙЛ1 с\n"
+    "применённым патчем (сам патч и ФАЙЛ1 при этом не изменяются). Патч BPS или UPS,\n"
+    "сделанный для другого файла, отклоняется; патч UPS, сделанный из другой версии\n"
+    "ФАЙЛА1 в ФАЙЛ1, применяется в обратную сторону.\n";
 
 inline constexpr const char* kSeeHelp = "Справка: mirvanta --help";
 
@@ -64,7 +71,7 @@ inline constexpr const char* kToleranceAfter = "': нужно целое чис�
 inline constexpr const char* kTimeoutBefore = "Недопустимое значение --timeout '";
 inline constexpr const char* kTimeoutAfter = "': нужно положительное число секунд";
 inline constexpr const char* kFormatBefore = "Неизвестный формат патча '";
-inline constexpr const char* kFormatAfter = "': допустимы ips и bps";
+inline constexpr const char* kFormatAfter = "': допустимы ips, bps и ups";
 inline constexpr const char* kOnlyWithBefore = "Параметр '";
 inline constexpr const char* kOnlyWithMiddle = "' используется только с ";
 inline constexpr const char* kEmulatorInWindow =
@@ -73,10 +80,10 @@ inline constexpr const char* kProgramOnlyBisect =
     "Программа после '--' используется только с --bisect";
 inline constexpr const char* kBisectNeedsProgram = "Для --bisect укажите программу после '--'";
 inline constexpr const char* kStdoutNeedsFormat =
-    "Для вывода патча в стандартный вывод (\"-\") укажите --format ips или --format bps";
+    "Для вывода патча в стандартный вывод (\"-\") укажите --format ips, bps или ups";
 inline constexpr const char* kNoFormatBefore = "Формат патча не определить по имени '";
 inline constexpr const char* kNoFormatAfter =
-    "': укажите расширение .ips или .bps или параметр --format";
+    "': укажите расширение .ips, .bps или .ups или параметр --format";
 
 // Running the commands
 inline constexpr const char* kReadErrorBefore = "Ошибка при чтении файлов '";

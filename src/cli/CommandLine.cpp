@@ -19,7 +19,7 @@ bool TakesValue(const std::string& Name) {
 }
 
 bool IsFlag(const std::string& Name) {
-  return Name == "bisect" || Name == "help" || Name == "h" || Name == "version";
+  return Name == "bisect" || Name == "help" || Name == "h" || Name == "version" || Name == "raw";
 }
 
 CommandLine Only(CommandMode Mode) {
@@ -105,7 +105,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
   const QCommandLineOption timeout("timeout", {}, "SECONDS");
   const QCommandLineOption help(QStringList{"h", "help"});
   const QCommandLineOption version("version");
-  parser.addOptions({tolerance, emulator, report, patch, format, bisect, timeout, help, version});
+  const QCommandLineOption raw("raw");
+  parser.addOptions({tolerance, emulator, report, patch, format, bisect, timeout, help, version, raw});
   const bool parsed = parser.parse(list);
 
   // Asked for help, one gets it whatever else the line holds.
@@ -137,7 +138,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     if (c.Mode != CommandMode::Patch)
       return Trouble(OnlyWith("--format", "--patch"));
     c.Format = QStringToName(parser.value(format).toLower());
-    if (c.Format != "ips" && c.Format != "bps")
+    if (c.Format != "ips" && c.Format != "bps" && c.Format != "ups")
       return Trouble(texts::kFormatBefore + QStringToName(parser.value(format)) + texts::kFormatAfter);
   }
   if (parser.isSet(timeout)) {
@@ -151,6 +152,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     if (c.Mode != CommandMode::Window) return Trouble(texts::kEmulatorInWindow);
     c.Emulator = QStringToName(parser.value(emulator));
   }
+  c.Raw = parser.isSet(raw);
   if (c.Mode == CommandMode::Report) c.Output = QStringToName(parser.value(report));
   if (c.Mode == CommandMode::Patch) c.Output = QStringToName(parser.value(patch));
 

@@ -9,6 +9,7 @@
 
 #include "cli/Bisect.h"
 #include "cli/CliTexts.h"
+#include "core/PatchedFile.h"
 #include "core/StreamScan.h"
 #include "core/core.h"
 #include "patches/Patches.h"
@@ -33,6 +34,27 @@ bool ScanOpenPair(ComparisonState& S, std::int32_t Tolerance) {
   } catch (const std::bad_alloc&) {
     PrintError(texts::kOutOfMemory);
   }
+  return false;
+}
+
+bool OpenHeadlessFile2(ComparisonState& S) {
+  std::string refusal;
+  File2Opening opened = File2Opening::NotOpened;
+  try {
+    opened = OpenFile2(S, true, refusal);
+  } catch (const EInOutError& e) {
+    refusal = texts::kReadErrorBefore + S.FileName1 + texts::kReadErrorAnd + S.FileName2 +
+              texts::kReadErrorAfter + e.what();
+    opened = File2Opening::Refused;
+  } catch (const std::bad_alloc&) {
+    refusal = texts::kOutOfMemory;
+    opened = File2Opening::Refused;
+  }
+  if (opened == File2Opening::Opened) return true;
+  PrintError(opened == File2Opening::Refused
+                 ? refusal
+                 : texts::kOpenErrorBefore + S.FileName2 + texts::kOpenErrorAfter);
+  S.File1.CloseQuietly();
   return false;
 }
 
@@ -87,12 +109,12 @@ bool OutputAllowed(const ComparisonState& S, const std::string& Out, bool Report
 bool ScanPair(ComparisonState& S, const CommandLine& Line, const std::string& Out, bool Report) {
   S.FileName1 = ExpandFileName(Line.Files[0]);
   S.FileName2 = ExpandFileName(Line.Files[1]);
-  for (auto [file, name] : {std::pair{&S.File1, &S.FileName1}, std::pair{&S.File2, &S.FileName2}}) {
-    if (!file->OpenReadOnly(*name)) {
-      PrintError(Quoted(texts::kOpenErrorBefore, *name, texts::kOpenErrorAfter));
-      return false;
-    }
+  S.RawFile2 = Line.Raw;
+  if (!S.File1.OpenReadOnly(S.FileName1)) {
+    PrintError(Quoted(texts::kOpenErrorBefore, S.FileName1, texts::kOpenErrorAfter));
+    return false;
   }
+  if (!OpenHeadlessFile2(S)) return false;
   // Before the scan, so that a long one is not wasted.
   if (!OutputAllowed(S, Out, Report)) return false;
   if (!ScanOpenPair(S, Line.Tolerance)) return false;
@@ -144,7 +166,7 @@ int RunPatch(const CommandLine& Line) {
   const std::string out = OutputName(Line);
   std::optional<PatchFormat> format;
   if (!Line.Format.empty())
-    format = Line.Format == "ips" ? PatchFormat::Ips : PatchFormat::Bps;
+    format = PatchFormatOfName("." + Line.Format);
   else if (out != "-")
     format = PatchFormatOfName(out);
   if (!format) {
@@ -173,7 +195,7 @@ int RunPatch(const CommandLine& Line) {
   input.ReadSource = reader(S.File1, S.FileName1);
   input.ReadTarget = reader(S.File2, S.FileName2);
   input.Spans.reserve(S.Ranges.size());
-  for (const TRange& r : S.Ranges) input.Spans.emplace_back(r.Start, r.Length);
+  for (const TRange& r : S.Ranges) input.Spans.push_back({r.Start, r.Length});
   return WriteOutput(S, out, false,
                      [&](const ContentSink& Sink) { WritePatch(*format, input, Sink); });
 }
@@ -200,7 +222,7 @@ int RunHeadless(const CommandLine& Line) {
       return RunPatch(Line);
     case CommandMode::Bisect:
       return RunBisect({Line.Files[0], Line.Files[1], Line.Tolerance, Line.TimeoutSeconds,
-                        Line.Program});
+                        Line.Program, Line.Raw});
     case CommandMode::Trouble:
     case CommandMode::Window:
       break;
