@@ -3,6 +3,7 @@
 // lie: it grows only as honest actions fill it.
 #include <algorithm>
 #include <cstring>
+#include <future>
 
 #include "BpsFormat.h"
 #include "PatchSupport.h"
@@ -18,6 +19,7 @@ using patch_detail::WithHex;
 constexpr Pos kChunk = Pos{1} << 20;
 
 // The target written front to back; what was written can be read back for TargetCopy.
+// Its CRC32 is summed on the way, so the result is never read again to check it.
 class Output {
  public:
   explicit Output(PatchTarget& T) : Target(T) { Buffer.reserve(static_cast<std::size_t>(kChunk)); }
@@ -42,8 +44,10 @@ class Output {
     }
     if (Count > 0) std::memcpy(Out, Buffer.data() + (At - Flushed), static_cast<std::size_t>(Count));
   }
+  std::uint32_t Crc() const { return Sum; }
   void Flush() {
     if (Buffer.empty()) return;
+    Sum = bps::Crc(Sum, Buffer.data(), Buffer.size());
     Target.WriteAt(Flushed, Buffer.data(), static_cast<Pos>(Buffer.size()));
     Flushed += static_cast<Pos>(Buffer.size());
     Buffer.clear();
@@ -53,6 +57,7 @@ class Output {
   PatchTarget& Target;
   Pos Flushed = 0;
   std::vector<std::uint8_t> Buffer;
+  std::uint32_t Sum = EmptyCrc();
 };
 
 void CopyFromSource(const PatchSource& Source, Pos From, Pos Count, Output& Out,
@@ -93,6 +98,10 @@ void CopyFromTarget(Pos From, Pos Count, Output& Out, std::vector<std::uint8_t>&
   }
 }
 
+// Carries out the actions into Target and checks the result's CRC.
+void Build(VarintReader& R, const PatchSource& Source, PatchTarget& Target, std::uint64_t TargetSize,
+           std::uint64_t Size, const std::uint8_t* Footer);
+
 }  // namespace
 
 namespace patch_detail {
@@ -116,10 +125,26 @@ PatchApplied ApplyBpsTo(const std::vector<std::uint8_t>& Patch, const PatchSourc
     throw EPatchForAnotherFile(WithHex(
         texts::kBpsSourceLength,
         {Source.Length, static_cast<Pos>(std::min<std::uint64_t>(SourceSize, INT64_MAX))}));
-  if (CrcOfReader(Source.Read, 0, Source.Length) != Le32(Footer))
-    throw EPatchForAnotherFile(texts::kBpsSourceCrc);
   CheckTargetLength(TargetSize, MaxTargetLength);
+  // The source's CRC is summed on another thread while the result is built; a wrong
+  // file is told before anything the patch says wrong of itself.
+  auto SourceSum = std::async(std::launch::async, [&Source] { return CrcOfReader(Source.Read, 0, Source.Length); });
+  try {
+    Build(R, Source, Target, TargetSize, Size, Footer);
+  } catch (const EPatchError&) {
+    if (SourceSum.get() != Le32(Footer)) throw EPatchForAnotherFile(texts::kBpsSourceCrc);
+    throw;
+  }
+  if (SourceSum.get() != Le32(Footer)) throw EPatchForAnotherFile(texts::kBpsSourceCrc);
+  return {};
+}
 
+}  // namespace patch_detail
+
+namespace {
+
+void Build(VarintReader& R, const PatchSource& Source, PatchTarget& Target, std::uint64_t TargetSize,
+           std::uint64_t Size, const std::uint8_t* Footer) {
   Output Out(Target);
   std::vector<std::uint8_t> Scratch;
   std::uint64_t SourceAt = 0, TargetAt = 0;
@@ -155,10 +180,9 @@ PatchApplied ApplyBpsTo(const std::vector<std::uint8_t>& Patch, const PatchSourc
   }
   Out.Flush();
   if (static_cast<std::uint64_t>(Out.Done()) != TargetSize) throw EPatchError(texts::kBpsMalformed);
-  if (CrcOfTarget(Target) != Le32(Footer + 4)) throw EPatchError(texts::kBpsTargetCrc);
-  return {};
+  if (Out.Crc() != Le32(Footer + 4)) throw EPatchError(texts::kBpsTargetCrc);
 }
 
-}  // namespace patch_detail
+}  // namespace
 
 }  // namespace mirvanta

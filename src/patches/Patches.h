@@ -87,7 +87,8 @@ void WriteUps(const PatchInput& Input, const ByteSink& Sink);
 
 void WritePatch(PatchFormat Format, const PatchInput& Input, const ByteSink& Sink);
 
-// The file a patch is applied to, read by position like PatchInput's readers.
+// The file a patch is applied to, read by position like PatchInput's readers; the
+// BPS and UPS readers sum its CRC on a thread of their own meanwhile.
 struct PatchSource {
   Pos Length = 0;
   std::function<void(Pos At, std::uint8_t* Out, Pos Count)> Read;

@@ -5,6 +5,7 @@
 // length and the same patch turns the target back into the source.
 #include <algorithm>
 #include <cstring>
+#include <future>
 
 #include "BpsFormat.h"
 #include "PatchSupport.h"
@@ -56,6 +57,11 @@ void ReadPadded(const std::function<void(Pos, std::uint8_t*, Pos)>& Read, Pos Le
   if (Real > 0) Read(At, Out, Real);
   std::fill(Out + Real, Out + Count, std::uint8_t{0});
 }
+
+// Copies the source, then applies the hunks (R just past the sizes) for a result of
+// Length bytes.
+void ApplyHunks(VarintReader& R, const std::vector<std::uint8_t>& Patch, std::size_t Limit,
+                const PatchSource& Source, PatchTarget& Target, Pos Length);
 
 }  // namespace
 
@@ -119,21 +125,38 @@ PatchApplied ApplyUpsTo(const std::vector<std::uint8_t>& Patch, const PatchSourc
 
   VarintReader R(Patch, Limit, texts::kUpsMalformed);
   R.Bytes(sizeof kHeader);
-  std::uint64_t FromSize = R.Number(), ToSize = R.Number();
-  std::uint32_t FromCrc = Le32(Footer), ToCrc = Le32(Footer + 4);
+  const std::uint64_t FromSize = R.Number(), ToSize = R.Number();
+  const std::uint32_t FromCrc = Le32(Footer), ToCrc = Le32(Footer + 4);
   const auto Size = static_cast<std::uint64_t>(Source.Length);
-  PatchApplied Applied;
   if (FromSize != Size && ToSize != Size) throw EPatchForAnotherFile(texts::kUpsOtherFile);
-  const std::uint32_t Sum = CrcOfReader(Source.Read, 0, Source.Length);
-  if (FromSize != Size || FromCrc != Sum) {
-    if (ToSize != Size || ToCrc != Sum) throw EPatchForAnotherFile(texts::kUpsOtherFile);
-    // Made from our file's other version: the hunks turn it back.
-    std::swap(FromSize, ToSize);
-    std::swap(FromCrc, ToCrc);
-    Applied.Reversed = true;
+  // The sizes say which way; when they are equal, the hunks give the same bytes either
+  // way, and the source's CRC (summed meanwhile) tells which CRC the result must have.
+  PatchApplied Applied;
+  Applied.Reversed = FromSize != Size;
+  CheckTargetLength(Applied.Reversed ? FromSize : ToSize, MaxTargetLength);
+  auto SourceSum = std::async(std::launch::async, [&Source] { return CrcOfReader(Source.Read, 0, Source.Length); });
+  const auto Length = static_cast<Pos>(Applied.Reversed ? FromSize : ToSize);
+  try {
+    ApplyHunks(R, Patch, Limit, Source, Target, Length);
+  } catch (const EPatchError&) {
+    const std::uint32_t Sum = SourceSum.get();
+    if (Sum != (Applied.Reversed ? ToCrc : FromCrc) && !(FromSize == ToSize && Sum == ToCrc))
+      throw EPatchForAnotherFile(texts::kUpsOtherFile);
+    throw;
   }
-  CheckTargetLength(ToSize, MaxTargetLength);
-  const auto Length = static_cast<Pos>(ToSize);
+  const std::uint32_t Sum = SourceSum.get();
+  if (!Applied.Reversed && Sum != FromCrc && FromSize == ToSize && Sum == ToCrc) Applied.Reversed = true;
+  if (Sum != (Applied.Reversed ? ToCrc : FromCrc)) throw EPatchForAnotherFile(texts::kUpsOtherFile);
+  if (CrcOfTarget(Target) != (Applied.Reversed ? FromCrc : ToCrc)) throw EPatchError(texts::kUpsTargetCrc);
+  return Applied;
+}
+
+}  // namespace patch_detail
+
+namespace {
+
+void ApplyHunks(VarintReader& R, const std::vector<std::uint8_t>& Patch, std::size_t Limit,
+                const PatchSource& Source, PatchTarget& Target, Pos Length) {
   const Pos Longer = std::max(Source.Length, Length);
   Target.CopySource(Source, std::min(Source.Length, Length));
   Target.SetLength(Length);
@@ -164,10 +187,8 @@ PatchApplied ApplyUpsTo(const std::vector<std::uint8_t>& Patch, const PatchSourc
     }
     At += Count + 1;
   }
-  if (CrcOfTarget(Target) != ToCrc) throw EPatchError(texts::kUpsTargetCrc);
-  return Applied;
 }
 
-}  // namespace patch_detail
+}  // namespace
 
 }  // namespace mirvanta

@@ -26,8 +26,6 @@ Bytes Changed(Bytes B, std::size_t Step, std::size_t Length) {
   return B;
 }
 
-std::string Str(const Bytes& B) { return {B.begin(), B.end()}; }
-
 const char* const kFormats[] = {"ips", "bps", "ups"};
 
 TEST(PatchIn, ReportAndPatchAsWithTheRealFile2) {
