@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <new>
 
 #include "cli/Bisect.h"
@@ -179,11 +180,12 @@ int RunPatch(const CommandLine& Line) {
   if (!ScanPair(S, Line, out, false)) return kExitTrouble;
   if (Identical(S)) return kExitSame;
 
-  // By position: WriteBps reads the source on two threads at once.
-  const auto reader = [](const ByteFile& File, const std::string& Path) {
-    return [&File, &Path](Pos At, std::uint8_t* Out, Pos Count) {
+  // By position: WriteBps reads the source on two threads at once. File 2 may be a
+  // patched result; its failures name what the user named.
+  const auto reader = [](std::shared_ptr<const ByteSource> Source, const std::string& Path) {
+    return [Source, &Path](Pos At, std::uint8_t* Out, Pos Count) {
       try {
-        File.ReadExactAt(Out, Count, At);
+        Source->ReadAt(At, Out, Count);
       } catch (const EInOutError& e) {
         throw EPairRead(Path, e.what());
       }
@@ -192,8 +194,8 @@ int RunPatch(const CommandLine& Line) {
   PatchInput input;
   input.SourceLength = S.FileLength - std::max<Pos>(0, -S.SizeDelta);
   input.TargetLength = S.FileLength - std::max<Pos>(0, S.SizeDelta);
-  input.ReadSource = reader(S.File1, S.FileName1);
-  input.ReadTarget = reader(S.File2, S.FileName2);
+  input.ReadSource = reader(File1Source(S), S.FileName1);
+  input.ReadTarget = reader(File2Source(S), S.FileName2);
   input.Spans.reserve(S.Ranges.size());
   for (const TRange& r : S.Ranges) input.Spans.push_back({r.Start, r.Length});
   return WriteOutput(S, out, false,
