@@ -64,7 +64,8 @@ bool OpenFilePair(ComparisonState& S, Prompts& P, const std::string& Edit1Text,
     // Another program may change a length while the question is open; extending to
     // a length agreed for other sizes could cut a file, so the question is asked
     // again with the lengths as they are now.
-    while (S.SizeDelta != 0) {
+    // A shorter patched result is extended in memory only: nothing to agree to.
+    while (S.SizeDelta < 0 || (S.SizeDelta > 0 && !File2IsPatched(S))) {
       if (P.MessageDlg(LengthQuestion(S, size1, size2), TMsgDlgButtons::OkCancel) != mrOk) {
         S.File1.Close();
         S.File2.Close();

@@ -76,7 +76,10 @@ TEST_P(PatchAsFile2, ComparesAndTogglesAsTheRealPair) {
     ASSERT_EQ(ReadFile(Dir / "two.bin"), Two);
 
     ComparisonState S;
+    const std::size_t Before = P.Log.size();
     ASSERT_TRUE(Load(S, P, Dir / "one.bin", PatchName)) << Length2;
+    // Only a longer result extends file 1 on disk and asks first.
+    EXPECT_EQ(P.Log.size() - Before, Length2 > 10000 ? 1u : 0u) << Length2;
     EXPECT_EQ(RangesOf(S), Expected) << Length2;
     EXPECT_EQ(S.PatchFormatName, PatchFormatName(Format));
     EXPECT_EQ(S.FileName2, PatchName);
