@@ -6,7 +6,7 @@ namespace mirvanta::texts {
 
 inline constexpr const char* kHelp =
     "Использование:\n"
-    "  mirvanta [-L N] [--emulator ПРОГРАММА] [ФАЙЛ1 ФАЙЛ2]\n"
+    "  mirvanta [-L N] [--raw] [--emulator ПРОГРАММА] [ФАЙЛ1 ФАЙЛ2]\n"
     "      окно программы; с ФАЙЛ1 ФАЙЛ2 пара открывается при запуске так же, как из окна\n"
     "      выбора файлов\n"
     "  mirvanta --report ВЫХОД [-L N] ФАЙЛ1 ФАЙЛ2\n"
