@@ -58,10 +58,47 @@ void ReadPadded(const std::function<void(Pos, std::uint8_t*, Pos)>& Read, Pos Le
   std::fill(Out + Real, Out + Count, std::uint8_t{0});
 }
 
+// crc(X) ^ crc(zeros as long as X), summed over the XOR of source and result piece by
+// piece: CRC32 is affine, so crc(result) = crc(source cut or padded to its length) ^
+// this, and the result is never read back to check it. A piece adds itself, and what
+// follows a piece only shifts its share.
+class DifferenceCrc {
+ public:
+  void Add(Pos At, const std::uint8_t* Xor, Pos Count) {
+    if (Zeros.size() < static_cast<std::size_t>(Count)) Zeros.resize(static_cast<std::size_t>(Count));
+    const auto N = static_cast<std::size_t>(Count);
+    const std::uint32_t Piece = Crc(EmptyCrc(), Xor, N) ^ Crc(EmptyCrc(), Zeros.data(), N);
+    Sum = bps::CrcJoin(Sum, 0, At + Count - End) ^ Piece;
+    End = At + Count;
+  }
+  std::uint32_t Over(Pos Length) const { return bps::CrcJoin(Sum, 0, Length - End); }
+
+ private:
+  Pos End = 0;
+  std::uint32_t Sum = 0;
+  std::vector<std::uint8_t> Zeros;
+};
+
+// The CRC32 of Count zero bytes, by doubling.
+std::uint32_t ZerosCrc(Pos Count) {
+  const std::uint8_t Zero = 0;
+  std::uint32_t Result = EmptyCrc(), Block = Crc(EmptyCrc(), &Zero, 1);
+  for (Pos Length = 1; Count > 0; Count >>= 1, Length <<= 1) {
+    if (Count & 1) Result = bps::CrcJoin(Result, Block, Length);
+    Block = bps::CrcJoin(Block, Block, Length);
+  }
+  return Result;
+}
+
+// The source's CRC over its first Prefix bytes and whole.
+struct SourceCrcs {
+  std::uint32_t Prefix = 0, Whole = 0;
+};
+
 // Copies the source, then applies the hunks (R just past the sizes) for a result of
-// Length bytes.
+// Length bytes, summing the difference they make.
 void ApplyHunks(VarintReader& R, const std::vector<std::uint8_t>& Patch, std::size_t Limit,
-                const PatchSource& Source, PatchTarget& Target, Pos Length);
+                const PatchSource& Source, PatchTarget& Target, Pos Length, DifferenceCrc& Difference);
 
 }  // namespace
 
@@ -134,20 +171,32 @@ PatchApplied ApplyUpsTo(const std::vector<std::uint8_t>& Patch, const PatchSourc
   PatchApplied Applied;
   Applied.Reversed = FromSize != Size;
   CheckTargetLength(Applied.Reversed ? FromSize : ToSize, MaxTargetLength);
-  auto SourceSum = std::async(std::launch::async, [&Source] { return CrcOfReader(Source.Read, 0, Source.Length); });
   const auto Length = static_cast<Pos>(Applied.Reversed ? FromSize : ToSize);
+  const Pos Prefix = std::min(Length, Source.Length);
+  auto SourceSum = std::async(std::launch::async, [&Source, Prefix] {
+    SourceCrcs Sums;
+    Sums.Prefix = CrcOfReader(Source.Read, 0, Prefix);
+    Sums.Whole = bps::CrcJoin(Sums.Prefix, CrcOfReader(Source.Read, Prefix, Source.Length), Source.Length - Prefix);
+    return Sums;
+  });
+  DifferenceCrc Difference;
   try {
-    ApplyHunks(R, Patch, Limit, Source, Target, Length);
+    ApplyHunks(R, Patch, Limit, Source, Target, Length, Difference);
   } catch (const EPatchError&) {
-    const std::uint32_t Sum = SourceSum.get();
+    const std::uint32_t Sum = SourceSum.get().Whole;
     if (Sum != (Applied.Reversed ? ToCrc : FromCrc) && !(FromSize == ToSize && Sum == ToCrc))
       throw EPatchForAnotherFile(texts::kUpsOtherFile);
     throw;
   }
-  const std::uint32_t Sum = SourceSum.get();
+  const SourceCrcs Sums = SourceSum.get();
+  const std::uint32_t Sum = Sums.Whole;
   if (!Applied.Reversed && Sum != FromCrc && FromSize == ToSize && Sum == ToCrc) Applied.Reversed = true;
   if (Sum != (Applied.Reversed ? ToCrc : FromCrc)) throw EPatchForAnotherFile(texts::kUpsOtherFile);
-  if (CrcOfTarget(Target) != (Applied.Reversed ? FromCrc : ToCrc)) throw EPatchError(texts::kUpsTargetCrc);
+  const std::uint32_t Padded = Length > Source.Length
+                                   ? bps::CrcJoin(Sums.Whole, ZerosCrc(Length - Source.Length), Length - Source.Length)
+                                   : Sums.Prefix;
+  if ((Padded ^ Difference.Over(Length)) != (Applied.Reversed ? FromCrc : ToCrc))
+    throw EPatchError(texts::kUpsTargetCrc);
   return Applied;
 }
 
@@ -156,7 +205,7 @@ PatchApplied ApplyUpsTo(const std::vector<std::uint8_t>& Patch, const PatchSourc
 namespace {
 
 void ApplyHunks(VarintReader& R, const std::vector<std::uint8_t>& Patch, std::size_t Limit,
-                const PatchSource& Source, PatchTarget& Target, Pos Length) {
+                const PatchSource& Source, PatchTarget& Target, Pos Length, DifferenceCrc& Difference) {
   const Pos Longer = std::max(Source.Length, Length);
   Target.CopySource(Source, std::min(Source.Length, Length));
   Target.SetLength(Length);
@@ -183,6 +232,7 @@ void ApplyHunks(VarintReader& R, const std::vector<std::uint8_t>& Patch, std::si
       ReadPadded(Source.Read, Source.Length, At + Done, Bytes.data(), N);
       for (Pos i = 0; i < N; ++i) Bytes[static_cast<std::size_t>(i)] ^= Hunk[Done + i];
       Target.WriteAt(At + Done, Bytes.data(), N);
+      Difference.Add(At + Done, Hunk + Done, N);
       Done += N;
     }
     At += Count + 1;
