@@ -45,7 +45,7 @@ struct OpenFile {
 struct Sparse {
   std::string Folder = MakeTempFolder();
   PairPaths Files;
-  std::vector<std::pair<Pos, Pos>> Spans;
+  std::vector<ByteRange> Spans;
   Pos Length = 0;
   double ScanSeconds = 1e9, CatSeconds = 1e9;
   std::uint32_t Crc1 = 0, Crc2 = 0;
@@ -59,7 +59,7 @@ struct Sparse {
       ClosePair(S, Prompts, {});
       ScanSeconds = std::min(ScanSeconds, Seconds(std::chrono::steady_clock::now() - T0));
       Spans.clear();
-      for (const TRange& R : S.Ranges) Spans.emplace_back(R.Start, R.Length);
+      for (const TRange& R : S.Ranges) Spans.push_back({R.Start, R.Length});
     }
     const std::string Cat = "cat '" + Files.File1 + "' '" + Files.File2 + "' > /dev/null";
     for (int i = 0; i < 3; ++i) {

@@ -1,4 +1,4 @@
-// Every test program keeps its undo journals in a folder of its own, never in the
+// Every test program keeps its undo journals (and patched results) in a folder of its own, never in the
 // user's: a test that leaves a pair loaded must not be offered for recovery later.
 // Settings the program remembers go there too, never into the user's.
 #include <unistd.h>
@@ -16,6 +16,8 @@ struct StateFolder {
       Path = name;
       ::setenv("XDG_STATE_HOME", name, 1);
       ::setenv("XDG_CONFIG_HOME", (Path + "/config").c_str(), 1);
+      // Patched results too: never in the user's cache.
+      ::setenv("XDG_CACHE_HOME", (Path + "/cache").c_str(), 1);
     }
   }
   ~StateFolder() {

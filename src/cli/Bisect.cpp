@@ -102,9 +102,9 @@ class Bisection {
       PrintError(texts::kOpenErrorBefore + S.FileName1 + texts::kOpenErrorAfter);
       return false;
     }
-    // File 2 is never changed.
-    if (!S.File2.OpenReadOnly(S.FileName2)) {
-      PrintError(texts::kOpenErrorBefore + S.FileName2 + texts::kOpenErrorAfter);
+    // File 2 is never changed (a patch: applied to file 1 as it is now, in the cache).
+    S.RawFile2 = Options.Raw;
+    if (!OpenHeadlessFile2(S)) {
       CloseQuietly();
       return false;
     }

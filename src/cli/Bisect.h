@@ -23,6 +23,7 @@ struct BisectOptions {
   // step; every other range stays as file 1 has it.
   std::vector<RangeSpan> Ranges, Keep;
   std::int64_t MaxRuns = kDefaultMaxRuns;  // runs at most, the checks included
+  bool Raw = false;                  // a patch named as file 2 is compared as a file
 };
 
 // Runs the search; the exit status as cmp's: 0 no difference, 1 the set was found and

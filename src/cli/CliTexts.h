@@ -6,15 +6,15 @@ namespace mirvanta::texts {
 
 inline constexpr const char* kHelp =
     "Использование:\n"
-    "  mirvanta [-L N] [--emulator ПРОГРАММА] [ФАЙЛ1 ФАЙЛ2]\n"
+    "  mirvanta [-L N] [--raw] [--emulator ПРОГРАММА] [ФАЙЛ1 ФАЙЛ2]\n"
     "      окно программы; с ФАЙЛ1 ФАЙЛ2 пара открывается при запуске так же, как из окна\n"
     "      выбора файлов\n"
     "  mirvanta --report ВЫХОД [--encoding utf-8|cp1251] [-L N] ФАЙЛ1 ФАЙЛ2\n"
     "      записать текстовый отчёт об участках несовпадения в ВЫХОД (\"-\" — стандартный\n"
     "      вывод)\n"
-    "  mirvanta --patch ВЫХОД [--format ips|bps] [-L N] ФАЙЛ1 ФАЙЛ2\n"
+    "  mirvanta --patch ВЫХОД [--format ips|bps|ups] [-L N] ФАЙЛ1 ФАЙЛ2\n"
     "      записать патч, превращающий ФАЙЛ1 в ФАЙЛ2 (длина тоже); формат — по расширению\n"
-    "      ВЫХОДА (.ips, .bps) или по --format (для \"-\" обязателен)\n"
+    "      ВЫХОДА (.ips, .bps, .ups) или по --format (для \"-\" обязателен)\n"
     "  mirvanta --bisect [-L N] [--timeout СЕКУНДЫ] [--max-runs N] [--ranges СПИСОК]\n"
     "                   [--keep СПИСОК] ФАЙЛ1 ФАЙЛ2 -- ПРОГРАММА [АРГУМЕНТ...]\n"
     "      найти наименьший набор участков, вызывающий эффект; ПРОГРАММА получает полный\n"
@@ -31,7 +31,8 @@ inline constexpr const char* kHelp =
     "  -L, --tolerance N     количество байт, считающихся совпадающими случайно\n"
     "                        (0..999998, по умолчанию 32)\n"
     "  --emulator ПРОГРАММА  внешняя программа для запуска файла 1\n"
-    "  --format ips|bps      формат патча\n"
+    "  --format ips|bps|ups  формат патча\n"
+    "  --raw                 сравнивать патч, указанный как ФАЙЛ2, как обычный файл\n"
     "  --encoding utf-8|cp1251\n"
     "                        кодировка отчёта (по умолчанию Windows-1251, как у отчёта\n"
     "                        из окна; UTF-8, когда стандартный вывод — терминал)\n"
@@ -53,7 +54,13 @@ inline constexpr const char* kHelp =
     "Код выхода, как у cmp: 0 — файлы одинаковы (ничего не записано), 1 — файлы\n"
     "различаются и результат записан, 2 — ошибка (сообщение в стандартном потоке ошибок);\n"
     "для --bisect 2 — также неудачная проверка, прерванный поиск (в том числе после\n"
-    "--max-runs запусков) или сигнал завершения.\n";
+    "--max-runs запусков) или сигнал завершения.\n"
+    "\n"
+    "ФАЙЛОМ2 может быть патч IPS, BPS или UPS (имя оканчивается на .ips, .bps или .ups,\n"
+    "содержимое начинается с PATCH, BPS1 или UPS1): тогда ФАЙЛ2 — это ФАЙЛ1 с\n"
+    "применённым патчем (сам патч и ФАЙЛ1 при этом не изменяются). Патч BPS или UPS,\n"
+    "сделанный для другого файла, отклоняется; патч UPS, сделанный из другой версии\n"
+    "ФАЙЛА1 в ФАЙЛ1, применяется в обратную сторону.\n";
 
 inline constexpr const char* kSeeHelp = "Справка: mirvanta --help";
 
@@ -82,9 +89,9 @@ inline constexpr const char* kListAfter =
 inline constexpr const char* kMaxRunsBefore = "Недопустимое значение --max-runs '";
 inline constexpr const char* kMaxRunsAfter = "': нужно целое положительное число";
 inline constexpr const char* kFormatBefore = "Неизвестный формат патча '";
-inline constexpr const char* kFormatAfter = "': допустимы ips и bps";
 inline constexpr const char* kEncodingBefore = "Неизвестная кодировка отчёта '";
 inline constexpr const char* kEncodingAfter = "': допустимы utf-8 и cp1251";
+inline constexpr const char* kFormatAfter = "': допустимы ips, bps и ups";
 inline constexpr const char* kOnlyWithBefore = "Параметр '";
 inline constexpr const char* kOnlyWithMiddle = "' используется только с ";
 inline constexpr const char* kEmulatorInWindow =
@@ -93,10 +100,10 @@ inline constexpr const char* kProgramOnlyBisect =
     "Программа после '--' используется только с --bisect";
 inline constexpr const char* kBisectNeedsProgram = "Для --bisect укажите программу после '--'";
 inline constexpr const char* kStdoutNeedsFormat =
-    "Для вывода патча в стандартный вывод (\"-\") укажите --format ips или --format bps";
+    "Для вывода патча в стандартный вывод (\"-\") укажите --format ips, bps или ups";
 inline constexpr const char* kNoFormatBefore = "Формат патча не определить по имени '";
 inline constexpr const char* kNoFormatAfter =
-    "': укажите расширение .ips или .bps или параметр --format";
+    "': укажите расширение .ips, .bps или .ups или параметр --format";
 
 // Running the commands
 inline constexpr const char* kReadErrorBefore = "Ошибка при чтении файлов '";

@@ -19,7 +19,7 @@ bool TakesValue(const std::string& Name) {
 }
 
 bool IsFlag(const std::string& Name) {
-  return Name == "bisect" || Name == "help" || Name == "h" || Name == "version";
+  return Name == "bisect" || Name == "help" || Name == "h" || Name == "version" || Name == "raw";
 }
 
 CommandLine Only(CommandMode Mode) {
@@ -224,7 +224,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     if (c.Mode != CommandMode::Patch)
       return Trouble(OnlyWith("--format", "--patch"));
     c.Format = AsciiLower(given.Value("format"));
-    if (c.Format != "ips" && c.Format != "bps")
+    if (c.Format != "ips" && c.Format != "bps" && c.Format != "ups")
       return Trouble(texts::kFormatBefore + given.Value("format") + texts::kFormatAfter);
   }
   if (given.IsSet("encoding")) {
@@ -258,6 +258,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     if (c.Mode != CommandMode::Window) return Trouble(texts::kEmulatorInWindow);
     c.Emulator = given.Value("emulator");
   }
+  c.Raw = given.IsSet("raw");
   if (c.Mode == CommandMode::Report) c.Output = given.Value("report");
   if (c.Mode == CommandMode::Patch) c.Output = given.Value("patch");
 

@@ -17,8 +17,9 @@ struct CommandLine {
   std::int32_t Tolerance = 32;   // -L, --tolerance
   std::string Emulator;          // --emulator (window)
   std::string Output;            // OUT of --report / --patch; "-" is standard output
-  std::string Format;            // --format as given: "ips" or "bps" (any case); "" for none
+  std::string Format;            // --format: "ips", "bps" or "ups" (any case given); "" for none
   std::string Encoding;          // --encoding of --report: "utf-8" or "cp1251"; "" for none
+  bool Raw = false;              // --raw: a patch named as FILE2 is compared as a file
   std::vector<std::string> Files;  // FILE1 FILE2, or none (window only)
   double TimeoutSeconds = 0;     // --timeout (bisect); 0 when not given
   std::vector<std::string> Program;  // PROGRAM ARG... after "--" (bisect)

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <new>
 
 #include "cli/Bisect.h"
 #include "cli/CliTexts.h"
 #include "cli/ProgressLine.h"
+#include "core/PatchedFile.h"
 #include "core/StreamScan.h"
 #include "core/core.h"
 #include "patches/Patches.h"
@@ -37,6 +39,27 @@ bool ScanOpenPair(ComparisonState& S, std::int32_t Tolerance, ScanExtras* Extras
   } catch (const std::bad_alloc&) {
     PrintError(texts::kOutOfMemory);
   }
+  return false;
+}
+
+bool OpenHeadlessFile2(ComparisonState& S) {
+  std::string refusal;
+  File2Opening opened = File2Opening::NotOpened;
+  try {
+    opened = OpenFile2(S, true, refusal);
+  } catch (const EInOutError& e) {
+    refusal = texts::kReadErrorBefore + S.FileName1 + texts::kReadErrorAnd + S.FileName2 +
+              texts::kReadErrorAfter + e.what();
+    opened = File2Opening::Refused;
+  } catch (const std::bad_alloc&) {
+    refusal = texts::kOutOfMemory;
+    opened = File2Opening::Refused;
+  }
+  if (opened == File2Opening::Opened) return true;
+  PrintError(opened == File2Opening::Refused
+                 ? refusal
+                 : texts::kOpenErrorBefore + S.FileName2 + texts::kOpenErrorAfter);
+  S.File1.CloseQuietly();
   return false;
 }
 
@@ -92,12 +115,12 @@ bool ScanPair(ComparisonState& S, const CommandLine& Line, const std::string& Ou
               ScanExtras& Extras) {
   S.FileName1 = ExpandFileName(Line.Files[0]);
   S.FileName2 = ExpandFileName(Line.Files[1]);
-  for (auto [file, name] : {std::pair{&S.File1, &S.FileName1}, std::pair{&S.File2, &S.FileName2}}) {
-    if (!file->OpenReadOnly(*name)) {
-      PrintError(Quoted(texts::kOpenErrorBefore, *name, texts::kOpenErrorAfter));
-      return false;
-    }
+  S.RawFile2 = Line.Raw;
+  if (!S.File1.OpenReadOnly(S.FileName1)) {
+    PrintError(Quoted(texts::kOpenErrorBefore, S.FileName1, texts::kOpenErrorAfter));
+    return false;
   }
+  if (!OpenHeadlessFile2(S)) return false;
   // Before the scan, so that a long one is not wasted.
   if (!OutputAllowed(S, Out, Report)) return false;
   Extras.KeepSavedBytes = false;  // nothing is ever applied here
@@ -154,7 +177,7 @@ int RunPatch(const CommandLine& Line) {
   const std::string out = OutputName(Line);
   std::optional<PatchFormat> format;
   if (!Line.Format.empty())
-    format = Line.Format == "ips" ? PatchFormat::Ips : PatchFormat::Bps;
+    format = PatchFormatOfName("." + Line.Format);
   else if (out != "-")
     format = PatchFormatOfName(out);
   if (!format) {
@@ -172,11 +195,12 @@ int RunPatch(const CommandLine& Line) {
   if (!ScanPair(S, Line, out, false, extras)) return kExitTrouble;
   if (Identical(S)) return kExitSame;
 
-  // By position: WriteBps reads the source on two threads at once.
-  const auto reader = [](const ByteFile& File, const std::string& Path) {
-    return [&File, &Path](Pos At, std::uint8_t* Out, Pos Count) {
+  // By position: WriteBps reads the source on two threads at once. File 2 may be a
+  // patched result; its failures name what the user named.
+  const auto reader = [](std::shared_ptr<const ByteSource> Source, const std::string& Path) {
+    return [Source, &Path](Pos At, std::uint8_t* Out, Pos Count) {
       try {
-        File.ReadExactAt(Out, Count, At);
+        Source->ReadAt(At, Out, Count);
       } catch (const EInOutError& e) {
         throw EPairRead(Path, e.what());
       }
@@ -185,10 +209,10 @@ int RunPatch(const CommandLine& Line) {
   PatchInput input;
   input.SourceLength = S.FileLength - std::max<Pos>(0, -S.SizeDelta);
   input.TargetLength = S.FileLength - std::max<Pos>(0, S.SizeDelta);
-  input.ReadSource = reader(S.File1, S.FileName1);
-  input.ReadTarget = reader(S.File2, S.FileName2);
+  input.ReadSource = reader(File1Source(S), S.FileName1);
+  input.ReadTarget = reader(File2Source(S), S.FileName2);
   input.Spans.reserve(S.Ranges.size());
-  for (const TRange& r : S.Ranges) input.Spans.emplace_back(r.Start, r.Length);
+  for (const TRange& r : S.Ranges) input.Spans.push_back({r.Start, r.Length});
   if (extras.SumFile1) input.SourceCrc32 = extras.Crc1;
   if (extras.SumFile2) input.TargetCrc32 = extras.Crc2;
   return WriteOutput(S, out, false,
@@ -220,7 +244,7 @@ int RunHeadless(const CommandLine& Line) {
       return RunPatch(Line);
     case CommandMode::Bisect:
       return RunBisect({Line.Files[0], Line.Files[1], Line.Tolerance, Line.TimeoutSeconds,
-                        Line.Program, Line.Ranges, Line.Keep, Line.MaxRuns});
+                        Line.Program, Line.Ranges, Line.Keep, Line.MaxRuns, Line.Raw});
     case CommandMode::Trouble:
     case CommandMode::Window:
       break;

@@ -24,6 +24,11 @@ int RunHeadless(const CommandLine& Line);
 // given, says what else the scan does and takes its sums.
 bool ScanOpenPair(ComparisonState& S, std::int32_t Tolerance, ScanExtras* Extras = nullptr);
 
+// Opens file 2 of a pair whose file 1 is open (S.FileName2 expanded, S.RawFile2 set):
+// the file read-only, or a patch applied to file 1. False when it failed: the message
+// is printed and file 1 closed.
+bool OpenHeadlessFile2(ComparisonState& S);
+
 int RunReport(const CommandLine& Line);
 int RunPatch(const CommandLine& Line);
 

@@ -6,12 +6,16 @@
 #include "cli/CommandLine.h"
 #include "cli/Headless.h"
 #include "cli/StartWindow.h"
+#include "core/PatchedFile.h"
 
 int main(int argc, char** argv) {
   const mirvanta::CommandLine Line = mirvanta::ParseCommandLine(argc, argv);
   // A faulty window line (one file from a desktop launcher) is told in a box, so the
   // window program says it.
-  if (Line.Mode != mirvanta::CommandMode::Window && !Line.ForWindow)
+  if (Line.Mode != mirvanta::CommandMode::Window && !Line.ForWindow) {
+    // Patched results a killed run left behind; a running one's have no names.
+    mirvanta::RemoveAbandonedPatchedFiles();
     return mirvanta::RunHeadless(Line);
+  }
   return mirvanta::StartWindow(argv);
 }

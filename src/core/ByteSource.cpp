@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "core/ComparisonState.h"
+#include "platform/ByteRange.h"
 #include "platform/RangeError.h"
 
 namespace mirvanta {
@@ -35,7 +37,47 @@ class PairFileSource final : public ByteSource {
   Pos Size, OnDisk;
 };
 
+// File 1 on disk with the saved bytes of the changed ranges put back.
+class File1AtOpening final : public ByteSource {
+ public:
+  explicit File1AtOpening(const ComparisonState& S)
+      : State(S), Size(File1LengthAtOpening(S)),
+        Ranges(S.Ranges.data(), static_cast<std::size_t>(std::max<Pos>(S.LastRange + 1, 0))) {}
+  Pos Length() const override { return Size; }
+  void ReadAt(Pos At, std::uint8_t* Out, Pos Count) const override {
+    CheckSpan(*this, At, Count);
+    if (Count == 0) return;
+    State.File1.ReadExactAt(Out, Count, At);
+    const ByteRange wanted{At, Count};
+    auto r = std::partition_point(Ranges.begin(), Ranges.end(),
+                                  [At](const TRange& X) { return X.Start + X.Length <= At; });
+    for (; r != Ranges.end() && r->Start < wanted.End(); ++r) {
+      if (!r->Applied && !r->Torn) continue;
+      const ByteRange part = ByteRange{r->Start, r->Length}.ClippedTo(wanted);
+      if (part.Empty()) continue;
+      if (r->StoreOffset < 0 || r->StoreOffset + r->Length > static_cast<Pos>(State.Buffer1.size()))
+        throw ERangeError();
+      std::memcpy(Out + (part.Start - At),
+                  State.Buffer1.data() + r->StoreOffset + (part.Start - r->Start),
+                  static_cast<std::size_t>(part.Length));
+    }
+  }
+
+ private:
+  const ComparisonState& State;
+  Pos Size;
+  std::span<const TRange> Ranges;
+};
+
 }  // namespace
+
+Pos File1LengthAtOpening(const ComparisonState& S) {
+  return S.SizeDelta < 0 ? S.FileLength + S.SizeDelta : S.FileLength;
+}
+
+std::unique_ptr<ByteSource> File1AtOpeningSource(const ComparisonState& S) {
+  return std::make_unique<File1AtOpening>(S);
+}
 
 void MemorySource::ReadAt(Pos At, std::uint8_t* Out, Pos Count) const {
   CheckSpan(*this, At, Count);

@@ -41,4 +41,13 @@ class MemorySource final : public ByteSource {
 std::unique_ptr<ByteSource> File1Source(const ComparisonState& S);
 std::unique_ptr<ByteSource> File2Source(const ComparisonState& S);
 
+// File 1 as it was at the opening: its length before any zero extension, and the saved
+// original bytes wherever a range is applied (or may hold some of file 2's bytes).
+// Reads file 1 through the pair's handle; valid while the pair is loaded and no range
+// changes meanwhile.
+std::unique_ptr<ByteSource> File1AtOpeningSource(const ComparisonState& S);
+
+// File 1's length before the opening extended it (FileLength when it did not).
+Pos File1LengthAtOpening(const ComparisonState& S);
+
 }  // namespace mirvanta

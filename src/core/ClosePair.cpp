@@ -38,7 +38,7 @@ bool ClosePair(ComparisonState& S, Prompts& P, const std::function<void()>& Repa
       if (TerminationRequested()) return false;
     }
   }
-  if (S.SizeDelta != 0) {
+  if (ExtendedOnDisk(S)) {
     const TModalResult answer = P.MessageDlg(ExtendedFileQuestion(S), TMsgDlgButtons::YesNoCancel);
     if (answer != mrYes && answer != mrNo) return false;
     if (answer == mrYes) RestoreFileLength(S);

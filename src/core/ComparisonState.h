@@ -57,6 +57,13 @@ struct ComparisonState {
   // When >= 0, file 2 ends there on disk and reads as zero bytes up to FileLength:
   // the headless commands never extend it. -1: file 2 is read as it is.
   Pos File2DiskLength = -1;
+  // Compare a patch named as file 2 as a file, not as file 1 with the patch applied.
+  bool RawFile2 = false;
+  // File 2 was named as a patch: "IPS", "BPS" or "UPS" (else empty). File2 then holds
+  // file 1 as it was at the opening with the patch applied (core/PatchedFile.h), and
+  // FileName2 names the patch; PatchReversed: a UPS patch applied backwards.
+  std::string PatchFormatName;
+  bool PatchReversed = false;
   // Which files the pair's handles are, to notice one replaced on disk meanwhile.
   ByteFile::Identity Id1, Id2;
   // Range selections (core/Selection.h): one mark a range, 1 = selected, and how

@@ -25,6 +25,9 @@ inline constexpr const char* kReplacedBefore = "Файл '";
 inline constexpr const char* kReplacedAfter =
     "' был заменён или удалён другой программой после загрузки. Изменения в него не "
     "записаны; выгрузите файлы и загрузите их заново";
+inline constexpr const char* kPatchRefusedBefore = "Патч '";
+inline constexpr const char* kPatchRefusedMiddle = "' не применяется к файлу '";
+inline constexpr const char* kPatchRefusedAfter = "'. ";
 inline constexpr const char* kJournalFailedBefore =
     "Файлы не загружены: не удалось записать журнал для восстановления файлов в папку '";
 inline constexpr const char* kJournalFailedAfter = "': ";

@@ -11,6 +11,10 @@ namespace mirvanta {
 ByteFile& ExtendedFile(ComparisonState& S);
 Pos LengthBeforeExtension(const ComparisonState& S);
 
+// Whether this pair's opening extended a file on disk (a patched result is never
+// extended: it reads as zeros past its end).
+bool ExtendedOnDisk(const ComparisonState& S);
+
 // "При загрузке в программу файл '<name>' был увеличен в размере. ..." for the
 // file this pair's opening extended (file 2 when SizeDelta > 0, else file 1).
 std::string ExtendedFileQuestion(const ComparisonState& S);

@@ -1,4 +1,5 @@
 #include "core/Extension.h"
+#include "core/PatchedFile.h"
 #include "core/core.h"
 #include "platform/PathText.h"
 
@@ -40,8 +41,16 @@ bool OpenFilePair(ComparisonState& S, Prompts& P, const std::string& Edit1Text,
     P.ShowMessage(OpenErrorText(S.FileName1));
     return false;
   }
-  if (!S.File2.Open(S.FileName2)) {
-    P.ShowMessage(OpenErrorText(S.FileName2));
+  std::string refusal;
+  File2Opening file2 = File2Opening::NotOpened;
+  try {
+    file2 = OpenFile2(S, false, refusal);
+  } catch (...) {
+    S.File1.CloseQuietly();
+    throw;
+  }
+  if (file2 != File2Opening::Opened) {
+    P.ShowMessage(file2 == File2Opening::Refused ? refusal : OpenErrorText(S.FileName2));
     S.File1.CloseQuietly();
     return false;
   }
@@ -55,7 +64,8 @@ bool OpenFilePair(ComparisonState& S, Prompts& P, const std::string& Edit1Text,
     // Another program may change a length while the question is open; extending to
     // a length agreed for other sizes could cut a file, so the question is asked
     // again with the lengths as they are now.
-    while (S.SizeDelta != 0) {
+    // A shorter patched result is extended in memory only: nothing to agree to.
+    while (S.SizeDelta < 0 || (S.SizeDelta > 0 && !File2IsPatched(S))) {
       if (P.MessageDlg(LengthQuestion(S, size1, size2), TMsgDlgButtons::OkCancel) != mrOk) {
         S.File1.Close();
         S.File2.Close();
@@ -71,17 +81,18 @@ bool OpenFilePair(ComparisonState& S, Prompts& P, const std::string& Edit1Text,
     S.Id1 = S.File1.Id();
     S.Id2 = S.File2.Id();
     // Only what this opening extends is ever cut back: file 2 may grow meanwhile.
-    S.Journal.Begin(NewJournalHeader(S, size1, S.SizeDelta > 0 ? size2 : -1));
+    // A patched result is ours: it reads as zeros past its end instead of growing.
+    const bool patched = File2IsPatched(S);
+    S.File2DiskLength = patched && S.SizeDelta > 0 ? size2 : -1;
+    S.Journal.Begin(NewJournalHeader(S, size1, S.SizeDelta > 0 && !patched ? size2 : -1));
     Pos common = size1;
-    if (S.SizeDelta != 0) {
-      if (S.SizeDelta > 0) {
-        originalLength = size2;
-        ExtendTo(S.File2, size1);
-      } else {
-        originalLength = size1;
-        common = size2;
-        ExtendTo(S.File1, size2);
-      }
+    if (S.SizeDelta > 0 && !patched) {
+      originalLength = size2;
+      ExtendTo(S.File2, size1);
+    } else if (S.SizeDelta < 0) {
+      originalLength = size1;
+      common = size2;
+      ExtendTo(S.File1, size2);
     }
     S.FileLength = common;
   } catch (...) {
@@ -89,6 +100,10 @@ bool OpenFilePair(ComparisonState& S, Prompts& P, const std::string& Edit1Text,
     throw;
   }
   return true;
+}
+
+bool ExtendedOnDisk(const ComparisonState& S) {
+  return S.SizeDelta < 0 || (S.SizeDelta > 0 && S.File2DiskLength < 0);
 }
 
 ByteFile& ExtendedFile(ComparisonState& S) { return S.SizeDelta > 0 ? S.File2 : S.File1; }

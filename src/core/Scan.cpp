@@ -27,7 +27,7 @@ void PlaceOnSchematic(std::vector<TRange>& Ranges) {
 void IdenticalFilesOutcome(ComparisonState& S, Prompts& P) {
   try {
     P.ShowMessage(texts::kIdentical);
-    if (S.SizeDelta != 0) AskRestoreLength(S, P);
+    if (ExtendedOnDisk(S)) AskRestoreLength(S, P);
     S.Buffer1 = {};
     S.File1.Close();
     S.File2.Close();

@@ -16,17 +16,10 @@ constexpr Pos kBatchBytes = Pos{16} << 20;
 // to carry along than a system call.
 constexpr Pos kJoinGap = 4096;
 
-// File 2's bytes at [At, At + Count), zeros past its end on disk when it is only
-// extended in memory.
+// File 2's bytes at [At, At + Count) as the comparison sees them: from disk or the
+// patched result, zeros past its end when it is only extended in memory.
 void ReadFile2(ComparisonState& S, Pos At, std::uint8_t* Out, Pos Count) {
-  Pos onDisk = Count;
-  if (S.File2DiskLength >= 0) {
-    onDisk = std::clamp<Pos>(S.File2DiskLength - At, 0, Count);
-    std::fill(Out + onDisk, Out + Count, std::uint8_t{0});
-  }
-  if (onDisk <= 0) return;
-  S.File2.Seek(At);
-  S.File2.ReadExact(Out, onDisk);
+  File2Source(S)->ReadAt(At, Out, Count);
 }
 
 // The range's saved bytes, checked to lie in the store.
@@ -286,7 +279,8 @@ void CheckPairOnDisk(const ComparisonState& S) {
                                                texts::kReplacedAfter);
   };
   check(S.File1, S.Id1, S.FileName1);
-  check(S.File2, S.Id2, S.FileName2);
+  // A patched result has no name to be replaced under; the patch is never read again.
+  if (S.PatchFormatName.empty()) check(S.File2, S.Id2, S.FileName2);
 }
 
 void ToggleRange(ComparisonState& S, Pos Index) {

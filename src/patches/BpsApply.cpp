@@ -1,5 +1,9 @@
-// Applies a BPS patch in memory, checking its three CRCs and every action's bounds.
+// Applies a BPS patch, checking its three CRCs and every action's bounds. The result
+// is written in order through a buffer, so a target on disk never holds a patch's
+// lie: it grows only as honest actions fill it.
+#include <algorithm>
 #include <cstring>
+#include <future>
 
 #include "BpsFormat.h"
 #include "PatchSupport.h"
@@ -9,45 +13,101 @@ namespace mirvanta {
 
 namespace {
 using namespace bps;
+using patch_detail::VarintReader;
 using patch_detail::WithHex;
 
-// Reads a patch from the front, never past Limit.
-class PatchReader {
+constexpr Pos kChunk = Pos{1} << 20;
+
+// The target written front to back; what was written can be read back for TargetCopy.
+// Its CRC32 is summed on the way, so the result is never read again to check it.
+class Output {
  public:
-  PatchReader(const std::vector<std::uint8_t>& P, std::size_t Limit) : P(P), Limit(Limit) {}
-  bool AtEnd() const { return At >= Limit; }
-  std::uint64_t Number() {
-    std::uint64_t Value = 0, Shift = 1;
-    for (;;) {
-      if (AtEnd() || Shift >> 56 != 0) throw EPatchError(texts::kBpsMalformed);
-      const std::uint8_t X = P[At++];
-      Value += (X & 0x7Full) * Shift;
-      if (X & 0x80) return Value;
-      Shift <<= 7;
-      Value += Shift;
+  explicit Output(PatchTarget& T) : Target(T) { Buffer.reserve(static_cast<std::size_t>(kChunk)); }
+  Pos Done() const { return Flushed + static_cast<Pos>(Buffer.size()); }
+  void Put(const std::uint8_t* Data, Pos Count) {
+    while (Count > 0) {
+      const Pos N = std::min(Count, kChunk - static_cast<Pos>(Buffer.size()));
+      Buffer.insert(Buffer.end(), Data, Data + N);
+      Data += N;
+      Count -= N;
+      if (static_cast<Pos>(Buffer.size()) == kChunk) Flush();
     }
   }
-  std::int64_t SignedNumber() {
-    const std::uint64_t N = Number();
-    const auto Magnitude = static_cast<std::int64_t>(N >> 1);
-    return N & 1 ? -Magnitude : Magnitude;
+  // [At, At + Count) lies before Done().
+  void Read(Pos At, std::uint8_t* Out, Pos Count) {
+    if (At < Flushed) {
+      const Pos N = std::min(Count, Flushed - At);
+      Target.ReadAt(At, Out, N);
+      At += N;
+      Out += N;
+      Count -= N;
+    }
+    if (Count > 0) std::memcpy(Out, Buffer.data() + (At - Flushed), static_cast<std::size_t>(Count));
   }
-  const std::uint8_t* Bytes(std::uint64_t N) {
-    if (N > Limit - At) throw EPatchError(texts::kBpsMalformed);
-    const std::uint8_t* D = P.data() + At;
-    At += static_cast<std::size_t>(N);
-    return D;
+  std::uint32_t Crc() const { return Sum; }
+  void Flush() {
+    if (Buffer.empty()) return;
+    Sum = bps::Crc(Sum, Buffer.data(), Buffer.size());
+    Target.WriteAt(Flushed, Buffer.data(), static_cast<Pos>(Buffer.size()));
+    Flushed += static_cast<Pos>(Buffer.size());
+    Buffer.clear();
   }
 
  private:
-  const std::vector<std::uint8_t>& P;
-  std::size_t Limit, At = 0;
+  PatchTarget& Target;
+  Pos Flushed = 0;
+  std::vector<std::uint8_t> Buffer;
+  std::uint32_t Sum = EmptyCrc();
 };
+
+void CopyFromSource(const PatchSource& Source, Pos From, Pos Count, Output& Out,
+                    std::vector<std::uint8_t>& Scratch) {
+  Scratch.resize(static_cast<std::size_t>(std::min(Count, kChunk)));
+  for (Pos Done = 0; Done < Count;) {
+    const Pos N = std::min(Count - Done, kChunk);
+    Source.Read(From + Done, Scratch.data(), N);
+    Out.Put(Scratch.data(), N);
+    Done += N;
+  }
+}
+
+// Copies Count bytes from From, which lies Distance bytes before the output's end. When
+// the copy overlaps what it writes, the result repeats the Distance bytes from From,
+// so it goes out as whole repetitions instead of byte by byte.
+void CopyFromTarget(Pos From, Pos Count, Output& Out, std::vector<std::uint8_t>& Scratch) {
+  const Pos Distance = Out.Done() - From;
+  if (Distance < Count && Distance < kChunk) {
+    Scratch.resize(static_cast<std::size_t>(std::min(Count, kChunk / Distance * Distance)));
+    Out.Read(From, Scratch.data(), Distance);
+    for (std::size_t At = static_cast<std::size_t>(Distance); At < Scratch.size(); ++At)
+      Scratch[At] = Scratch[At - static_cast<std::size_t>(Distance)];
+    for (Pos Done = 0; Done < Count;) {
+      const Pos N = std::min(Count - Done, static_cast<Pos>(Scratch.size()));
+      Out.Put(Scratch.data(), N);
+      Done += N;
+    }
+    return;
+  }
+  // Each piece lies wholly in what was written before it.
+  Scratch.resize(static_cast<std::size_t>(std::min(Count, kChunk)));
+  for (Pos Done = 0; Done < Count;) {
+    const Pos N = std::min(Count - Done, kChunk);
+    Out.Read(From + Done, Scratch.data(), N);
+    Out.Put(Scratch.data(), N);
+    Done += N;
+  }
+}
+
+// Carries out the actions into Target and checks the result's CRC.
+void Build(VarintReader& R, const PatchSource& Source, PatchTarget& Target, std::uint64_t TargetSize,
+           std::uint64_t Size, const std::uint8_t* Footer);
 
 }  // namespace
 
-std::vector<std::uint8_t> ApplyBps(const std::vector<std::uint8_t>& Source,
-                                   const std::vector<std::uint8_t>& Patch) {
+namespace patch_detail {
+
+PatchApplied ApplyBpsTo(const std::vector<std::uint8_t>& Patch, const PatchSource& Source,
+                        PatchTarget& Target, Pos MaxTargetLength) {
   if (Patch.size() < sizeof kHeader + 3 + kFooter ||
       std::memcmp(Patch.data(), kHeader, sizeof kHeader) != 0)
     throw EPatchError(texts::kBpsNoHeader);
@@ -56,49 +116,73 @@ std::vector<std::uint8_t> ApplyBps(const std::vector<std::uint8_t>& Source,
   if (Crc(EmptyCrc(), Patch.data(), Patch.size() - 4) != Le32(Footer + 8))
     throw EPatchError(texts::kBpsPatchCrc);
 
-  PatchReader R(Patch, Limit);
+  VarintReader R(Patch, Limit, texts::kBpsMalformed);
   R.Bytes(sizeof kHeader);
   const std::uint64_t SourceSize = R.Number(), TargetSize = R.Number();
   R.Bytes(R.Number());  // metadata
-  if (SourceSize != Source.size())
-    throw EPatchError(WithHex(texts::kBpsSourceLength,
-                              {static_cast<Pos>(Source.size()), static_cast<Pos>(SourceSize)}));
-  if (Crc(EmptyCrc(), Source.data(), Source.size()) != Le32(Footer))
-    throw EPatchError(texts::kBpsSourceCrc);
-  std::vector<std::uint8_t> Target(static_cast<std::size_t>(TargetSize));
-  std::uint64_t Done = 0, SourceAt = 0, TargetAt = 0;
+  const auto Size = static_cast<std::uint64_t>(Source.Length);
+  if (SourceSize != Size)
+    throw EPatchForAnotherFile(WithHex(
+        texts::kBpsSourceLength,
+        {Source.Length, static_cast<Pos>(std::min<std::uint64_t>(SourceSize, INT64_MAX))}));
+  CheckTargetLength(TargetSize, MaxTargetLength);
+  // The source's CRC is summed on another thread while the result is built; a wrong
+  // file is told before anything the patch says wrong of itself.
+  auto SourceSum = std::async(std::launch::async, [&Source] { return CrcOfReader(Source.Read, 0, Source.Length); });
+  try {
+    Build(R, Source, Target, TargetSize, Size, Footer);
+  } catch (const EPatchError&) {
+    if (SourceSum.get() != Le32(Footer)) throw EPatchForAnotherFile(texts::kBpsSourceCrc);
+    throw;
+  }
+  if (SourceSum.get() != Le32(Footer)) throw EPatchForAnotherFile(texts::kBpsSourceCrc);
+  return {};
+}
+
+}  // namespace patch_detail
+
+namespace {
+
+void Build(VarintReader& R, const PatchSource& Source, PatchTarget& Target, std::uint64_t TargetSize,
+           std::uint64_t Size, const std::uint8_t* Footer) {
+  Output Out(Target);
+  std::vector<std::uint8_t> Scratch;
+  std::uint64_t SourceAt = 0, TargetAt = 0;
   while (!R.AtEnd()) {
     const std::uint64_t Data = R.Number();
     const std::uint64_t Length = (Data >> 2) + 1;
+    const auto Done = static_cast<std::uint64_t>(Out.Done());
     if (Length > TargetSize - Done) throw EPatchError(texts::kBpsMalformed);
+    const auto N = static_cast<Pos>(Length);
     switch (Data & 3) {
       case SourceRead:
-        if (Done + Length > Source.size()) throw EPatchError(texts::kBpsMalformed);
-        std::memcpy(Target.data() + Done, Source.data() + Done, Length);
+        if (Done > Size || Length > Size - Done) throw EPatchError(texts::kBpsMalformed);
+        CopyFromSource(Source, static_cast<Pos>(Done), N, Out, Scratch);
         break;
-      case TargetRead:
-        std::memcpy(Target.data() + Done, R.Bytes(Length), Length);
+      case TargetRead: {
+        const std::uint8_t* Bytes = R.Bytes(Length);
+        Out.Put(Bytes, N);
         break;
+      }
       case SourceCopy:
         SourceAt += static_cast<std::uint64_t>(R.SignedNumber());
-        if (SourceAt > Source.size() || Length > Source.size() - SourceAt)
-          throw EPatchError(texts::kBpsMalformed);
-        std::memcpy(Target.data() + Done, Source.data() + SourceAt, Length);
+        if (SourceAt > Size || Length > Size - SourceAt) throw EPatchError(texts::kBpsMalformed);
+        CopyFromSource(Source, static_cast<Pos>(SourceAt), N, Out, Scratch);
         SourceAt += Length;
         break;
       case TargetCopy:
         TargetAt += static_cast<std::uint64_t>(R.SignedNumber());
         if (TargetAt >= Done) throw EPatchError(texts::kBpsMalformed);
-        // Byte by byte: a copy may overlap what it writes (a repeated pattern).
-        for (std::uint64_t i = 0; i < Length; ++i) Target[Done + i] = Target[TargetAt++];
+        CopyFromTarget(static_cast<Pos>(TargetAt), N, Out, Scratch);
+        TargetAt += Length;
         break;
     }
-    Done += Length;
   }
-  if (Done != TargetSize) throw EPatchError(texts::kBpsMalformed);
-  if (Crc(EmptyCrc(), Target.data(), Target.size()) != Le32(Footer + 4))
-    throw EPatchError(texts::kBpsTargetCrc);
-  return Target;
+  Out.Flush();
+  if (static_cast<std::uint64_t>(Out.Done()) != TargetSize) throw EPatchError(texts::kBpsMalformed);
+  if (Out.Crc() != Le32(Footer + 4)) throw EPatchError(texts::kBpsTargetCrc);
 }
+
+}  // namespace
 
 }  // namespace mirvanta

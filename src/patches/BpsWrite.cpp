@@ -20,34 +20,16 @@ namespace {
 using namespace bps;
 using patch_detail::BufferedSink;
 using patch_detail::DataStretches;
+using patch_detail::Put32;
+using patch_detail::PutNumber;
 
 // Large enough that a read costs little per byte, small enough for three at once.
 constexpr Pos kBlock = Pos{4} << 20;
 // Deriving costs a crc32_combine (about 2 µs) per span; reading costs about 1 ns a byte.
 constexpr Pos kBytesPerSpanToDerive = 4096;
 
-void PutNumber(BufferedSink& Out, std::uint64_t Value) {
-  for (;;) {
-    const auto Low = static_cast<std::uint8_t>(Value & 0x7F);
-    Value >>= 7;
-    if (Value == 0) {
-      Out.Put(static_cast<std::uint8_t>(0x80 | Low));
-      return;
-    }
-    Out.Put(Low);
-    --Value;
-  }
-}
-
 void PutAction(BufferedSink& Out, Action Kind, Pos Length) {
   PutNumber(Out, static_cast<std::uint64_t>(Length - 1) << 2 | Kind);
-}
-
-void Put32(BufferedSink& Out, std::uint32_t Value) {
-  const std::uint8_t B[] = {static_cast<std::uint8_t>(Value), static_cast<std::uint8_t>(Value >> 8),
-                            static_cast<std::uint8_t>(Value >> 16),
-                            static_cast<std::uint8_t>(Value >> 24)};
-  Out.Put(B, 4);
 }
 
 using Reader = std::function<void(Pos, std::uint8_t*, Pos)>;

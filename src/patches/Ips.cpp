@@ -17,6 +17,7 @@ using patch_detail::WithHex;
 constexpr Pos kEofOffset = 0x454F46;    // "EOF" read as an offset
 constexpr Pos kOffsetLimit = 0x1000000;  // 24 bits
 constexpr Pos kMaxRecord = 0xFFFF;
+constexpr Pos kMinRun = 8;
 constexpr std::uint8_t kHeader[] = {'P', 'A', 'T', 'C', 'H'};
 constexpr std::uint8_t kEof[] = {'E', 'O', 'F'};
 
@@ -42,6 +43,41 @@ void Put24(BufferedSink& Out, Pos Value) {
   const std::uint8_t B[] = {static_cast<std::uint8_t>(Value >> 16),
                             static_cast<std::uint8_t>(Value >> 8), static_cast<std::uint8_t>(Value)};
   Out.Put(B, 3);
+}
+
+void PutLiteral(BufferedSink& Out, Pos Offset, const std::uint8_t* Data, Pos Length) {
+  Put24(Out, Offset);
+  Out.Put(static_cast<std::uint8_t>(Length >> 8));
+  Out.Put(static_cast<std::uint8_t>(Length));
+  Out.Put(Data, static_cast<std::size_t>(Length));
+}
+
+// One record's data (which does not start at the "EOF" offset): runs of kMinRun or more
+// equal bytes go out as RLE records, the rest as plain ones.
+void PutRecordData(BufferedSink& Out, Pos Offset, const std::uint8_t* Data, Pos Length) {
+  Pos Plain = 0;  // the plain bytes not yet written start here
+  const auto PutPlain = [&](Pos To) {
+    if (To <= Plain) return;
+    // Plain bytes that would start at the "EOF" offset start a byte earlier (after a
+    // run, never at the record's start): rewriting the target's own byte is harmless.
+    if (Offset + Plain == kEofOffset) --Plain;
+    PutLiteral(Out, Offset + Plain, Data + Plain, To - Plain);
+  };
+  for (Pos At = 0; At < Length;) {
+    Pos Run = 1;
+    while (At + Run < Length && Data[At + Run] == Data[At]) ++Run;
+    // A run there would read as the end marker: it stays plain.
+    if (Run >= kMinRun && Offset + At != kEofOffset) {
+      PutPlain(At);
+      Put24(Out, Offset + At);
+      const std::uint8_t Rle[] = {0, 0, static_cast<std::uint8_t>(Run >> 8),
+                                  static_cast<std::uint8_t>(Run), Data[At]};
+      Out.Put(Rle, sizeof Rle);
+      Plain = At + Run;
+    }
+    At += Run;
+  }
+  PutPlain(Length);
 }
 
 class PatchReader {
@@ -84,43 +120,54 @@ void WriteIps(const PatchInput& In, const ByteSink& Sink) {
   Out.Put(kHeader, sizeof kHeader);
   std::vector<std::uint8_t> Data(kMaxRecord);
   ForEachRecord(In, [&](Pos Offset, Pos Length) {
-    Put24(Out, Offset);
-    Out.Put(static_cast<std::uint8_t>(Length >> 8));
-    Out.Put(static_cast<std::uint8_t>(Length));
     In.ReadTarget(Offset, Data.data(), Length);
-    Out.Put(Data.data(), static_cast<std::size_t>(Length));
+    PutRecordData(Out, Offset, Data.data(), Length);
   });
   Out.Put(kEof, sizeof kEof);
   if (Truncate) Put24(Out, In.TargetLength);
   Out.Flush();
 }
 
-std::vector<std::uint8_t> ApplyIps(const std::vector<std::uint8_t>& Source,
-                                   const std::vector<std::uint8_t>& Patch) {
+namespace patch_detail {
+
+PatchApplied ApplyIpsTo(const std::vector<std::uint8_t>& Patch, const PatchSource& Source,
+                        PatchTarget& Target, Pos MaxTargetLength) {
   PatchReader R(Patch);
   if (!R.Looking(kHeader, sizeof kHeader)) throw EPatchError(texts::kIpsNoHeader);
   R.TakeBytes(sizeof kHeader);
-  std::vector<std::uint8_t> Out = Source;
+  // Records reach 16 MiB + 128 KiB at most; the rest of the result is the source.
+  CheckTargetLength(static_cast<std::uint64_t>(Source.Length), MaxTargetLength);
+  const auto Fits = [&](Pos End) {
+    CheckTargetLength(static_cast<std::uint64_t>(std::max(End, Source.Length)), MaxTargetLength);
+  };
+  Target.CopySource(Source, Source.Length);
+  std::vector<std::uint8_t> Run;
   while (!R.Looking(kEof, sizeof kEof)) {
-    const auto Offset = static_cast<std::size_t>(R.Take(3));
-    const auto Size = static_cast<std::size_t>(R.Take(2));
+    const Pos Offset = R.Take(3);
+    const Pos Size = R.Take(2);
     if (Size > 0) {
-      const std::uint8_t* D = R.TakeBytes(static_cast<Pos>(Size));
-      if (Out.size() < Offset + Size) Out.resize(Offset + Size);
-      std::memcpy(Out.data() + Offset, D, Size);
+      const std::uint8_t* D = R.TakeBytes(Size);
+      Fits(Offset + Size);
+      Target.WriteAt(Offset, D, Size);
     } else {
-      const auto Count = static_cast<std::size_t>(R.Take(2));
+      const Pos Count = R.Take(2);
       const auto Value = static_cast<std::uint8_t>(R.Take(1));
-      if (Out.size() < Offset + Count) Out.resize(Offset + Count);
-      std::fill_n(Out.begin() + static_cast<std::ptrdiff_t>(Offset), Count, Value);
+      Fits(Offset + Count);
+      Run.assign(static_cast<std::size_t>(Count), Value);
+      Target.WriteAt(Offset, Run.data(), Count);
     }
   }
   R.TakeBytes(sizeof kEof);
-  if (R.Left() == 3)
-    Out.resize(static_cast<std::size_t>(R.Take(3)));
-  else if (R.Left() != 0)
+  if (R.Left() == 3) {
+    const Pos Length = R.Take(3);
+    Fits(Length);
+    Target.SetLength(Length);
+  } else if (R.Left() != 0) {
     throw EPatchError(texts::kIpsTrailing);
-  return Out;
+  }
+  return {};
 }
+
+}  // namespace patch_detail
 
 }  // namespace mirvanta

@@ -1,8 +1,18 @@
 #include <cctype>
+#include <cstring>
 
-#include "patches/Patches.h"
+#include "PatchSupport.h"
+#include "platform/RangeError.h"
 
 namespace mirvanta {
+
+namespace {
+constexpr std::size_t kCopyBlock = std::size_t{1} << 20;
+
+void CheckSpan(Pos At, Pos Count, Pos Length) {
+  if (At < 0 || Count < 0 || At > Length - Count) throw ERangeError();
+}
+}  // namespace
 
 std::optional<PatchFormat> PatchFormatOfName(const std::string& FileName) {
   const std::size_t Dot = FileName.rfind('.');
@@ -11,21 +21,104 @@ std::optional<PatchFormat> PatchFormatOfName(const std::string& FileName) {
   for (char& C : Ext) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
   if (Ext == "ips") return PatchFormat::Ips;
   if (Ext == "bps") return PatchFormat::Bps;
+  if (Ext == "ups") return PatchFormat::Ups;
   return std::nullopt;
 }
 
-const char* PatchExtension(PatchFormat Format) { return Format == PatchFormat::Ips ? "ips" : "bps"; }
+std::optional<PatchFormat> PatchFormatOfContent(const std::uint8_t* Head, std::size_t Count) {
+  const auto Starts = [&](const char* Magic) {
+    const std::size_t N = std::strlen(Magic);
+    return Count >= N && std::memcmp(Head, Magic, N) == 0;
+  };
+  if (Starts("PATCH")) return PatchFormat::Ips;
+  if (Starts("BPS1")) return PatchFormat::Bps;
+  if (Starts("UPS1")) return PatchFormat::Ups;
+  return std::nullopt;
+}
+
+const char* PatchExtension(PatchFormat Format) {
+  switch (Format) {
+    case PatchFormat::Ips: return "ips";
+    case PatchFormat::Bps: return "bps";
+    case PatchFormat::Ups: return "ups";
+  }
+  return "";
+}
+
+const char* PatchFormatName(PatchFormat Format) {
+  switch (Format) {
+    case PatchFormat::Ips: return "IPS";
+    case PatchFormat::Bps: return "BPS";
+    case PatchFormat::Ups: return "UPS";
+  }
+  return "";
+}
 
 void WritePatch(PatchFormat Format, const PatchInput& Input, const ByteSink& Sink) {
-  if (Format == PatchFormat::Ips)
-    WriteIps(Input, Sink);
-  else
-    WriteBps(Input, Sink);
+  switch (Format) {
+    case PatchFormat::Ips: return WriteIps(Input, Sink);
+    case PatchFormat::Bps: return WriteBps(Input, Sink);
+    case PatchFormat::Ups: return WriteUps(Input, Sink);
+  }
+}
+
+void PatchTarget::CopySource(const PatchSource& Source, Pos Count) {
+  SetLength(0);
+  std::vector<std::uint8_t> Block(static_cast<std::size_t>(std::min<Pos>(Count, kCopyBlock)));
+  for (Pos At = 0; At < Count;) {
+    const Pos N = std::min<Pos>(Count - At, kCopyBlock);
+    Source.Read(At, Block.data(), N);
+    WriteAt(At, Block.data(), N);
+    At += N;
+  }
+}
+
+void MemoryTarget::SetLength(Pos NewLength) { Data.resize(static_cast<std::size_t>(NewLength)); }
+
+void MemoryTarget::WriteAt(Pos At, const std::uint8_t* Bytes, Pos Count) {
+  if (At < 0 || Count < 0) throw ERangeError();
+  if (At + Count > Length()) Data.resize(static_cast<std::size_t>(At + Count));
+  if (Count > 0) std::memcpy(Data.data() + At, Bytes, static_cast<std::size_t>(Count));
+}
+
+void MemoryTarget::ReadAt(Pos At, std::uint8_t* Out, Pos Count) const {
+  CheckSpan(At, Count, Length());
+  if (Count > 0) std::memcpy(Out, Data.data() + At, static_cast<std::size_t>(Count));
+}
+
+PatchApplied ApplyPatchTo(PatchFormat Format, const std::vector<std::uint8_t>& Patch,
+                          const PatchSource& Source, PatchTarget& Target, Pos MaxTargetLength) {
+  Target.SetLength(0);
+  switch (Format) {
+    case PatchFormat::Ips: return patch_detail::ApplyIpsTo(Patch, Source, Target, MaxTargetLength);
+    case PatchFormat::Bps: return patch_detail::ApplyBpsTo(Patch, Source, Target, MaxTargetLength);
+    case PatchFormat::Ups: return patch_detail::ApplyUpsTo(Patch, Source, Target, MaxTargetLength);
+  }
+  return {};
 }
 
 std::vector<std::uint8_t> ApplyPatch(PatchFormat Format, const std::vector<std::uint8_t>& Source,
-                                     const std::vector<std::uint8_t>& Patch) {
-  return Format == PatchFormat::Ips ? ApplyIps(Source, Patch) : ApplyBps(Source, Patch);
+                                     const std::vector<std::uint8_t>& Patch, Pos MaxTargetLength) {
+  const PatchSource From{static_cast<Pos>(Source.size()), [&](Pos At, std::uint8_t* Out, Pos Count) {
+                           CheckSpan(At, Count, static_cast<Pos>(Source.size()));
+                           if (Count > 0) std::memcpy(Out, Source.data() + At, static_cast<std::size_t>(Count));
+                         }};
+  MemoryTarget To;
+  ApplyPatchTo(Format, Patch, From, To, MaxTargetLength);
+  return std::move(To.Data);
+}
+
+std::vector<std::uint8_t> ApplyIps(const std::vector<std::uint8_t>& Source,
+                                   const std::vector<std::uint8_t>& Patch) {
+  return ApplyPatch(PatchFormat::Ips, Source, Patch);
+}
+std::vector<std::uint8_t> ApplyBps(const std::vector<std::uint8_t>& Source,
+                                   const std::vector<std::uint8_t>& Patch) {
+  return ApplyPatch(PatchFormat::Bps, Source, Patch);
+}
+std::vector<std::uint8_t> ApplyUps(const std::vector<std::uint8_t>& Source,
+                                   const std::vector<std::uint8_t>& Patch) {
+  return ApplyPatch(PatchFormat::Ups, Source, Patch);
 }
 
 }  // namespace mirvanta

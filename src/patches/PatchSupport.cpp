@@ -1,16 +1,19 @@
 #include "PatchSupport.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
 #include "platform/Checksum.h"
+#include "patches/PatchTexts.h"
 #include "platform/NumberText.h"
 
 namespace mirvanta::patch_detail {
 
 namespace {
 constexpr std::size_t kSinkBlock = std::size_t{1} << 20;
+constexpr Pos kReadBlock = Pos{4} << 20;
 }
 
 DataStretches::DataStretches(const PatchInput& Input)
@@ -65,6 +68,73 @@ void BufferedSink::Flush() {
   if (KeepCrc) Sum = SumCrc32(Sum, Buffer.data(), Buffer.size());
   Out(Buffer.data(), Buffer.size());
   Buffer.clear();
+}
+
+std::uint64_t VarintReader::Number() {
+  std::uint64_t Value = 0, Shift = 1;
+  for (;;) {
+    if (AtEnd() || Shift >> 56 != 0) throw EPatchError(Malformed);
+    const std::uint8_t X = P[At++];
+    Value += (X & 0x7Full) * Shift;
+    if (X & 0x80) return Value;
+    Shift <<= 7;
+    Value += Shift;
+  }
+}
+
+std::int64_t VarintReader::SignedNumber() {
+  const std::uint64_t N = Number();
+  const auto Magnitude = static_cast<std::int64_t>(N >> 1);
+  return N & 1 ? -Magnitude : Magnitude;
+}
+
+const std::uint8_t* VarintReader::Bytes(std::uint64_t N) {
+  if (N > Limit - At) throw EPatchError(Malformed);
+  const std::uint8_t* D = P.data() + At;
+  At += static_cast<std::size_t>(N);
+  return D;
+}
+
+void PutNumber(BufferedSink& Out, std::uint64_t Value) {
+  for (;;) {
+    const auto Low = static_cast<std::uint8_t>(Value & 0x7F);
+    Value >>= 7;
+    if (Value == 0) {
+      Out.Put(static_cast<std::uint8_t>(0x80 | Low));
+      return;
+    }
+    Out.Put(Low);
+    --Value;
+  }
+}
+
+void Put32(BufferedSink& Out, std::uint32_t Value) {
+  const std::uint8_t B[] = {static_cast<std::uint8_t>(Value), static_cast<std::uint8_t>(Value >> 8),
+                            static_cast<std::uint8_t>(Value >> 16),
+                            static_cast<std::uint8_t>(Value >> 24)};
+  Out.Put(B, 4);
+}
+
+std::uint32_t CrcOfReader(const std::function<void(Pos, std::uint8_t*, Pos)>& Read, Pos From, Pos To) {
+  std::vector<std::uint8_t> Block(static_cast<std::size_t>(std::clamp<Pos>(To - From, 0, kReadBlock)));
+  auto Sum = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
+  for (Pos At = From; At < To; At += kReadBlock) {
+    const Pos N = std::min(kReadBlock, To - At);
+    Read(At, Block.data(), N);
+    Sum = static_cast<std::uint32_t>(crc32_z(Sum, Block.data(), static_cast<std::size_t>(N)));
+  }
+  return Sum;
+}
+
+std::uint32_t CrcOfTarget(const PatchTarget& Target) {
+  return CrcOfReader([&](Pos At, std::uint8_t* Out, Pos N) { Target.ReadAt(At, Out, N); }, 0,
+                     Target.Length());
+}
+
+void CheckTargetLength(std::uint64_t Length, Pos Max) {
+  if (Length > static_cast<std::uint64_t>(Max))
+    throw EPatchError(WithHex(texts::kPatchTooLarge,
+                              {static_cast<Pos>(std::min<std::uint64_t>(Length, INT64_MAX))}));
 }
 
 std::string WithHex(const char* Text, std::initializer_list<Pos> Numbers) {

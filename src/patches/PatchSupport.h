@@ -1,6 +1,7 @@
 #pragma once
 // Pieces the two writers share; not part of the library's interface.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,43 @@ class BufferedSink {
   std::uint32_t Sum;
   std::vector<std::uint8_t> Buffer;
 };
+
+// Reads a BPS or UPS patch from the front, never past Limit: its varints (7 bits a
+// byte, low first, the last byte's high bit set, one added at each further byte) and
+// its bytes. Anything cut short or overlong throws EPatchError(Malformed).
+class VarintReader {
+ public:
+  VarintReader(const std::vector<std::uint8_t>& P, std::size_t Limit, const char* Malformed)
+      : P(P), Limit(Limit), Malformed(Malformed) {}
+  bool AtEnd() const { return At >= Limit; }
+  std::size_t Offset() const { return At; }
+  std::uint64_t Number();
+  std::int64_t SignedNumber();
+  const std::uint8_t* Bytes(std::uint64_t N);
+
+ private:
+  const std::vector<std::uint8_t>& P;
+  std::size_t Limit, At = 0;
+  const char* Malformed;
+};
+
+// A varint as VarintReader reads it.
+void PutNumber(BufferedSink& Out, std::uint64_t Value);
+void Put32(BufferedSink& Out, std::uint32_t Value);
+
+// The CRC32 of [From, To) of a file read in blocks.
+std::uint32_t CrcOfReader(const std::function<void(Pos, std::uint8_t*, Pos)>& Read, Pos From, Pos To);
+std::uint32_t CrcOfTarget(const PatchTarget& Target);
+
+// Appliers behind ApplyPatchTo; Target is empty when they are called.
+PatchApplied ApplyIpsTo(const std::vector<std::uint8_t>& Patch, const PatchSource& Source,
+                        PatchTarget& Target, Pos MaxTargetLength);
+PatchApplied ApplyBpsTo(const std::vector<std::uint8_t>& Patch, const PatchSource& Source,
+                        PatchTarget& Target, Pos MaxTargetLength);
+PatchApplied ApplyUpsTo(const std::vector<std::uint8_t>& Patch, const PatchSource& Source,
+                        PatchTarget& Target, Pos MaxTargetLength);
+// Refuses a result longer than Max before any of it is written.
+void CheckTargetLength(std::uint64_t Length, Pos Max);
 
 // Text with each "%s" replaced by the next number in upper-case hex.
 std::string WithHex(const char* Text, std::initializer_list<Pos> Numbers);

@@ -28,4 +28,18 @@ inline constexpr const char* kBpsSourceCrc =
 inline constexpr const char* kBpsTargetCrc =
     "Патч BPS не дал ожидаемого файла: контрольная сумма результата не совпадает";
 
+// UPS reader
+inline constexpr const char* kUpsNoHeader = "Это не патч UPS: в начале нет заголовка UPS1";
+inline constexpr const char* kUpsMalformed = "Патч UPS повреждён: его участки выходят за границы файлов";
+inline constexpr const char* kUpsPatchCrc = "Патч UPS повреждён: его контрольная сумма не совпадает";
+inline constexpr const char* kUpsOtherFile =
+    "Патч UPS сделан для другого файла: ни длина и контрольная сумма исходного файла, ни "
+    "длина и контрольная сумма результата не совпадают с файлом 1";
+inline constexpr const char* kUpsTargetCrc =
+    "Патч UPS не дал ожидаемого файла: контрольная сумма результата не совпадает";
+
+// Any reader
+inline constexpr const char* kPatchTooLarge =
+    "Патч повреждён или слишком велик: результат длиной %s байт (hex) не поместится на диске";
+
 }  // namespace mirvanta::texts

@@ -23,7 +23,11 @@ std::string GeneralInfoText(const ComparisonState& S, char DecimalSeparator) {
 std::string GeneralInfoText(const ComparisonState& S, char DecimalSeparator, Pos Total) {
   std::string t = texts::kGeneralHead;
   t += S.FileName1 + kCrLf;
-  t += S.FileName2 + kCrLf;
+  t += S.FileName2;
+  if (!S.PatchFormatName.empty())
+    t += texts::kPatchBefore + S.PatchFormatName +
+         (S.PatchReversed ? texts::kPatchReversed : texts::kPatchApplied);
+  t += kCrLf;
   t += texts::kChanceMatch + IntToStr(S.ChanceMatchLimit) + kCrLf;
   t += texts::kFileLength + HexAndDec(S.FileLength, " h   = ") + kCrLf;
   t += texts::kRangeCount + IntToStr(S.LastRange + 1) + kCrLf;

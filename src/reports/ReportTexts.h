@@ -34,6 +34,10 @@ inline constexpr const char* kReportPairFileAfter =
 
 namespace texts {
 
+// After file 2's name when it is a patch: "  (патч UPS, применён в обратную сторону)".
+inline constexpr const char* kPatchBefore = "  (патч ";
+inline constexpr const char* kPatchApplied = ", применён к файлу 1)";
+inline constexpr const char* kPatchReversed = ", применён в обратную сторону)";
 inline constexpr const char* kGeneralHead =
     "                      === ОБЩАЯ ИНФОРМАЦИЯ ===\r\nСравниваемые файлы:\r\n";
 inline constexpr const char* kChanceMatch = "Количествово байт, считающихся совпадающими случайно: ";

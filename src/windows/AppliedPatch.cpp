@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <span>
 
 #include "platform/PathText.h"
@@ -17,27 +18,37 @@ std::span<const TRange> LoadedRanges(const ComparisonState& S) {
 }
 }  // namespace
 
+Pos KeptLength(const ComparisonState& S) {
+  const auto Ranges = LoadedRanges(S);
+  const auto Changed = [](const TRange& R) { return R.Applied || R.Torn; };
+  if (S.SizeDelta < 0) {
+    Pos End = File1LengthAtOpening(S);
+    for (const TRange& R : Ranges)
+      if (Changed(R)) End = std::max(End, R.Start + R.Length);
+    return End;
+  }
+  if (S.SizeDelta > 0) {
+    const Pos Length2 = S.FileLength - S.SizeDelta;
+    bool Past = false;
+    for (const TRange& R : Ranges) {
+      if (R.Start + R.Length <= Length2) continue;
+      if (!R.Applied) return S.FileLength;
+      Past = true;
+    }
+    return Past ? Length2 : S.FileLength;
+  }
+  return S.FileLength;
+}
+
 PatchInput AppliedRangesPatch(const ComparisonState& S) {
   PatchInput In;
-  In.TargetLength = S.FileLength;
-  In.SourceLength = S.SizeDelta < 0 ? S.FileLength + S.SizeDelta : S.FileLength;
-  const ByteFile& File = S.File1;
-  const auto Ranges = LoadedRanges(S);
-  for (const TRange& R : Ranges)
-    if (R.Applied) In.Spans.emplace_back(R.Start, R.Length);
-  In.ReadTarget = [&File](Pos At, std::uint8_t* Out, Pos Count) { File.ReadExactAt(Out, Count, At); };
-  In.ReadSource = [&File, Ranges, &S](Pos At, std::uint8_t* Out, Pos Count) {
-    File.ReadExactAt(Out, Count, At);
-    const Pos End = At + Count;
-    auto R = std::partition_point(Ranges.begin(), Ranges.end(),
-                                  [At](const TRange& X) { return X.Start + X.Length <= At; });
-    for (; R != Ranges.end() && R->Start < End; ++R) {
-      if (!R->Applied) continue;
-      const Pos From = std::max(At, R->Start), To = std::min(End, R->Start + R->Length);
-      std::memcpy(Out + (From - At), S.Buffer1.data() + R->StoreOffset + (From - R->Start),
-                  static_cast<std::size_t>(To - From));
-    }
-  };
+  const std::shared_ptr<const ByteSource> Source = File1AtOpeningSource(S), Target = File1Source(S);
+  In.SourceLength = Source->Length();
+  In.TargetLength = KeptLength(S);
+  for (const TRange& R : LoadedRanges(S))
+    if (R.Applied || R.Torn) In.Spans.push_back({R.Start, R.Length});
+  In.ReadSource = [Source](Pos At, std::uint8_t* Out, Pos Count) { Source->ReadAt(At, Out, Count); };
+  In.ReadTarget = [Target](Pos At, std::uint8_t* Out, Pos Count) { Target->ReadAt(At, Out, Count); };
   return In;
 }
 
@@ -46,7 +57,7 @@ std::string PatchFileName(const std::string& Chosen, int FilterIndex, PatchForma
     Format = *ByName;
     return Chosen;
   }
-  Format = FilterIndex == 2 ? PatchFormat::Bps : PatchFormat::Ips;
+  Format = FilterIndex == 2 ? PatchFormat::Bps : FilterIndex == 3 ? PatchFormat::Ups : PatchFormat::Ips;
   const std::string Last = ExtractFileName(Chosen);
   if (Last.empty() || Last.find('.') != std::string::npos) return Chosen;
   return Chosen + "." + PatchExtension(Format);

@@ -3,20 +3,26 @@
 // opening into file 1 as it stands. No widgets here.
 #include <string>
 
+#include "core/ByteSource.h"
 #include "core/ComparisonState.h"
 #include "patches/Patches.h"
 #include "platform/Prompts.h"
 
 namespace mirvanta {
 
-// Source: file 1 with every applied range's saved bytes put back, at its length before
-// the opening (shorter when the opening extended it with zeros). Target: file 1 now.
-// Spans: the applied ranges. Both readers read file 1 by position, so they may run on
-// two threads at once. The input refers to S, which must stay loaded while it is used.
+// The length of file 1 with what was kept: the zero extension made for the comparison
+// is left out unless an applied range lies in it (then up to the last one's end); when
+// file 2 is shorter, its length only when ranges lie past its end and all are applied.
+Pos KeptLength(const ComparisonState& S);
+
+// Source: file 1 as it was at the opening (core/ByteSource.h). Target: file 1 now, at
+// KeptLength. Spans: the applied ranges. Both readers read file 1 by position, so they
+// may run on two threads at once. The input refers to S, which must stay loaded while
+// it is used.
 PatchInput AppliedRangesPatch(const ComparisonState& S);
 
-// The name the patch is saved under and its format: the extension (.ips, .bps) decides;
-// otherwise the save dialog's filter entry (1 IPS, 2 BPS), and a name without any
+// The name the patch is saved under and its format: the extension (.ips, .bps, .ups)
+// decides; otherwise the save dialog's filter entry (1 IPS, 2 BPS, 3 UPS), and a name without any
 // extension gets that format's.
 std::string PatchFileName(const std::string& Chosen, int FilterIndex, PatchFormat& Format);
 

@@ -26,7 +26,8 @@ inline constexpr const char* kMenuHexDec = "&Сменить систему сч�
 inline constexpr const char* kEmulTitle = "Определите программу для запуска файла";
 inline constexpr const char* kEmulFilter = "Все файлы|*.*|Исполняемые файлы (*.exe)|*.exe";
 inline constexpr const char* kPatchTitle = "Определите файл для сохранения патча";
-inline constexpr const char* kPatchFilter = "Патчи IPS (*.ips)|*.ips|Патчи BPS (*.bps)|*.bps";
+inline constexpr const char* kPatchFilter =
+    "Патчи IPS (*.ips)|*.ips|Патчи BPS (*.bps)|*.bps|Патчи UPS (*.ups)|*.ups";
 inline constexpr const char* kPatchOverPairFile =
     "Патч нельзя записать на место сравниваемого файла. Выберите другое имя.";
 inline constexpr const char* kPatchNotAFile =
@@ -125,6 +126,7 @@ inline constexpr const char* kFilesOutCaption = "Выгрузить файлы";
 inline constexpr const char* kCancelCaption = "Отмена";
 inline constexpr const char* kChoiceTitle = "Выберите файл для сравнения";
 inline constexpr const char* kChoiceFilter =
-    "Все файлы|*.*|NES (*.nes)|*.nes|GameBoy (*.gb, *.gbc)|*.gb; *.gbc|SNES (*.smc, *.fig)|*.smc; *.fig|Sega Genesis (*.smd, *.bin)|*.smd; *.bin|GBA (*.gba)|*.gba";
+    "Все файлы|*.*|NES (*.nes)|*.nes|GameBoy (*.gb, *.gbc)|*.gb; *.gbc|SNES (*.smc, *.sfc, *.fig)|*.smc; *.sfc; *.fig|Sega Genesis (*.smd, *.bin)|*.smd; *.bin|GBA (*.gba)|*.gba|"
+    "Патчи (*.ips, *.bps, *.ups)|*.ips; *.bps; *.ups";
 
 }  // namespace mirvanta::texts

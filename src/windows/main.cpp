@@ -6,6 +6,7 @@
 #include "cli/Headless.h"
 #include "core/ComparisonState.h"
 #include "core/Journal.h"
+#include "core/PatchedFile.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/Guarded.h"
 #include "platform/qt/QtPrompts.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
   // Decided before any application object exists: the headless commands, --help and
   // a faulty command line need no display.
   const mirvanta::CommandLine Line = mirvanta::ParseCommandLine(argc, argv);
+  // Patched results a killed run left behind; a running one's have no names.
+  mirvanta::RemoveAbandonedPatchedFiles();
   // One file from a desktop launcher: nobody reads standard error there, so a box.
   if (mirvanta::TroubleForTheWindow(Line) && mirvanta::DisplayAvailable()) {
     mirvanta::Application App(argc, argv);
@@ -34,6 +37,7 @@ int main(int argc, char** argv) {
 
   mirvanta::ComparisonState State;
   State.ChanceMatchLimit = Line.Tolerance;  // 32 unless given
+  State.RawFile2 = Line.Raw;
   mirvanta::QtPrompts Prompts;
   // A file 1 left changed by a run that ended without unloading is offered back first.
   mirvanta::Guarded([&] { mirvanta::OfferRecovery(Prompts); });

@@ -86,6 +86,44 @@ TEST(Bps, WrongPatchesAndWrongFilesAreRefused) {
       EXPECT_NE(std::string(E.what()).find(C.Says), std::string::npos) << C.What << ": " << E.what();
     }
   }
+  // A wrong file is told apart from a broken patch.
+  EXPECT_THROW(ApplyBps(OtherSource, Good), EPatchForAnotherFile);
+  EXPECT_THROW(ApplyBps(Text("ABC"), Good), EPatchForAnotherFile);
+}
+
+Bytes Number(std::uint64_t V) {
+  Bytes Out;
+  for (;;) {
+    const auto Low = static_cast<std::uint8_t>(V & 0x7F);
+    V >>= 7;
+    if (V == 0) {
+      Out.push_back(0x80 | Low);
+      return Out;
+    }
+    Out.push_back(Low);
+    --V;
+  }
+}
+
+// A target size no result may have is refused before anything that size is made; a
+// long repeat of a few bytes is built quickly and right.
+TEST(Bps, DeclaredSizesAndLongRepeats) {
+  const Bytes Source = Text("ABC");
+  const Bytes Huge = Sealed(Cat({Text("BPS1"), Number(3), Number(std::uint64_t{1} << 40), Number(0)}), Source, 0);
+  try {
+    ApplyPatch(PatchFormat::Bps, Source, Huge, 1 << 20);
+    ADD_FAILURE() << "applied";
+  } catch (const EPatchError& E) {
+    EXPECT_NE(std::string(E.what()).find("10000000000"), std::string::npos) << E.what();
+  }
+
+  // SourceRead 3, then a TargetCopy of 3 MiB from 0, three bytes behind: "ABCABC...".
+  const Pos Length = Pos{3} << 20;
+  Bytes Target(static_cast<std::size_t>(Length) + 3);
+  for (std::size_t i = 0; i < Target.size(); ++i) Target[i] = static_cast<std::uint8_t>('A' + i % 3);
+  const Bytes Body = Cat({Text("BPS1"), Number(3), Number(Target.size()), Number(0), Number(2 << 2),
+                          Number(static_cast<std::uint64_t>(Length - 1) << 2 | 3), Number(0)});
+  EXPECT_EQ(ApplyBps(Source, Sealed(Body, Source, Crc(Target))), Target);
 }
 
 }  // namespace

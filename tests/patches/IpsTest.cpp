@@ -38,7 +38,7 @@ std::vector<Record> RecordsOf(const Bytes& P, Pos* Truncation = nullptr) {
 
 // A pair too large to keep: the target's byte at p is p's low byte, the source's its
 // complement, so that any span read gives known bytes.
-PatchInput Synthetic(Pos SourceLength, Pos TargetLength, std::vector<std::pair<Pos, Pos>> Spans) {
+PatchInput Synthetic(Pos SourceLength, Pos TargetLength, std::vector<ByteRange> Spans) {
   PatchInput In;
   In.SourceLength = SourceLength;
   In.TargetLength = TargetLength;
@@ -75,7 +75,7 @@ TEST(Ips, NoRecordStartsAtTheEndMarkersOffset) {
   struct Case {
     const char* What;
     Pos SourceLength, TargetLength;
-    std::vector<std::pair<Pos, Pos>> Spans;
+    std::vector<ByteRange> Spans;
     std::vector<Record> Expected;
   };
   const Pos Max = 0xFFFF;
@@ -86,10 +86,13 @@ TEST(Ips, NoRecordStartsAtTheEndMarkersOffset) {
       {"a tail starting there", kEofOffset, kEofOffset + 4, {}, {{kEofOffset - 1, 5}}},
   };
   for (const Case& C : Cases) {
-    // Real bytes, so that the patch is applied too.
+    // Real bytes, so that the patch is applied too; no runs, which would go out as RLE.
     Bytes Source(static_cast<std::size_t>(C.SourceLength), 0x11), Target(static_cast<std::size_t>(C.TargetLength), 0x11);
-    for (auto [S, L] : C.Spans) std::fill_n(Target.begin() + S, L, 0x22);
-    std::fill(Target.begin() + std::min(C.SourceLength, C.TargetLength), Target.end(), 0x33);
+    const auto Changed = [&](Pos From, Pos To) {
+      for (Pos i = From; i < To; ++i) Target[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(0x20 + i % 200);
+    };
+    for (auto [S, L] : C.Spans) Changed(S, S + L);
+    Changed(std::min(C.SourceLength, C.TargetLength), C.TargetLength);
     const Bytes Patch = Written(PatchFormat::Ips, InputOf(Source, Target));
     EXPECT_EQ(RecordsOf(Patch), C.Expected) << C.What;
     EXPECT_EQ(ApplyIps(Source, Patch), Target) << C.What;
@@ -105,7 +108,7 @@ TEST(Ips, OffsetsPast16MiBAreRefusedBeforeAnythingIsWritten) {
   struct Case {
     const char* What;
     Pos SourceLength, TargetLength;
-    std::vector<std::pair<Pos, Pos>> Spans;
+    std::vector<ByteRange> Spans;
     Pos RefusedAt;  // -1: the patch is made
   };
   const Pos Big = 0x2000000;
@@ -146,6 +149,27 @@ TEST(Ips, OffsetsPast16MiBAreRefusedBeforeAnythingIsWritten) {
     Patch.insert(Patch.end(), D, D + N);
   });
   EXPECT_EQ(Patch, Cat({Text("PATCH"), Text("EOF"), {0xFF, 0xFF, 0xFF}}));
+}
+
+// Runs of eight or more equal bytes go out as RLE records, shorter ones as data; a
+// run never starts at the "EOF" offset.
+TEST(Ips, RunsOfEightOrMoreAreRle) {
+  Bytes Source(40, '.'), Target = Source;
+  const std::string Changed = "ab" + std::string(8, 'z') + "cd" + std::string(7, 'y') + "e";
+  std::copy(Changed.begin(), Changed.end(), Target.begin() + 4);
+  const Bytes Expected = Cat({Text("PATCH"), {0x00, 0x00, 0x04, 0x00, 0x02, 'a', 'b'},
+                              {0x00, 0x00, 0x06, 0x00, 0x00, 0x00, 0x08, 'z'},
+                              {0x00, 0x00, 0x0E, 0x00, 0x0A}, Text("cdyyyyyyye"), Text("EOF")});
+  EXPECT_EQ(Written(PatchFormat::Ips, InputOf(Source, Target)), Expected);
+  EXPECT_EQ(ApplyIps(Source, Expected), Target);
+
+  // A run reaching the offset 0x454F46 from before it, and one starting there.
+  for (Pos RunStart : {kEofOffset - 3, kEofOffset}) {
+    Bytes Big(static_cast<std::size_t>(kEofOffset + 40), 0), Changed2 = Big;
+    std::fill_n(Changed2.begin() + RunStart, 20, 0x77);
+    Changed2[static_cast<std::size_t>(RunStart + 20)] = 0x01;
+    EXPECT_EQ(ApplyIps(Big, Written(PatchFormat::Ips, InputOf(Big, Changed2))), Changed2) << RunStart;
+  }
 }
 
 // Other writers use runs, write past the end and leave gaps; the reader takes them.

@@ -24,8 +24,8 @@ inline auto ReaderOver(const Bytes& Data) {
 }
 
 // The spans where Source and Target differ, by a plain byte compare.
-inline std::vector<std::pair<Pos, Pos>> DifferingSpans(const Bytes& Source, const Bytes& Target) {
-  std::vector<std::pair<Pos, Pos>> Spans;
+inline std::vector<ByteRange> DifferingSpans(const Bytes& Source, const Bytes& Target) {
+  std::vector<ByteRange> Spans;
   const std::size_t Common = std::min(Source.size(), Target.size());
   for (std::size_t i = 0; i < Common;) {
     if (Source[i] == Target[i]) {
@@ -34,7 +34,7 @@ inline std::vector<std::pair<Pos, Pos>> DifferingSpans(const Bytes& Source, cons
     }
     std::size_t j = i;
     while (j < Common && Source[j] != Target[j]) ++j;
-    Spans.emplace_back(static_cast<Pos>(i), static_cast<Pos>(j - i));
+    Spans.push_back({static_cast<Pos>(i), static_cast<Pos>(j - i)});
     i = j;
   }
   return Spans;

@@ -62,7 +62,7 @@ TEST_P(RoundTrip, RandomPairsComeBackExactly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Patches, RoundTrip,
-    ::testing::Combine(::testing::Values(PatchFormat::Ips, PatchFormat::Bps),
+    ::testing::Combine(::testing::Values(PatchFormat::Ips, PatchFormat::Bps, PatchFormat::Ups),
                        ::testing::Values(Length::Shorter, Length::Equal, Length::Longer,
                                          Length::LongerZeroTail)));
 
@@ -90,7 +90,7 @@ TEST(RoundTrip, DerivedTargetCrcIsTheTargetsOwn) {
 
 TEST(RoundTrip, EmptyFilesOnEitherSide) {
   const Bytes None, Some = Text("some bytes");
-  for (PatchFormat F : {PatchFormat::Ips, PatchFormat::Bps}) {
+  for (PatchFormat F : {PatchFormat::Ips, PatchFormat::Bps, PatchFormat::Ups}) {
     EXPECT_EQ(ApplyPatch(F, None, Written(F, InputOf(None, Some))), Some);
     EXPECT_EQ(ApplyPatch(F, Some, Written(F, InputOf(Some, None))), None);
     EXPECT_EQ(ApplyPatch(F, None, Written(F, InputOf(None, None))), None);

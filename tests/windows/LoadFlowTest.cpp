@@ -91,8 +91,8 @@ TEST(LoadFlow, ChoiceButtonsAndLoadButtonLoadThePair) {
   EXPECT_EQ(First.Title, QStringLiteral("Выберите файл для сравнения"));
   EXPECT_FALSE(First.Save);
   EXPECT_EQ(First.Filters, (QStringList{"Все файлы (*)", "NES (*.nes)", "GameBoy (*.gb *.gbc)",
-                                        "SNES (*.smc *.fig)", "Sega Genesis (*.smd *.bin)",
-                                        "GBA (*.gba)"}));
+                                        "SNES (*.smc *.sfc *.fig)", "Sega Genesis (*.smd *.bin)",
+                                        "GBA (*.gba)", "Патчи (*.ips *.bps *.ups)"}));
   EXPECT_EQ(First.SelectedFilter, QStringLiteral("Все файлы (*)"));
   // The dialog remembers the last chosen name for both buttons.
   EXPECT_EQ(Script.FileDialogs[1].FileNameBox, QStringLiteral("a.nes"));

@@ -111,7 +111,7 @@ TEST(Patch, HoldsOnlyTheAppliedRangesAndGivesFile1AsItStands) {
   EXPECT_EQ(D.ObjectName, QStringLiteral("SavePatchDialog"));
   EXPECT_TRUE(D.Save);
   EXPECT_EQ(D.Title, QStringLiteral("Определите файл для сохранения патча"));
-  EXPECT_EQ(D.Filters, (QStringList{"Патчи IPS (*.ips)", "Патчи BPS (*.bps)"}));
+  EXPECT_EQ(D.Filters, (QStringList{"Патчи IPS (*.ips)", "Патчи BPS (*.bps)", "Патчи UPS (*.ups)"}));
   EXPECT_EQ(D.FileNameBox, QStringLiteral("a.ips"));
   EXPECT_EQ(D.Directory, Dir.Dir.path());
 
@@ -147,7 +147,8 @@ TEST(Patch, HoldsOnlyTheAppliedRangesAndGivesFile1AsItStands) {
   EXPECT_EQ(ApplyBps(SampleFile1(), ReadBytes(Dir / "old.bps")), Now);
 }
 
-// File 1 of 4000 bytes against 4096: the opening extended it, and the patch says so.
+// File 1 of 4000 bytes against 4096: the opening extended it with zeros, which the
+// patch leaves out until a range applied there needs the length.
 TEST(Patch, CarriesTheLengthFile1WasGivenAtOpening) {
   TempFolder Dir;
   Program P;
@@ -158,16 +159,26 @@ TEST(Patch, CarriesTheLengthFile1WasGivenAtOpening) {
   WriteBytes(Dir / "b.bin", SampleFile2());
   ASSERT_TRUE(P.Load(Dir / "a.bin", Dir / "b.bin", Script, {QMessageBox::Ok}));
   ASSERT_EQ(P.State.SizeDelta, -96);
+  const auto Check = [&](std::size_t Length) {
+    Bytes Now = ReadBytes(Dir / "a.bin");
+    ASSERT_EQ(Now.size(), 4096u);
+    Now.resize(Length);
+    for (PatchFormat F : {PatchFormat::Ips, PatchFormat::Bps, PatchFormat::Ups}) {
+      const std::string Name = Dir / (std::to_string(Length) + "." + PatchExtension(F));
+      Script.File(QString::fromStdString(Name));
+      ChoosePatchItem(P);
+      ASSERT_TRUE(Script.Done());
+      EXPECT_EQ(ApplyPatch(F, One, ReadBytes(Name)), Now) << Name;
+    }
+  };
   P.ClickBar(0);
-  const Bytes Now = ReadBytes(Dir / "a.bin");
-  ASSERT_EQ(Now.size(), 4096u);
-  for (PatchFormat F : {PatchFormat::Ips, PatchFormat::Bps}) {
-    const std::string Name = Dir / (std::string("p.") + PatchExtension(F));
-    Script.File(QString::fromStdString(Name));
-    ChoosePatchItem(P);
-    ASSERT_TRUE(Script.Done());
-    EXPECT_EQ(ApplyPatch(F, One, ReadBytes(Name)), Now) << Name;
-  }
+  Check(4000);
+  const std::size_t Last = static_cast<std::size_t>(P.State.LastRange);
+  ASSERT_GT(P.State.Ranges[Last].Start + P.State.Ranges[Last].Length, 4000);
+  P.ClickBar(Last);
+  P.ClickBar(Last);
+  ASSERT_TRUE(P.State.Ranges[Last].Applied);
+  Check(static_cast<std::size_t>(P.State.Ranges[Last].Start + P.State.Ranges[Last].Length));
 }
 
 TEST(Patch, NeverReplacesAFileOfThePairOrWhatIsNotAFile) {

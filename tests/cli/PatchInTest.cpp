@@ -1,0 +1,123 @@
+// A patch named as FILE2 on the command line: the report and the patch of FILE1 with
+// the patch applied, formats converted, --raw, a patch for another file refused, and
+// --bisect finding the record that brings an effect about.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "CliTestSupport.h"
+#include "patches/Patches.h"
+
+namespace mirvanta::test {
+namespace {
+
+Bytes RandomBytes(std::size_t Length, unsigned Seed) {
+  std::mt19937 random(Seed);
+  Bytes b(Length);
+  for (auto& x : b) x = static_cast<std::uint8_t>(random());
+  return b;
+}
+
+// Single changed bytes every Step bytes, then the length given.
+Bytes Changed(Bytes B, std::size_t Step, std::size_t Length) {
+  for (std::size_t i = 7; i < B.size(); i += Step) B[i] ^= 0xA5;
+  B.resize(Length, 0x5A);
+  return B;
+}
+
+const char* const kFormats[] = {"ips", "bps", "ups"};
+
+TEST(PatchIn, ReportAndPatchAsWithTheRealFile2) {
+  const Bytes One = RandomBytes(20000, 1);
+  for (std::size_t Length2 : {std::size_t{15000}, std::size_t{20000}, std::size_t{23000}}) {
+    const Bytes Two = Changed(One, 997, Length2);
+    for (const char* In : kFormats) {
+      SCOPED_TRACE(std::string(In) + ", length " + std::to_string(Length2));
+      TempDir dir;
+      const std::string patch = std::string("p.") + In;
+      WriteBytes(dir / "a.rom", One);
+      WriteBytes(dir / "b.rom", Two);
+      ASSERT_EQ(RunMirvanta({"--patch", patch, "a.rom", "b.rom"}, dir.Path).Exit, 1);
+      const Snapshot before1 = Take(dir / "a.rom"), beforePatch = Take(dir / patch);
+      // The same file 2 under the patch's name, not being a patch, is compared as is.
+      std::filesystem::create_directory(dir / "real");
+      WriteBytes(dir / ("real/" + patch), Two);
+
+      const RunResult report = RunMirvanta({"--report", "-", "a.rom", patch}, dir.Path);
+      EXPECT_EQ(report.Exit, 1) << report.Err;
+      EXPECT_EQ(report.Out, RunMirvanta({"--report", "-", "a.rom", "real/" + patch}, dir.Path).Out);
+      for (const char* Out : kFormats) {
+        const std::string out = std::string("out.") + Out;
+        const RunResult r = RunMirvanta({"--patch", out, "a.rom", patch}, dir.Path);
+        ASSERT_EQ(r.Exit, 1) << r.Err;
+        EXPECT_EQ(ApplyPatch(*PatchFormatOfName(out), One, ReadBytes(dir / out)), Two) << Out;
+      }
+      // --raw: the patch's own bytes.
+      const RunResult raw = RunMirvanta({"--raw", "--report", "-", "a.rom", patch}, dir.Path);
+      EXPECT_EQ(raw.Exit, 1) << raw.Err;
+      EXPECT_NE(raw.Out, report.Out);
+      EXPECT_EQ(Take(dir / "a.rom"), before1);
+      EXPECT_EQ(Take(dir / patch), beforePatch);
+    }
+  }
+}
+
+TEST(PatchIn, APatchForAnotherFileIsTrouble) {
+  TempDir dir;
+  const Bytes One = RandomBytes(5000, 2), Other = RandomBytes(5000, 3);
+  WriteBytes(dir / "a.rom", One);
+  WriteBytes(dir / "o.rom", Other);
+  WriteBytes(dir / "o2.rom", Changed(Other, 100, 5000));
+  for (const char* Format : {"bps", "ups"}) {
+    const std::string patch = std::string("p.") + Format;
+    ASSERT_EQ(RunMirvanta({"--patch", patch, "o.rom", "o2.rom"}, dir.Path).Exit, 1);
+    const RunResult r = RunMirvanta({"--report", "r.txt", "a.rom", patch}, dir.Path);
+    EXPECT_EQ(r.Exit, 2);
+    EXPECT_NE(r.Err.find(dir / patch), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find(dir / "a.rom"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("сделан для другого файла"), std::string::npos) << r.Err;
+    EXPECT_FALSE(Exists(dir / "r.txt"));
+  }
+  WriteBytes(dir / "cut.bps", Bytes{'B', 'P', 'S', '1', 0x80});
+  const RunResult cut = RunMirvanta({"--patch", "-", "--format", "ips", "a.rom", "cut.bps"}, dir.Path);
+  EXPECT_EQ(cut.Exit, 2);
+  EXPECT_NE(cut.Err.find("BPS"), std::string::npos) << cut.Err;
+  EXPECT_EQ(cut.Out, "");
+}
+
+// A patch of 1,000 records: --bisect finds the one whose byte the program looks for,
+// and the patch saved without it applies exactly.
+TEST(PatchIn, BisectFindsTheCulpritRecord) {
+  TempDir dir;
+  const Bytes One = RandomBytes(100000, 4);
+  const Bytes Two = Changed(One, 100, One.size());  // 1,000 one-byte changes
+  WriteBytes(dir / "a.rom", One);
+  WriteBytes(dir / "b.rom", Two);
+  ASSERT_EQ(RunMirvanta({"--patch", "p.ips", "-L", "0", "a.rom", "b.rom"}, dir.Path).Exit, 1);
+  const std::size_t Culprit = 7 + 100 * 613;
+  const std::string test = "[ \"$(od -An -tu1 -j " + std::to_string(Culprit) + " -N1 \"$0\" | tr -d ' ')\" != " +
+                           std::to_string(Two[Culprit]) + " ]";
+  const RunResult r = RunMirvanta({"--bisect", "-L", "0", "a.rom", "p.ips", "--", "sh", "-c", test}, dir.Path);
+  ASSERT_EQ(r.Exit, 1) << r.Err;
+  EXPECT_EQ(r.Out, "614\tEF7B\t1\n");
+  EXPECT_EQ(ReadBytes(dir / "a.rom"), One);
+}
+
+TEST(PatchIn, FormatUpsOnTheCommandLine) {
+  TempDir dir;
+  const Bytes One = RandomBytes(3000, 5), Two = Changed(One, 500, 3100);
+  WriteBytes(dir / "a.rom", One);
+  WriteBytes(dir / "b.rom", Two);
+  const RunResult r = RunMirvanta({"--patch", "-", "--format", "UPS", "a.rom", "b.rom"}, dir.Path);
+  ASSERT_EQ(r.Exit, 1) << r.Err;
+  EXPECT_EQ(ApplyUps(One, Bytes(r.Out.begin(), r.Out.end())), Two);
+  const RunResult bad = RunMirvanta({"--patch", "-", "--format", "xdelta", "a.rom", "b.rom"}, dir.Path);
+  EXPECT_EQ(bad.Exit, 2);
+  EXPECT_NE(bad.Err.find("ips, bps и ups"), std::string::npos) << bad.Err;
+  const RunResult help = RunMirvanta({"--help"}, dir.Path);
+  EXPECT_NE(help.Out.find("--raw"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mirvanta::test

@@ -1,0 +1,193 @@
+// A patch named as file 2: file 1 with the patch applied, built in the cache folder
+// without a name, compared and toggled as a real file 2; refused when it does not fit.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/CoreTestSupport.h"
+#include "core/PatchedFile.h"
+#include "patches/Patches.h"
+
+namespace mirvanta::test {
+namespace {
+
+Bytes MakePatch(PatchFormat Format, const Bytes& From, const Bytes& To) {
+  PatchInput In;
+  In.SourceLength = static_cast<Pos>(From.size());
+  In.TargetLength = static_cast<Pos>(To.size());
+  In.ReadSource = [&](Pos At, std::uint8_t* Out, Pos N) { std::copy_n(From.begin() + At, N, Out); };
+  In.ReadTarget = [&](Pos At, std::uint8_t* Out, Pos N) { std::copy_n(To.begin() + At, N, Out); };
+  In.Spans = {{0, static_cast<Pos>(std::max(From.size(), To.size()))}};
+  Bytes Patch;
+  WritePatch(Format, In, [&](const std::uint8_t* D, std::size_t N) { Patch.insert(Patch.end(), D, D + N); });
+  return Patch;
+}
+
+std::vector<std::string> NamesIn(const std::string& Folder) {
+  std::vector<std::string> Out;
+  std::error_code Ignored;
+  for (const auto& E : std::filesystem::directory_iterator(Folder, Ignored))
+    Out.push_back(E.path().filename().string());
+  return Out;
+}
+
+std::vector<std::pair<Pos, Pos>> RangesOf(const ComparisonState& S) {
+  std::vector<std::pair<Pos, Pos>> Out;
+  for (Pos i = 0; i <= S.LastRange; ++i) Out.emplace_back(S.Ranges[i].Start, S.Ranges[i].Length);
+  return Out;
+}
+
+// Loads the pair as the dialog does, answering OK to the length question.
+bool Load(ComparisonState& S, FakePrompts& P, const std::string& A, const std::string& B) {
+  P.Answers = {mrOk};
+  const bool Loaded = ScanDifferences(S, P, A, B, 4);
+  P.Answers.clear();
+  return Loaded;
+}
+
+void Unload(ComparisonState& S, FakePrompts& P) {
+  P.Answers = {mrYes, mrYes};
+  ASSERT_TRUE(ClosePair(S, P, {}));
+  ReleasePair(S);
+  P.Answers.clear();
+}
+
+class PatchAsFile2 : public ::testing::TestWithParam<PatchFormat> {};
+
+// Shorter, equal and longer results: the same ranges as the real pair; toggling reads
+// the result (the patch is gone by then); nothing is left in the cache folder.
+TEST_P(PatchAsFile2, ComparesAndTogglesAsTheRealPair) {
+  const PatchFormat Format = GetParam();
+  for (Pos Length2 : {Pos{9000}, Pos{10000}, Pos{12345}}) {
+    TempDir Dir;
+    const Bytes One = Pattern(10000);
+    Bytes Two = WithDiffs(Pattern(10000), {0, 1, 500, 501, 502, 7000, 9999});
+    Two.resize(static_cast<std::size_t>(Length2), 0x5A);
+    WriteFile(Dir / "one.bin", One);
+    WriteFile(Dir / "two.bin", Two);
+    const std::string PatchName = Dir / (std::string("p.") + PatchExtension(Format));
+    const Bytes Patch = MakePatch(Format, One, Two);
+    WriteFile(PatchName, Patch);
+
+    FakePrompts P;
+    ComparisonState Real;
+    ASSERT_TRUE(Load(Real, P, Dir / "one.bin", Dir / "two.bin"));
+    const auto Expected = RangesOf(Real);
+    Unload(Real, P);
+    ASSERT_EQ(ReadFile(Dir / "two.bin"), Two);
+
+    ComparisonState S;
+    const std::size_t Before = P.Log.size();
+    ASSERT_TRUE(Load(S, P, Dir / "one.bin", PatchName)) << Length2;
+    // Only a longer result extends file 1 on disk and asks first.
+    EXPECT_EQ(P.Log.size() - Before, Length2 > 10000 ? 1u : 0u) << Length2;
+    EXPECT_EQ(RangesOf(S), Expected) << Length2;
+    EXPECT_EQ(S.PatchFormatName, PatchFormatName(Format));
+    EXPECT_EQ(S.FileName2, PatchName);
+    EXPECT_TRUE(NamesIn(PatchedFolder()).empty());
+    std::filesystem::remove(PatchName);
+
+    ToggleAllRanges(S);
+    Bytes Now = ReadFile(Dir / "one.bin"), Want = Two;
+    Want.resize(std::max(One.size(), Two.size()), 0);
+    EXPECT_EQ(Now, Want) << Length2;
+    Unload(S, P);
+    EXPECT_EQ(ReadFile(Dir / "one.bin"), One);
+    EXPECT_FALSE(std::filesystem::exists(PatchName));
+    for (const auto& E : P.Log) EXPECT_TRUE(E.Question) << E.Text;  // no message
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PatchAsFile2,
+                         ::testing::Values(PatchFormat::Ips, PatchFormat::Bps, PatchFormat::Ups));
+
+TEST(PatchAsFile2, APatchForAnotherFileOpensNothing) {
+  TempDir Dir;
+  const Bytes One = Pattern(3000), Other = Pattern(3000, 7);
+  WriteFile(Dir / "one.bin", One);
+  for (PatchFormat F : {PatchFormat::Bps, PatchFormat::Ups}) {
+    const std::string Name = Dir / (std::string("p.") + PatchExtension(F));
+    WriteFile(Name, MakePatch(F, Other, WithDiffs(Other, {5})));
+    FakePrompts P;
+    ComparisonState S;
+    const auto Journals = NamesIn(JournalFolder());
+    EXPECT_FALSE(ScanDifferences(S, P, Dir / "one.bin", Name, 4));
+    ASSERT_EQ(P.Texts().size(), 1u);
+    const std::string Text = P.Texts()[0];
+    EXPECT_NE(Text.find(Name), std::string::npos) << Text;
+    EXPECT_NE(Text.find(Dir / "one.bin"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("сделан для другого файла"), std::string::npos) << Text;
+    EXPECT_FALSE(PairOpen(S));
+    EXPECT_EQ(NamesIn(JournalFolder()), Journals);
+  }
+  // A broken one likewise.
+  WriteFile(Dir / "cut.ips", {'P', 'A', 'T', 'C', 'H', 0, 0});
+  FakePrompts P;
+  ComparisonState S;
+  EXPECT_FALSE(ScanDifferences(S, P, Dir / "one.bin", Dir / "cut.ips", 4));
+  ASSERT_EQ(P.Texts().size(), 1u);
+  EXPECT_NE(P.Texts()[0].find("обрывается"), std::string::npos) << P.Texts()[0];
+  EXPECT_FALSE(PairOpen(S));
+  EXPECT_EQ(ReadFile(Dir / "one.bin"), One);
+}
+
+// UPS made from the other version into ours: applied backwards, and the state says so.
+TEST(PatchAsFile2, UpsFromTheOtherSideIsAppliedBackwards) {
+  TempDir Dir;
+  const Bytes One = Pattern(5000), Two = WithDiffs(Pattern(5000), {10, 4000});
+  WriteFile(Dir / "one.bin", One);
+  WriteFile(Dir / "p.ups", MakePatch(PatchFormat::Ups, Two, One));
+  FakePrompts P;
+  ComparisonState S;
+  ASSERT_TRUE(Load(S, P, Dir / "one.bin", Dir / "p.ups"));
+  EXPECT_TRUE(S.PatchReversed);
+  EXPECT_EQ(RangesOf(S), (std::vector<std::pair<Pos, Pos>>{{10, 1}, {4000, 1}}));
+  Unload(S, P);
+}
+
+// --raw, a name without the extension, or a file 1 that is itself such a patch: the
+// two files are compared as they are.
+TEST(PatchAsFile2, ComparedAsAFileWhenAskedOrWhenItIsNotAPatch) {
+  TempDir Dir;
+  const Bytes One = Pattern(3000), Two = WithDiffs(Pattern(3000), {100});
+  const Bytes Patch = MakePatch(PatchFormat::Ips, One, Two);
+  WriteFile(Dir / "one.bin", One);
+  WriteFile(Dir / "p.ips", Patch);
+  WriteFile(Dir / "p.dat", Patch);
+  WriteFile(Dir / "q.ips", Pattern(40));  // named so, not one
+  Bytes PatchLike = Patch;
+  PatchLike[20] ^= 1;
+  WriteFile(Dir / "also.ips", PatchLike);
+  struct Case {
+    std::string File1, File2;
+    bool Raw;
+  };
+  for (const Case& C : {Case{"one.bin", "p.ips", true}, Case{"one.bin", "p.dat", false},
+                        Case{"one.bin", "q.ips", false}, Case{"also.ips", "p.ips", false}}) {
+    FakePrompts P;
+    ComparisonState S;
+    S.RawFile2 = C.Raw;
+    ASSERT_TRUE(Load(S, P, Dir / C.File1, Dir / C.File2)) << C.File2;
+    EXPECT_TRUE(S.PatchFormatName.empty()) << C.File1 << " " << C.File2;
+    Unload(S, P);
+  }
+  EXPECT_EQ(ReadFile(Dir / "p.ips"), Patch);
+}
+
+TEST(PatchAsFile2, ResultsOfADeadRunAreRemovedAtStart) {
+  const std::string Folder = PatchedFolder();
+  std::filesystem::create_directories(Folder);
+  const pid_t Child = ::fork();
+  if (Child == 0) ::_exit(0);
+  ::waitpid(Child, nullptr, 0);
+  const std::string Dead = Folder + "/patched-" + std::to_string(Child) + "-0";
+  const std::string Alive = Folder + "/patched-" + std::to_string(::getpid()) + "-99";
+  WriteFile(Dead, Pattern(10));
+  WriteFile(Alive, Pattern(10));
+  RemoveAbandonedPatchedFiles();
+  EXPECT_FALSE(std::filesystem::exists(Dead));
+  EXPECT_TRUE(std::filesystem::exists(Alive));
+  std::filesystem::remove(Alive);
+}
+
+}  // namespace
+}  // namespace mirvanta::test

@@ -1,0 +1,172 @@
+// The patch of what was kept, on random pairs opened with a patch as file 2: the same
+// ranges as the real pair, and the patch saved after applying a random subset turns
+// file 1 as it was into file 1 as it stands, at the length the kept ranges give it.
+#include "core/CoreTestSupport.h"
+#include "core/PatchedFile.h"
+#include "patches/Patches.h"
+#include "windows/AppliedPatch.h"
+
+namespace mirvanta::test {
+namespace {
+
+constexpr Pos kEofOffset = 0x454F46;
+
+enum class Kind { Shorter, Equal, Longer, LongerZeroTail, ShorterZeroTail };
+
+struct Pair {
+  Bytes One, Two;
+};
+
+// Random bytes with changes at 0, at random places, at the "EOF" offset when the file
+// reaches it, and one of a megabyte in large files; then the length as Kind asks.
+Pair MakePair(Random& R, Pos Length, Kind K) {
+  Pair P;
+  P.One.resize(static_cast<std::size_t>(Length));
+  for (auto& B : P.One) B = R.Byte();
+  P.Two = P.One;
+  const auto Change = [&](Pos At, Pos N) {
+    for (Pos i = At; i < std::min(At + N, Length); ++i) P.Two[static_cast<std::size_t>(i)] ^= 1 + R.Between(0, 254);
+  };
+  Change(0, R.Between(1, 3));
+  for (int k = R.Between(1, 12); k > 0; --k) Change(R.Between(0, Length - 1), R.Between(1, 300));
+  if (Length > kEofOffset) Change(kEofOffset, 1);
+  if (Length > Pos{3} << 20) Change(R.Between(0, Length - (Pos{1} << 20)), Pos{1} << 20);
+  const Pos Extra = R.Between(1, 5000);
+  switch (K) {
+    case Kind::Shorter: P.Two.resize(static_cast<std::size_t>(Length - Extra)); break;
+    case Kind::Equal: break;
+    case Kind::Longer:
+      for (Pos i = 0; i < Extra; ++i) P.Two.push_back(R.Byte());
+      break;
+    case Kind::LongerZeroTail: P.Two.resize(static_cast<std::size_t>(Length + Extra), 0); break;
+    case Kind::ShorterZeroTail:
+      std::fill(P.One.end() - Extra, P.One.end(), 0);
+      P.Two.resize(static_cast<std::size_t>(Length - Extra));
+      break;
+  }
+  return P;
+}
+
+Bytes PatchOf(PatchFormat Format, const Bytes& From, const Bytes& To) {
+  PatchInput In;
+  In.SourceLength = static_cast<Pos>(From.size());
+  In.TargetLength = static_cast<Pos>(To.size());
+  In.ReadSource = [&](Pos At, std::uint8_t* Out, Pos N) { std::copy_n(From.begin() + At, N, Out); };
+  In.ReadTarget = [&](Pos At, std::uint8_t* Out, Pos N) { std::copy_n(To.begin() + At, N, Out); };
+  In.Spans = {{0, static_cast<Pos>(std::max(From.size(), To.size()))}};
+  Bytes Patch;
+  WritePatch(Format, In, [&](const std::uint8_t* D, std::size_t N) { Patch.insert(Patch.end(), D, D + N); });
+  return Patch;
+}
+
+std::vector<std::pair<Pos, Pos>> RangesOf(const ComparisonState& S) {
+  std::vector<std::pair<Pos, Pos>> Out;
+  for (Pos i = 0; i <= S.LastRange; ++i) Out.emplace_back(S.Ranges[i].Start, S.Ranges[i].Length);
+  return Out;
+}
+
+// The length rule, from the lengths and the applied ranges alone.
+Pos ExpectedLength(Pos Length1, Pos Length2, const ComparisonState& S) {
+  Pos End = Length1;
+  bool Past = false, AllPastApplied = true;
+  for (Pos i = 0; i <= S.LastRange; ++i) {
+    const TRange& r = S.Ranges[i];
+    if (r.Applied) End = std::max(End, r.Start + r.Length);
+    if (r.Start + r.Length > Length2) {
+      Past = true;
+      AllPastApplied = AllPastApplied && r.Applied;
+    }
+  }
+  if (Length2 > Length1) return End;
+  if (Length2 < Length1 && Past && AllPastApplied) return Length2;
+  return Length1;
+}
+
+bool Load(ComparisonState& S, FakePrompts& P, const std::string& A, const std::string& B) {
+  P.Answers = {mrOk};
+  const bool Loaded = ScanDifferences(S, P, A, B, 8);
+  P.Answers.clear();
+  return Loaded;
+}
+
+void Unload(ComparisonState& S, FakePrompts& P) {
+  P.Answers = {mrYes, mrYes};
+  ASSERT_TRUE(ClosePair(S, P, {}));
+  ReleasePair(S);
+}
+
+void CheckRoundTrip(PatchFormat Format, const Pair& Files, Random& R, const std::string& What) {
+  TempDir Dir;
+  const std::string Name1 = Dir / "one.bin", Name2 = Dir / "two.bin";
+  const std::string PatchName = Dir / (std::string("in.") + PatchExtension(Format));
+  WriteFile(Name1, Files.One);
+  WriteFile(Name2, Files.Two);
+  WriteFile(PatchName, PatchOf(Format, Files.One, Files.Two));
+  FakePrompts P;
+  ComparisonState Real;
+  ASSERT_TRUE(Load(Real, P, Name1, Name2)) << What;
+  const auto Expected = RangesOf(Real);
+  Unload(Real, P);
+
+  ComparisonState S;
+  ASSERT_TRUE(Load(S, P, Name1, PatchName)) << What;
+  ASSERT_EQ(RangesOf(S), Expected) << What;
+  std::vector<std::uint8_t> Wanted(Expected.size());
+  for (auto& W : Wanted) W = R.Chance(0.5);
+  ApplyRangeSet(S, Wanted);
+
+  for (PatchFormat Out : {PatchFormat::Ips, PatchFormat::Bps, PatchFormat::Ups}) {
+    Bytes Trimmed;
+    WritePatch(Out, AppliedRangesPatch(S),
+               [&](const std::uint8_t* D, std::size_t N) { Trimmed.insert(Trimmed.end(), D, D + N); });
+    Bytes Want = ReadFile(Name1);
+    Want.resize(static_cast<std::size_t>(
+        ExpectedLength(static_cast<Pos>(Files.One.size()), static_cast<Pos>(Files.Two.size()), S)));
+    ASSERT_EQ(ApplyPatch(Out, Files.One, Trimmed), Want) << What << ", out " << PatchExtension(Out);
+  }
+  Unload(S, P);
+  EXPECT_EQ(ReadFile(Name1), Files.One) << What;
+}
+
+class TrimmedPatch : public ::testing::TestWithParam<PatchFormat> {};
+
+TEST_P(TrimmedPatch, RandomPairsAndSubsets) {
+  Random R(20261215 + static_cast<int>(GetParam()));
+  for (Kind K : {Kind::Shorter, Kind::Equal, Kind::Longer, Kind::LongerZeroTail, Kind::ShorterZeroTail})
+    for (int Seed = 0; Seed < 4; ++Seed)
+      CheckRoundTrip(GetParam(), MakePair(R, R.Between(6000, 100000), K), R,
+                     "kind " + std::to_string(static_cast<int>(K)) + ", pair " + std::to_string(Seed));
+  // Large: a change at the "EOF" offset and one of a megabyte.
+  CheckRoundTrip(GetParam(), MakePair(R, kEofOffset + 70000, Kind::Longer), R, "large");
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, TrimmedPatch,
+                         ::testing::Values(PatchFormat::Ips, PatchFormat::Bps, PatchFormat::Ups));
+
+// Two ranges applied in a pair whose file 2 is 3,000 bytes longer: the kept patch is
+// no larger than the patch of the two files as they are kept.
+TEST(TrimmedPatch, LeavesOutTheZeroExtension) {
+  TempDir Dir;
+  const Bytes One = Pattern(100000);
+  Bytes Two = WithDiffs(One, {1000, 50000, 70000});
+  Two.resize(Two.size() + 3000, 0x33);
+  WriteFile(Dir / "one.bin", One);
+  WriteFile(Dir / "two.bin", Two);
+  FakePrompts P;
+  ComparisonState S;
+  ASSERT_TRUE(Load(S, P, Dir / "one.bin", Dir / "two.bin"));
+  ASSERT_EQ(S.LastRange, 3);
+  ToggleRange(S, 0);
+  ToggleRange(S, 2);
+  EXPECT_EQ(KeptLength(S), 100000);
+  Bytes Ips;
+  WritePatch(PatchFormat::Ips, AppliedRangesPatch(S),
+             [&](const std::uint8_t* D, std::size_t N) { Ips.insert(Ips.end(), D, D + N); });
+  EXPECT_EQ(Ips.size(), 5u + 2 * 6 + 3);  // two one-byte records
+  ToggleRange(S, 3);  // the tail
+  EXPECT_EQ(KeptLength(S), 103000);
+  Unload(S, P);
+}
+
+}  // namespace
+}  // namespace mirvanta::test
