@@ -22,6 +22,11 @@ int RunHeadless(const CommandLine& Line);
 // zeros in memory; false (the message printed) when reading failed.
 bool ScanOpenPair(ComparisonState& S, std::int32_t Tolerance);
 
+// False (the message printed) when another running instance holds file 1, or a
+// journal of one that ended without unloading still has file 1 changed: a half-applied
+// file is never scanned.
+bool File1Unclaimed(const ComparisonState& S);
+
 int RunReport(const CommandLine& Line);
 int RunPatch(const CommandLine& Line);
 

@@ -182,12 +182,13 @@ TEST(CoreProperty, RandomPairsTogglesAndBulkCommands) {
     // next start's recovery gives both files back as they were before the opening.
     if (r.Chance(0.5)) {
       ToggleAllRanges(s);
+      const std::string journal = s.Journal.Path();
       s.Journal.Abandon();
       s.File1.CloseQuietly();
       s.File2.CloseQuietly();
       FakePrompts next;
       next.Answers = {mrYes};
-      OfferRecovery(next);
+      OfferJournal(next, journal);
       ASSERT_EQ(ReadFile(p1), pair.F1) << "recovery";
       // File 2 as "another program" left it, at its own length again.
       ASSERT_EQ(ReadFile(p2), Bytes(disk2.begin(), disk2.begin() + n2)) << "recovery";
