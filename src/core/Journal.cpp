@@ -57,8 +57,8 @@ void MakeFolder(const std::string& Path) {
 class FolderLock {
  public:
   explicit FolderLock(const std::string& Folder) {
-    const std::string path = Folder + "/.lock";
-    Fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // The folder itself is locked: no file of its own is left there.
+    Fd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (Fd < 0) RaiseLastOSError(errno);
     while (::flock(Fd, LOCK_EX) != 0) {
       if (errno != EINTR) {

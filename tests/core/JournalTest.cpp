@@ -10,32 +10,6 @@
 namespace mirvanta::test {
 namespace {
 
-// Each test keeps its journals in a folder of its own.
-class JournalTest : public testing::Test {
- protected:
-  void SetUp() override {
-    std::filesystem::create_directories(Dir / "state");
-    ::setenv("XDG_STATE_HOME", (Dir / "state").c_str(), 1);
-  }
-  std::vector<std::string> Journals() const {
-    std::vector<std::string> names;
-    const auto folder = std::filesystem::path(Dir / "state") / "mirvanta";
-    if (!std::filesystem::exists(folder)) return names;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-      if (e.path().extension() == ".journal") names.push_back(e.path().filename().string());
-    return names;
-  }
-  // What a killed program leaves: the changed files and an unlocked journal.
-  static void Crash(ComparisonState& S) {
-    S.Journal.Abandon();
-    S.File1.CloseQuietly();
-    S.File2.CloseQuietly();
-  }
-
-  TempDir Dir;
-  FakePrompts Ui;
-};
-
 struct RecoveryCase {
   const char* Name;
   TModalResult Answer;
