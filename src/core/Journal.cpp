@@ -172,25 +172,31 @@ void UndoJournal::AddRecord(Pos Start, const std::uint8_t* Original, const std::
   head[0] = static_cast<std::uint8_t>(Original ? kRecordKind : kWrittenKind);
   const std::int64_t fields[2] = {Start, Count};
   std::memcpy(head + 1, fields, sizeof fields);
-  const std::vector<std::uint8_t> sums = WrittenSums(Start, Written, Count);
-  const std::uint64_t sum = RecordChecksum(head, Original, Count, sums);
-  const auto* tail = reinterpret_cast<const std::uint8_t*>(&sum);
+  const std::size_t sumsSize = static_cast<std::size_t>(CheckBlockCount(Start, Count)) * 8;
   const Pos stored = Original ? Count : 0;
   if (static_cast<std::size_t>(stored) < kFlushAt) {
-    Pending.insert(Pending.end(), head, head + kRecordHead);
-    if (Original) Pending.insert(Pending.end(), Original, Original + Count);
-    Pending.insert(Pending.end(), sums.begin(), sums.end());
-    Pending.insert(Pending.end(), tail, tail + sizeof sum);
+    // Built in place: a bulk command adds a record a range, millions of them.
+    const std::size_t at = Pending.size();
+    Pending.resize(at + kRecordHead + static_cast<std::size_t>(stored) + sumsSize + 8);
+    std::uint8_t* p = Pending.data() + at;
+    std::memcpy(p, head, kRecordHead);
+    if (Original) std::memcpy(p + kRecordHead, Original, static_cast<std::size_t>(Count));
+    std::uint8_t* sums = p + kRecordHead + stored;
+    WrittenSumsInto(Start, Written, Count, sums);
+    const std::uint64_t sum = RecordChecksum(head, Original, Count, sums, sumsSize);
+    std::memcpy(sums + sumsSize, &sum, 8);
     if (Pending.size() >= kFlushAt) Flush();
     return;
   }
   // A large record goes out from the caller's bytes, never copied whole.
+  const std::vector<std::uint8_t> sums = WrittenSums(Start, Written, Count);
+  const std::uint64_t sum = RecordChecksum(head, Original, Count, sums);
   Flush();
   File.Seek(End);
   File.WriteExact(head, kRecordHead);
   File.WriteExact(Original, Count);  // only a record with originals is this large
   File.WriteExact(sums.data(), static_cast<Pos>(sums.size()));
-  File.WriteExact(tail, sizeof sum);
+  File.WriteExact(&sum, sizeof sum);
   End += static_cast<Pos>(kRecordHead + sums.size() + sizeof sum) + stored;
 }
 

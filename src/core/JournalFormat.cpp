@@ -131,23 +131,28 @@ std::uint64_t BlockSum(Pos At, const std::uint8_t* Bytes, Pos Count) {
   return Checksum(static_cast<std::uint64_t>(At), Bytes, static_cast<std::size_t>(Count));
 }
 
-std::vector<std::uint8_t> WrittenSums(Pos Start, const std::uint8_t* Written, Pos Count) {
-  std::vector<std::uint8_t> out;
-  out.reserve(static_cast<std::size_t>(CheckBlockCount(Start, Count)) * 8);
+void WrittenSumsInto(Pos Start, const std::uint8_t* Written, Pos Count, std::uint8_t* Out) {
   for (Pos at = Start; at < Start + Count;) {
     const Pos end = std::min(Start + Count, (at / kJournalCheckBlock + 1) * kJournalCheckBlock);
-    Put<std::uint64_t>(out, BlockSum(at, Written + (at - Start), end - at));
+    const std::uint64_t sum = BlockSum(at, Written + (at - Start), end - at);
+    std::memcpy(Out, &sum, 8);
+    Out += 8;
     at = end;
   }
+}
+
+std::vector<std::uint8_t> WrittenSums(Pos Start, const std::uint8_t* Written, Pos Count) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(CheckBlockCount(Start, Count)) * 8);
+  WrittenSumsInto(Start, Written, Count, out.data());
   return out;
 }
 
 std::uint64_t RecordChecksum(const std::uint8_t* Head, const std::uint8_t* Original, Pos Count,
-                             const std::vector<std::uint8_t>& Sums) {
+                             const std::uint8_t* Sums, std::size_t SumsSize) {
   std::uint64_t h = Checksum(0, Head, kRecordHead);
   for (Pos at = 0; Original && at < Count; at += kReadPiece)
     h = Checksum(h, Original + at, static_cast<std::size_t>(std::min(kReadPiece, Count - at)));
-  return Checksum(h, Sums.data(), Sums.size());
+  return Checksum(h, Sums, SumsSize);
 }
 
 std::vector<std::uint8_t> JournalHeaderBytes(const JournalHeader& H) {

@@ -27,11 +27,17 @@ std::uint64_t Checksum(std::uint64_t Seed, const std::uint8_t* Data, std::size_t
 Pos CheckBlockCount(Pos Start, Pos Count);
 // The checksum of Bytes as the block at At holds them.
 std::uint64_t BlockSum(Pos At, const std::uint8_t* Bytes, Pos Count);
-// One BlockSum per check block of the bytes Written at [Start, Start + Count).
+// One BlockSum per check block of the bytes Written at [Start, Start + Count), into
+// Out (8 bytes a block) or as a vector.
+void WrittenSumsInto(Pos Start, const std::uint8_t* Written, Pos Count, std::uint8_t* Out);
 std::vector<std::uint8_t> WrittenSums(Pos Start, const std::uint8_t* Written, Pos Count);
 // A record's checksum: its head, its original bytes (none: Original null), its written sums.
 std::uint64_t RecordChecksum(const std::uint8_t* Head, const std::uint8_t* Original, Pos Count,
-                             const std::vector<std::uint8_t>& Sums);
+                             const std::uint8_t* Sums, std::size_t SumsSize);
+inline std::uint64_t RecordChecksum(const std::uint8_t* Head, const std::uint8_t* Original,
+                                    Pos Count, const std::vector<std::uint8_t>& Sums) {
+  return RecordChecksum(Head, Original, Count, Sums.data(), Sums.size());
+}
 
 std::vector<std::uint8_t> JournalHeaderBytes(const JournalHeader& H);
 // False when the open file Fd does not start with a whole journal header. RecordsAt:
