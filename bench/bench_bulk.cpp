@@ -105,7 +105,8 @@ BENCHMARK(BM_ToggleAll)
     ->Unit(benchmark::kMillisecond);
 
 // A click that applies a range for the first time (the journal takes its bytes and
-// syncs) against a later click on it (the journal has them already).
+// syncs) against later clicks on it (a restore, and an application that journals only
+// the checksums of what it writes).
 void BM_ClickJournal(benchmark::State& St) {
   const PairPaths& pair = Files().Get(PairKind::Sparse, 64 * kMiB);
   QuietPrompts ui;

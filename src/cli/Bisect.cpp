@@ -108,6 +108,10 @@ class Bisection {
       CloseQuietly();
       return false;
     }
+    if (!File1Unclaimed(S)) {
+      CloseQuietly();
+      return false;
+    }
     // Scanned as they are: a shorter file 1 reads as zeros past its end, and is
     // extended on disk only once the search is sure to run.
     if (!ScanOpenPair(S, Options.Tolerance)) {
@@ -181,6 +185,10 @@ class Bisection {
     }
     try {
       S.Journal.Begin(NewJournalHeader(S, Size1, -1));  // file 2 is never changed, so never cut
+    } catch (const EFileBusy& e) {
+      PrintError(e.what());
+      CloseQuietly();
+      return false;
     } catch (const EInOutError& e) {
       PrintError(texts::kBisectJournalBefore + JournalFolder() + texts::kBisectJournalAfter +
                  e.what());
@@ -219,6 +227,9 @@ class Bisection {
       for (Pos i : subset) wanted[static_cast<std::size_t>(Cands[static_cast<std::size_t>(i)])] = 1;
       try {
         ApplyRangeSet(S, wanted);
+      } catch (const EJournalError& e) {
+        PrintError(e.what());  // names the journal's folder
+        return Outcome::Trouble;
       } catch (const EInOutError& e) {
         PrintError(texts::kBisectChangeBefore + S.FileName1 + texts::kBisectChangeAfter +
                    e.what());
@@ -367,8 +378,7 @@ class Bisection {
         RestoreAllRanges(S);
         for (Pos i = 0; i <= S.LastRange; ++i) {
           const TRange& r = S.Ranges[static_cast<std::size_t>(i)];
-          if (r.Torn && !r.Applied) ToggleRange(S, i);  // applied whole, then restored
-          if (r.Applied) ToggleRange(S, i);
+          if (r.Torn || r.Applied) RestoreRange(S, i);  // file 1 and the saved bytes only
         }
         if (Extended() && length == S.FileLength) {
           S.File1.Seek(Size1);

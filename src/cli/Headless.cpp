@@ -120,6 +120,7 @@ bool ScanPair(ComparisonState& S, const CommandLine& Line, const std::string& Ou
     PrintError(Quoted(texts::kOpenErrorBefore, S.FileName1, texts::kOpenErrorAfter));
     return false;
   }
+  if (!File1Unclaimed(S)) return false;
   if (!OpenHeadlessFile2(S)) return false;
   // Before the scan, so that a long one is not wasted.
   if (!OutputAllowed(S, Out, Report)) return false;
@@ -152,6 +153,20 @@ int WriteOutput(const ComparisonState& S, const std::string& Out, bool Report,
 }
 
 }  // namespace
+
+bool File1Unclaimed(const ComparisonState& S) {
+  File1Claim claim;
+  try {
+    claim = FindFile1Claim(S.FileName1, S.File1.Id());
+  } catch (const EInOutError& e) {
+    PrintError(texts::kReadErrorBefore + S.FileName1 + texts::kReadErrorAnd + S.FileName2 +
+               texts::kReadErrorAfter + e.what());
+    return false;
+  }
+  if (claim.How == File1Claim::Kind::None) return true;
+  PrintError(File1ClaimText(S.FileName1, claim));
+  return false;
+}
 
 void PrintError(const std::string& Text) {
   std::fwrite(Text.data(), 1, Text.size(), stderr);

@@ -29,6 +29,11 @@ bool ScanOpenPair(ComparisonState& S, std::int32_t Tolerance, ScanExtras* Extras
 // is printed and file 1 closed.
 bool OpenHeadlessFile2(ComparisonState& S);
 
+// False (the message printed) when another running instance holds file 1, or a
+// journal of one that ended without unloading still has file 1 changed: a half-applied
+// file is never scanned.
+bool File1Unclaimed(const ComparisonState& S);
+
 int RunReport(const CommandLine& Line);
 int RunPatch(const CommandLine& Line);
 

@@ -37,4 +37,43 @@ inline constexpr const char* kRecoveryBefore = "Работа программы 
 inline constexpr const char* kRecoveryMiddle = "\r\nбыл изменён (участков: ";
 inline constexpr const char* kRecoveryAfter = "). Восстановить его исходное содержимое?";
 
+inline constexpr const char* kJournalWriteBefore =
+    "Не удалось записать журнал для восстановления файлов в папку '";
+inline constexpr const char* kNoHomeFolder =
+    "Не удалось определить домашнюю папку пользователя для журнала восстановления файлов";
+inline constexpr const char* kForeignFolderBefore = "Папка '";
+inline constexpr const char* kForeignFolderAfter =
+    "' принадлежит другому пользователю: журнал восстановления файлов в ней не хранится";
+inline constexpr const char* kInterrupted = "Работа программы была прервана, когда файл\r\n";
+inline constexpr const char* kMissingMiddle =
+    "\r\nбыл изменён, но сейчас этого файла нет на прежнем месте (папка перемещена или диск не "
+    "подключён). Журнал для его восстановления:\r\n";
+inline constexpr const char* kForeignMiddle =
+    "\r\nбыл изменён, но с тех пор файл изменила другая программа, и восстановить его по журналу "
+    "нельзя: в файл ничего не записано. Журнал:\r\n";
+inline constexpr const char* kUnreadableBefore = "Журнал восстановления файлов\r\n";
+inline constexpr const char* kUnreadableAfter = "\r\nне удаётся прочитать.";
+inline constexpr const char* kKeepJournal =
+    "\r\nСохранить журнал до следующего запуска? («Нет» — удалить журнал)";
+inline constexpr const char* kRemoveFailedBefore = "Не удалось удалить журнал '";
+inline constexpr const char* kRemoveFailedAfter = "': ";
+inline constexpr const char* kRunningClaimBefore = "Файл '";
+inline constexpr const char* kRunningClaimMiddle =
+    "' уже загружен в другой работающей копии программы (её журнал: '";
+inline constexpr const char* kRunningClaimAfter =
+    "'). Изменять файл может только одна копия: выгрузите его там";
+inline constexpr const char* kAbandonedClaimBefore = "Файл '";
+inline constexpr const char* kAbandonedClaimMiddle =
+    "' был изменён программой, работа которой была прервана; журнал для его восстановления: '";
+inline constexpr const char* kAbandonedClaimAfter =
+    "'. Запустите программу без аргументов, чтобы восстановить файл";
+inline constexpr const char* kNotLoadedBefore = "Файлы не загружены: для файла '";
+inline constexpr const char* kNotLoadedMiddle = "' сохранён журнал восстановления '";
+inline constexpr const char* kNotLoadedAfter = "'";
+inline constexpr const char* kLengthChangedBefore = "Длина файла '";
+inline constexpr const char* kLengthChangedMiddle = "' изменена другой программой после загрузки (было ";
+inline constexpr const char* kLengthChangedAnd = " байт, стало ";
+inline constexpr const char* kLengthChangedAfter =
+    "). Изменения в него не записаны; выгрузите файлы и загрузите их заново";
+
 }  // namespace mirvanta::texts

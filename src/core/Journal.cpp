@@ -1,6 +1,7 @@
 #include "core/Journal.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,91 +14,25 @@
 
 #include "core/ComparisonState.h"
 #include "core/CoreTexts.h"
-#include "platform/EInOutError.h"
+#include "core/JournalFormat.h"
 #include "platform/PathText.h"
 
 namespace mirvanta {
 
 namespace {
 
-constexpr char kMagic[4] = {'M', 'V', 'J', '1'};
-constexpr char kRecord = 'R';
 // Below this much pending the bytes wait for the sync; above, they go out at once so
 // a bulk command's journal never sits in memory twice over.
 constexpr std::size_t kFlushAt = std::size_t{8} << 20;
 
-// A checksum that tells a torn record from a whole one, at memory speed: the journal
-// of a bulk command holds as many bytes as the command writes.
-std::uint64_t Rotl(std::uint64_t X, int R) { return X << R | X >> (64 - R); }
-
-std::uint64_t Checksum(std::uint64_t Seed, const std::uint8_t* Data, std::size_t Count) {
-  constexpr std::uint64_t K = 0x9E3779B97F4A7C15ull;
-  std::uint64_t a = Seed ^ K, b = Seed + K, c = ~Seed, d = Seed * K + 1;
-  const std::uint64_t length = Count;
-  while (Count >= 32) {
-    std::uint64_t w[4];
-    std::memcpy(w, Data, 32);
-    a = Rotl((a ^ w[0]) * K, 29);
-    b = Rotl((b ^ w[1]) * K, 29);
-    c = Rotl((c ^ w[2]) * K, 29);
-    d = Rotl((d ^ w[3]) * K, 29);
-    Data += 32;
-    Count -= 32;
-  }
-  std::uint64_t h = a ^ Rotl(b, 17) ^ Rotl(c, 31) ^ Rotl(d, 47);
-  while (Count > 0) {
-    h = Rotl((h ^ *Data++) * K, 23);
-    --Count;
-  }
-  h ^= length;
-  h ^= h >> 32;
-  h *= K;
-  return h ^ (h >> 29);
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return home;
+  // Without HOME the account's own home, never a folder other users share.
+  if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+    return pw->pw_dir;
+  throw EJournalError(kFileNotFound, texts::kNoHomeFolder);
 }
-
-// A record: its kind, start, length and range count, then its bytes.
-constexpr std::size_t kRecordHead = 1 + 3 * sizeof(std::int64_t);
-
-template <class T>
-void Put(std::vector<std::uint8_t>& Out, T Value) {
-  const auto* p = reinterpret_cast<const std::uint8_t*>(&Value);
-  Out.insert(Out.end(), p, p + sizeof(T));
-}
-
-void PutName(std::vector<std::uint8_t>& Out, const std::string& Name) {
-  Put<std::uint32_t>(Out, static_cast<std::uint32_t>(Name.size()));
-  Out.insert(Out.end(), Name.begin(), Name.end());
-}
-
-// Reads values back from a byte buffer; Ok turns false at the first overrun.
-struct Reader {
-  const std::uint8_t* P;
-  std::size_t Left;
-  bool Ok = true;
-  template <class T>
-  T Get() {
-    T v{};
-    if (Left < sizeof(T)) {
-      Ok = false;
-      return v;
-    }
-    std::memcpy(&v, P, sizeof(T));
-    P += sizeof(T);
-    Left -= sizeof(T);
-    return v;
-  }
-  std::string Name() {
-    const auto n = Get<std::uint32_t>();
-    if (!Ok || n > Left) {
-      Ok = false;
-      return {};
-    }
-    std::string s(reinterpret_cast<const char*>(P), n);
-    P += n;
-    Left -= n;
-    return s;
-  }
-};
 
 void MakeFolder(const std::string& Path) {
   // Each missing parent in turn; only the last is ours and private.
@@ -107,15 +42,46 @@ void MakeFolder(const std::string& Path) {
     if (::mkdir(part.c_str(), at == Path.size() ? 0700 : 0755) != 0 && errno != EEXIST)
       RaiseLastOSError(errno);
   }
+  // The originals of the user's files: a folder of someone else's, or one others may
+  // read or write, is not used.
+  struct stat st {};
+  if (::lstat(Path.c_str(), &st) != 0) RaiseLastOSError(errno);
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+    throw EInOutError(kFileAccessDenied, std::string(texts::kForeignFolderBefore) + Path +
+                                             texts::kForeignFolderAfter);
+  if ((st.st_mode & 077) != 0 && ::chmod(Path.c_str(), 0700) != 0) RaiseLastOSError(errno);
 }
+
+// Held while the folder's journals are looked at and a new one is made, so that two
+// instances opening the same file at once cannot both find it free.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& Folder) {
+    // The folder itself is locked: no file of its own is left there.
+    Fd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Fd < 0) RaiseLastOSError(errno);
+    while (::flock(Fd, LOCK_EX) != 0) {
+      if (errno != EINTR) {
+        const int e = errno;
+        ::close(Fd);
+        RaiseLastOSError(e);
+      }
+    }
+  }
+  ~FolderLock() { ::close(Fd); }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int Fd = -1;
+};
 
 }  // namespace
 
 std::string JournalFolder() {
   const char* state = std::getenv("XDG_STATE_HOME");
   if (state && state[0] == '/') return std::string(state) + "/mirvanta";
-  const char* home = std::getenv("HOME");
-  return std::string(home && home[0] ? home : "/tmp") + "/.local/state/mirvanta";
+  return HomeFolder() + "/.local/state/mirvanta";
 }
 
 JournalHeader NewJournalHeader(const ComparisonState& S, Pos Length1, Pos Length2) {
@@ -138,10 +104,12 @@ UndoJournal::~UndoJournal() { Abandon(); }
 void UndoJournal::Begin(const JournalHeader& H) {
   try {
     Create(H);
+  } catch (const EFileBusy&) {
+    throw;
   } catch (const EInOutError& e) {
     // Without a journal nothing may change: say where it could not be written.
-    throw EInOutError(e.ErrorCode, std::string(texts::kJournalFailedBefore) + JournalFolder() +
-                                       texts::kJournalFailedAfter + e.what());
+    throw EJournalError(e.ErrorCode, std::string(texts::kJournalFailedBefore) + JournalFolder() +
+                                         texts::kJournalFailedAfter + e.what());
   }
 }
 
@@ -149,6 +117,15 @@ void UndoJournal::Create(const JournalHeader& H) {
   Abandon();
   const std::string folder = JournalFolder();
   MakeFolder(folder);
+  FolderLock folderLock(folder);
+  std::string holder;
+  ForEachJournal(folder, [&](const std::string& Path, int Fd, bool Running) {
+    JournalHeader other;
+    if (Running && ReadJournalHeader(Fd, other) && other.Id1 == H.Id1) holder = Path;
+  });
+  if (!holder.empty())
+    throw EFileBusy(kFileAccessDenied,
+                    File1ClaimText(H.FileName1, {File1Claim::Kind::Running, holder}));
   std::random_device entropy;
   const std::string stem = std::to_string(::getpid()) + "-" + std::to_string(entropy());
   const std::string temp = folder + "/" + kJournalTempPrefix + stem;
@@ -159,20 +136,7 @@ void UndoJournal::Create(const JournalHeader& H) {
     if (!File.Open(temp)) RaiseLastOSError(File.LastOpenErrno());
     // Held until the program ends, so that no other instance takes it for abandoned.
     if (::flock(File.Handle(), LOCK_EX | LOCK_NB) != 0) RaiseLastOSError(errno);
-    std::vector<std::uint8_t> payload;
-    Put<std::uint64_t>(payload, H.CreatedNs);
-    Put<std::int64_t>(payload, H.Length1);
-    Put<std::uint64_t>(payload, H.Id1.Device);
-    Put<std::uint64_t>(payload, H.Id1.Inode);
-    PutName(payload, H.FileName1);
-    Put<std::int64_t>(payload, H.Length2);
-    Put<std::uint64_t>(payload, H.Id2.Device);
-    Put<std::uint64_t>(payload, H.Id2.Inode);
-    PutName(payload, H.FileName2);
-    std::vector<std::uint8_t> head(kMagic, kMagic + 4);
-    Put<std::uint32_t>(head, static_cast<std::uint32_t>(payload.size()));
-    head.insert(head.end(), payload.begin(), payload.end());
-    Put<std::uint64_t>(head, Checksum(0, payload.data(), payload.size()));
+    const std::vector<std::uint8_t> head = JournalHeaderBytes(H);
     File.Seek(0);
     File.WriteExact(head.data(), static_cast<Pos>(head.size()));
     End = static_cast<Pos>(head.size());
@@ -191,29 +155,49 @@ void UndoJournal::Create(const JournalHeader& H) {
   }
 }
 
-void UndoJournal::Add(Pos Start, const std::uint8_t* Original, Pos Count, Pos Ranges) {
+void UndoJournal::Add(Pos Start, const std::uint8_t* Original, const std::uint8_t* Written,
+                      Pos Count) {
   if (!Active() || Count <= 0) return;
+  try {
+    AddRecord(Start, Original, Written, Count);
+  } catch (const EInOutError& e) {
+    throw EJournalError(e.ErrorCode, std::string(texts::kJournalWriteBefore) +
+                                         ExtractFileDir(Name) + texts::kJournalFailedAfter + e.what());
+  }
+}
+
+void UndoJournal::AddRecord(Pos Start, const std::uint8_t* Original, const std::uint8_t* Written,
+                            Pos Count) {
   std::uint8_t head[kRecordHead];
-  head[0] = static_cast<std::uint8_t>(kRecord);
-  const std::int64_t fields[3] = {Start, Count, Ranges};
+  head[0] = static_cast<std::uint8_t>(Original ? kRecordKind : kWrittenKind);
+  const std::int64_t fields[2] = {Start, Count};
   std::memcpy(head + 1, fields, sizeof fields);
-  const std::uint64_t sum =
-      Checksum(Checksum(0, head, kRecordHead), Original, static_cast<std::size_t>(Count));
-  const auto* tail = reinterpret_cast<const std::uint8_t*>(&sum);
-  if (static_cast<std::size_t>(Count) < kFlushAt) {
-    Pending.insert(Pending.end(), head, head + kRecordHead);
-    Pending.insert(Pending.end(), Original, Original + Count);
-    Pending.insert(Pending.end(), tail, tail + sizeof sum);
+  const std::size_t sumsSize = static_cast<std::size_t>(CheckBlockCount(Start, Count)) * 8;
+  const Pos stored = Original ? Count : 0;
+  if (static_cast<std::size_t>(stored) < kFlushAt) {
+    // Built in place: a bulk command adds a record a range, millions of them.
+    const std::size_t at = Pending.size();
+    Pending.resize(at + kRecordHead + static_cast<std::size_t>(stored) + sumsSize + 8);
+    std::uint8_t* p = Pending.data() + at;
+    std::memcpy(p, head, kRecordHead);
+    if (Original) std::memcpy(p + kRecordHead, Original, static_cast<std::size_t>(Count));
+    std::uint8_t* sums = p + kRecordHead + stored;
+    WrittenSumsInto(Start, Written, Count, sums);
+    const std::uint64_t sum = RecordChecksum(head, Original, Count, sums, sumsSize);
+    std::memcpy(sums + sumsSize, &sum, 8);
     if (Pending.size() >= kFlushAt) Flush();
     return;
   }
   // A large record goes out from the caller's bytes, never copied whole.
+  const std::vector<std::uint8_t> sums = WrittenSums(Start, Written, Count);
+  const std::uint64_t sum = RecordChecksum(head, Original, Count, sums);
   Flush();
   File.Seek(End);
   File.WriteExact(head, kRecordHead);
-  File.WriteExact(Original, Count);
-  File.WriteExact(tail, sizeof sum);
-  End += static_cast<Pos>(kRecordHead + sizeof sum) + Count;
+  File.WriteExact(Original, Count);  // only a record with originals is this large
+  File.WriteExact(sums.data(), static_cast<Pos>(sums.size()));
+  File.WriteExact(&sum, sizeof sum);
+  End += static_cast<Pos>(kRecordHead + sums.size() + sizeof sum) + stored;
 }
 
 void UndoJournal::Flush() {
@@ -230,7 +214,7 @@ void UndoJournal::Sync() {
     Flush();
     File.Sync();
     Durable = End;
-  } catch (...) {
+  } catch (const EInOutError& e) {
     // What was written since the last sync may be lost on the disk even though it
     // reads back whole (a failed sync leaves its pages clean): the next record goes
     // where it began, never behind a hole that would end the journal at recovery.
@@ -241,7 +225,8 @@ void UndoJournal::Sync() {
       File.Truncate();
     } catch (...) {
     }
-    throw;
+    throw EJournalError(e.ErrorCode, std::string(texts::kJournalWriteBefore) +
+                                         ExtractFileDir(Name) + texts::kJournalFailedAfter + e.what());
   }
 }
 
@@ -260,58 +245,6 @@ void UndoJournal::Abandon() noexcept {
   Name.clear();
   Pending.clear();
   End = Durable = 0;
-}
-
-bool ReadJournal(const std::string& Path, AbandonedJournal& Out, bool Records) {
-  ByteFile f;
-  if (!f.OpenReadOnly(Path)) return false;
-  const Pos size = f.Size();
-  if (size < 16) return false;
-  // The header alone first: its length is in its first 8 bytes.
-  std::vector<std::uint8_t>& all = Out.Bytes;
-  all.resize(8);
-  f.Seek(0);
-  f.ReadExact(all.data(), 8);
-  Reader r{all.data() + 4, 4};
-  const auto headLen = r.Get<std::uint32_t>();
-  if (std::memcmp(all.data(), kMagic, 4) != 0 || 16 + Pos{headLen} > size) return false;
-  all.resize(static_cast<std::size_t>(Records ? size : 16 + Pos{headLen}));
-  f.ReadExact(all.data() + 8, static_cast<Pos>(all.size()) - 8);
-  const std::uint8_t* payload = all.data() + 8;
-  Reader h{payload, headLen};
-  JournalHeader& H = Out.Header;
-  H.CreatedNs = h.Get<std::uint64_t>();
-  H.Length1 = h.Get<std::int64_t>();
-  H.Id1.Device = h.Get<std::uint64_t>();
-  H.Id1.Inode = h.Get<std::uint64_t>();
-  H.FileName1 = h.Name();
-  H.Length2 = h.Get<std::int64_t>();
-  H.Id2.Device = h.Get<std::uint64_t>();
-  H.Id2.Inode = h.Get<std::uint64_t>();
-  H.FileName2 = h.Name();
-  r = Reader{payload + headLen, all.size() - 8 - headLen};
-  const auto sum = r.Get<std::uint64_t>();
-  if (!h.Ok || sum != Checksum(0, payload, headLen)) return false;
-  Out.Path = Path;
-  Out.Spans.clear();
-  // Records up to the first torn one: a record is synced before its bytes are
-  // written over file 1, so nothing after a torn record ever reached the file.
-  while (r.Left > 0) {
-    const std::uint8_t* rec = r.P;
-    if (r.Get<std::uint8_t>() != kRecord) break;
-    const auto start = r.Get<std::int64_t>();
-    const auto count = r.Get<std::int64_t>();
-    const auto ranges = r.Get<std::int64_t>();
-    if (!r.Ok || start < 0 || count <= 0 || static_cast<std::uint64_t>(count) + 8 > r.Left) break;
-    const std::uint8_t* bytes = r.P;
-    r.P += count;
-    r.Left -= static_cast<std::size_t>(count);
-    const std::uint64_t sum =
-        Checksum(Checksum(0, rec, kRecordHead), bytes, static_cast<std::size_t>(count));
-    if (r.Get<std::uint64_t>() != sum) break;
-    Out.Spans.push_back({start, ranges, static_cast<std::size_t>(bytes - all.data()), count});
-  }
-  return true;
 }
 
 }  // namespace mirvanta

@@ -3,11 +3,13 @@
 // on disk and synced before the file itself changes. One journal per loaded pair,
 // locked while its program runs, so that only an abandoned one is ever recovered.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ByteFile.h"
+#include "platform/EInOutError.h"
 #include "platform/Types.h"
 
 namespace mirvanta {
@@ -15,11 +17,28 @@ namespace mirvanta {
 struct ComparisonState;
 class Prompts;
 
-// $XDG_STATE_HOME/mirvanta (default ~/.local/state/mirvanta).
+// $XDG_STATE_HOME/mirvanta (default ~/.local/state/mirvanta, the home taken from the
+// account when HOME is not set).
 std::string JournalFolder();
 // A journal's name ends so; a journal being made starts so, until it is complete.
 inline constexpr const char* kJournalSuffix = ".journal";
 inline constexpr const char* kJournalTempPrefix = ".new-";
+// File 1's bytes are checked against what was written in blocks of this size, on
+// file positions that are its multiples: a write cut short by a kill stops between
+// such pages, so each block is whole one way or the other.
+inline constexpr Pos kJournalCheckBlock = 4096;
+
+// A failure to write the journal: an error of its folder, not of the pair's files.
+class EJournalError : public EInOutError {
+ public:
+  EJournalError(int ErrorCode, const std::string& Text) : EInOutError(ErrorCode, Text) {}
+};
+
+// Another running instance holds file 1: nothing of it may change here.
+class EFileBusy : public EInOutError {
+ public:
+  EFileBusy(int ErrorCode, const std::string& Text) : EInOutError(ErrorCode, Text) {}
+};
 
 // What a journal's header records of the pair at its opening.
 struct JournalHeader {
@@ -42,13 +61,15 @@ class UndoJournal {
   ~UndoJournal();
 
   // Creates, locks and syncs a new journal for the pair before anything is changed.
+  // Raises EFileBusy when a running instance holds the same file 1.
   void Begin(const JournalHeader& Header);
   bool Active() const { return File.IsOpen(); }
   const std::string& Path() const { return Name; }
 
-  // Appends the original bytes of file 1 at [Start, Start + Count), which hold Ranges
-  // mismatch ranges; not yet durable.
-  void Add(Pos Start, const std::uint8_t* Original, Pos Count, Pos Ranges);
+  // Appends the original bytes of file 1 at [Start, Start + Count), one range's or a
+  // part of one, and Written, the bytes about to go there; not yet durable. Original
+  // null: the originals are journaled already, only what is written now is added.
+  void Add(Pos Start, const std::uint8_t* Original, const std::uint8_t* Written, Pos Count);
   // Makes everything added so far durable; file 1 may change only after this.
   void Sync();
   // The clean end: removes the journal (a failure to remove is not an error of the
@@ -61,6 +82,7 @@ class UndoJournal {
  private:
   void Create(const JournalHeader& Header);
   void Flush();
+  void AddRecord(Pos Start, const std::uint8_t* Original, const std::uint8_t* Written, Pos Count);
 
   ByteFile File;
   std::string Name;
@@ -73,15 +95,13 @@ class UndoJournal {
 struct AbandonedJournal {
   std::string Path;
   JournalHeader Header;
-  // The file as read; each record's original bytes are a stretch of it.
-  std::vector<std::uint8_t> Bytes;
+  // Each record's place; its original bytes are read from the journal when needed,
+  // so that a journal of any size takes little memory.
   struct Span {
-    Pos Start = 0, Ranges = 0;
-    std::size_t Offset = 0;
-    Pos Count = 0;
+    Pos Start = 0, Count = 0;
+    Pos Offset = 0;  // of the original bytes in the journal file
   };
   std::vector<Span> Spans;
-  const std::uint8_t* Original(const Span& S) const { return Bytes.data() + S.Offset; }
 };
 
 // Reads a journal's header and, with Records, every complete record; false when the
@@ -90,12 +110,38 @@ bool ReadJournal(const std::string& Path, AbandonedJournal& Out, bool Records = 
 
 // At start: every abandoned journal whose file 1 still differs from its original is
 // offered for recovery (Yes: put it back and remove the journal; No: remove it;
-// Cancel: keep it); those whose files are intact or gone are removed unasked.
+// Cancel: keep it); those whose files are intact are removed unasked. A journal whose
+// file cannot be found, or whose file 1 holds at a journaled place neither what was
+// written there nor the original, is named and kept unless the user removes it.
 // Journals of running programs are never touched. Failures raise EInOutError, the
 // journal then kept.
 void OfferRecovery(Prompts& P);
+// The same for the one journal at Path; File1Name, when given, is where file 1 is now
+// (an opening names it), else the journal's own name for it.
+void OfferJournal(Prompts& P, const std::string& Path, const std::string& File1Name = {});
 
-// Puts the journal's files back (bytes and lengths) and syncs them; idempotent.
-void RecoverJournal(const AbandonedJournal& J);
+// What recovery finds of a journal's files now.
+enum class RecoveryCheck {
+  Intact,     // nothing to put back
+  Changed,    // file 1 (or an extension) holds what the journal's program wrote
+  Foreign,    // file 1 holds something else at a journaled place: nothing may be written
+  Missing,    // file 1 is not at its name
+};
+
+// Puts the journal's files back (bytes and lengths) and syncs them; idempotent. Writes
+// nothing unless every journaled place holds what was written or the original; the
+// check found.
+RecoveryCheck RecoverJournal(const AbandonedJournal& J);
+
+// Who else has the file at Name (device and inode Id) as file 1.
+struct File1Claim {
+  enum class Kind { None, Running, Abandoned } How = Kind::None;
+  std::string JournalPath;
+};
+// Abandoned: a journal of a program that ended without unloading names the file (by
+// device and inode, or by name) and the file differs from its original there.
+File1Claim FindFile1Claim(const std::string& Name, const ByteFile::Identity& Id);
+// The message that refuses an opening of file 1 because of Claim.
+std::string File1ClaimText(const std::string& Name, const File1Claim& Claim);
 
 }  // namespace mirvanta

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include "core/Extension.h"
 #include "core/PatchedFile.h"
 #include "core/core.h"
@@ -24,6 +26,28 @@ void ExtendTo(ByteFile& File, Pos NewLength) {
   File.Seek(0);
 }
 
+// One owner per file 1: refused while another running instance holds it; a journal
+// of one that ended without unloading is offered back first, and the file is not
+// loaded while that journal stays.
+bool File1Available(const ComparisonState& S, Prompts& P) {
+  ByteFile::Identity id;
+  if (!IdentityAt(S.FileName1, id)) return true;  // the opening says what is wrong
+  const File1Claim claim = FindFile1Claim(S.FileName1, id);
+  if (claim.How == File1Claim::Kind::Running) {
+    P.ShowMessage(File1ClaimText(S.FileName1, claim));
+    return false;
+  }
+  if (claim.How == File1Claim::Kind::Abandoned) {
+    OfferJournal(P, claim.JournalPath, S.FileName1);
+    if (::access(claim.JournalPath.c_str(), F_OK) == 0) {
+      P.ShowMessage(texts::kNotLoadedBefore + S.FileName1 + texts::kNotLoadedMiddle +
+                    claim.JournalPath + texts::kNotLoadedAfter);
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool OpenFilePair(ComparisonState& S, Prompts& P, const std::string& Edit1Text,
@@ -36,6 +60,7 @@ bool OpenFilePair(ComparisonState& S, Prompts& P, const std::string& Edit1Text,
   }
   S.FileName1 = ExpandFileName(S.FileName1);
   S.FileName2 = ExpandFileName(S.FileName2);
+  if (!File1Available(S, P)) return false;
 
   if (!S.File1.Open(S.FileName1)) {
     P.ShowMessage(OpenErrorText(S.FileName1));

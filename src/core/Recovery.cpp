@@ -1,24 +1,33 @@
-// Recovery at start: the journals of programs that ended without unloading.
+// Recovery at start: the journals of programs that ended without unloading. File 1 is
+// recognised by what it holds, not by its inode: every journaled place must hold
+// either the original or what the journal's program wrote there, or nothing is written.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
+#include <map>
 #include <memory>
 
 #include "core/CoreTexts.h"
 #include "core/Journal.h"
+#include "core/JournalFormat.h"
 #include "platform/ByteFile.h"
 #include "platform/EInOutError.h"
+#include "platform/PathText.h"
 #include "platform/Prompts.h"
 
 namespace mirvanta {
 
 namespace {
 
-// An open, locked journal file: the lock is ours only while its program is gone.
+constexpr Pos kPiece = Pos{1} << 20;
+
+// An open journal file, locked: the lock is ours only while its program is gone.
 struct LockedFile {
   int Fd = -1;
   explicit LockedFile(const std::string& Path) {
@@ -35,65 +44,202 @@ struct LockedFile {
   LockedFile& operator=(const LockedFile&) = delete;
 };
 
-// Opens the file at Name when it is still the journal's file (the inode decides: a
-// device number may change between boots); false when it is gone or another file.
-// A file that is there but cannot be opened raises EInOutError: its journal stays.
-bool OpenSame(ByteFile& F, const std::string& Name, const ByteFile::Identity& Id, bool Write) {
+// Opens the file at Name; false when nothing is there. A file that is there but
+// cannot be opened raises EInOutError: its journal stays.
+bool OpenAt(ByteFile& F, const std::string& Name, bool Write) {
   ByteFile::Identity now;
-  if (!IdentityAt(Name, now) || now.Inode != Id.Inode) return false;
+  if (!IdentityAt(Name, now)) return false;
   if (!(Write ? F.Open(Name) : F.OpenReadOnly(Name))) RaiseLastOSError(F.LastOpenErrno());
-  return F.Id().Inode == Id.Inode;
+  return true;
 }
 
-// How many of the journal's ranges differ from their originals now, and whether a
-// length is still extended; -1 when file 1 is gone.
-Pos ChangedRanges(const AbandonedJournal& J, bool& LengthChanged, bool& File2Extended) {
-  LengthChanged = File2Extended = false;
+void ReadJournalAt(int JournalFd, std::uint8_t* Out, Pos Count, Pos At) {
+  Pos got = 0;
+  while (got < Count) {
+    const ssize_t n = ::pread(JournalFd, Out + got, static_cast<std::size_t>(Count - got), At + got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) RaiseLastOSError(errno);
+    if (n == 0) throw EInOutError(kReadBeyondEndOfFile);
+    got += n;
+  }
+}
+
+// True when [From, To) of F holds only zero bytes.
+bool AllZero(ByteFile& F, Pos From, Pos To) {
+  std::vector<std::uint8_t> piece;
+  for (Pos at = From; at < To; at += kPiece) {
+    const Pos n = std::min(kPiece, To - at);
+    piece.resize(static_cast<std::size_t>(n));
+    F.ReadExactAt(piece.data(), n, at);
+    if (std::any_of(piece.begin(), piece.end(), [](std::uint8_t b) { return b != 0; })) return false;
+  }
+  return true;
+}
+
+// What the journal's files hold now, against what the journal says.
+struct Findings {
+  RecoveryCheck How = RecoveryCheck::Intact;
+  Pos ChangedRanges = 0;
+  bool Cut1 = false, Cut2 = false;  // file 1 longer than its original; file 2's extension left
+};
+
+Findings Examine(const AbandonedJournal& J, int JournalFd, const std::string& Name1) {
+  Findings out;
   ByteFile f1;
-  if (!OpenSame(f1, J.Header.FileName1, J.Header.Id1, false)) return -1;
+  if (!OpenAt(f1, Name1, false)) {
+    out.How = RecoveryCheck::Missing;
+    return out;
+  }
   const Pos size1 = f1.Size();
-  LengthChanged = size1 > J.Header.Length1;
-  ByteFile f2;
-  File2Extended = J.Header.Length2 >= 0 &&
-                  OpenSame(f2, J.Header.FileName2, J.Header.Id2, false) && f2.Size() > J.Header.Length2;
-  Pos changed = 0;
-  std::vector<std::uint8_t> now;
-  for (const AbandonedJournal::Span& s : J.Spans) {
-    const Pos n = s.Count;
-    // Bytes past the original length are cut off anyway.
-    const Pos inFile = std::min(n, std::max<Pos>(0, std::min(size1, J.Header.Length1) - s.Start));
-    bool differs = inFile < n && LengthChanged;
-    if (inFile > 0) {
-      now.resize(static_cast<std::size_t>(inFile));
-      f1.Seek(s.Start);
-      f1.ReadExact(now.data(), inFile);
-      differs = differs || !std::equal(now.begin(), now.end(), J.Original(s));
+  const Pos length1 = J.Header.Length1;
+  out.Cut1 = size1 > length1;
+  bool foreign = false;
+  Pos lastChangedEnd = -1;
+  // What later applications of journaled ranges wrote, by check block: few, as only a
+  // range applied again has them.
+  std::map<std::pair<Pos, Pos>, std::vector<std::uint64_t>> again;
+  ForEachRecord(JournalFd, [&](const JournalRecord& R) {
+    if (R.HasOriginals) return true;
+    std::size_t k = 0;
+    for (Pos from = R.Start; from < R.Start + R.Count; ++k) {
+      const Pos end = std::min(R.Start + R.Count, (from / kJournalCheckBlock + 1) * kJournalCheckBlock);
+      again[{from, end}].push_back(R.Written[k]);
+      from = end;
     }
-    if (differs) changed += s.Ranges;
+    return true;
+  });
+  const auto writtenThere = [&](const JournalRecord& R, std::size_t K, Pos From, Pos End,
+                                std::uint64_t Sum) {
+    if (Sum == R.Written[K]) return true;
+    const auto found = again.find({From, End});
+    return found != again.end() &&
+           std::find(found->second.begin(), found->second.end(), Sum) != found->second.end();
+  };
+  std::vector<std::uint8_t> now, original;
+  CachedReader journal(JournalFd);
+  const auto originalAt = [&](std::uint8_t* Out, Pos Count, Pos At) {
+    if (!journal.Read(Out, Count, At)) throw EInOutError(kReadBeyondEndOfFile);
+  };
+  ForEachRecord(JournalFd, [&](const JournalRecord& R) {
+    if (!R.HasOriginals) return true;
+    bool changed = false;
+    std::size_t k = 0;
+    for (Pos from = R.Start; from < R.Start + R.Count; ++k) {
+      const Pos end = std::min(R.Start + R.Count, (from / kJournalCheckBlock + 1) * kJournalCheckBlock);
+      if (from >= length1) {
+        // Cut off anyway: it counts as changed while it is there and not the original.
+        const Pos there = std::min(R.Start + R.Count, size1);
+        if (from < there && !changed) {
+          now.resize(static_cast<std::size_t>(there - from));
+          original.resize(now.size());
+          f1.ReadExactAt(now.data(), there - from, from);
+          originalAt(original.data(), there - from, R.Offset + (from - R.Start));
+          changed = now != original;
+        }
+        break;
+      }
+      const Pos keep = std::min(end, length1);
+      if (keep > size1) {  // shorter than the original: not what any of ours left
+        foreign = true;
+        return false;
+      }
+      now.resize(static_cast<std::size_t>(keep - from));
+      original.resize(now.size());
+      f1.ReadExactAt(now.data(), keep - from, from);
+      originalAt(original.data(), keep - from, R.Offset + (from - R.Start));
+      if (now != original) {
+        // What was written is known by the whole block's checksum.
+        if (size1 < end) {
+          foreign = true;
+          return false;
+        }
+        now.resize(static_cast<std::size_t>(end - from));
+        f1.ReadExactAt(now.data(), end - from, from);
+        if (!writtenThere(R, k, from, end, BlockSum(from, now.data(), end - from))) {
+          foreign = true;
+          return false;
+        }
+        changed = true;
+      }
+      from = end;
+    }
+    if (changed) {
+      // A range split over two records counts once.
+      if (R.Start != lastChangedEnd) ++out.ChangedRanges;
+      lastChangedEnd = R.Start + R.Count;
+    }
+    return true;
+  });
+  if (foreign) {
+    out.How = RecoveryCheck::Foreign;
+    return out;
   }
-  return changed;
+  // File 2's extension is zeros: cut only when it still is.
+  ByteFile f2;
+  if (J.Header.Length2 >= 0 && OpenAt(f2, J.Header.FileName2, false)) {
+    // File 2 was extended to file 1's length: still the same file at that length, or
+    // only zeros past its own length.
+    const Pos size2 = f2.Size();
+    out.Cut2 = size2 > J.Header.Length2 &&
+               ((f2.Id() == J.Header.Id2 && size2 == J.Header.Length1) ||
+                AllZero(f2, J.Header.Length2, size2));
+  }
+  if (out.ChangedRanges > 0 || out.Cut1 || out.Cut2) out.How = RecoveryCheck::Changed;
+  return out;
 }
 
-}  // namespace
+// True when the file at Name was made after the moment Ns (where the file system
+// keeps the birth time): then it cannot be a file a journal of that moment changed.
+bool BornAfter(const std::string& Name, std::uint64_t Ns) {
+  struct statx st {};
+  if (::statx(AT_FDCWD, Name.c_str(), 0, STATX_BTIME, &st) != 0 || !(st.stx_mask & STATX_BTIME))
+    return false;
+  const std::uint64_t born =
+      static_cast<std::uint64_t>(st.stx_btime.tv_sec) * 1000000000ull + st.stx_btime.tv_nsec;
+  return born > Ns;
+}
 
-void RecoverJournal(const AbandonedJournal& J) {
+int OpenJournal(const std::string& Path) {
+  const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) RaiseLastOSError(errno);
+  return fd;
+}
+
+struct Fd {
+  int Value;
+  ~Fd() { ::close(Value); }
+};
+
+// Writes the originals back and cuts what the opening extended; only after Examine
+// found nothing foreign.
+void WriteBack(const AbandonedJournal& J, int JournalFd, const std::string& Name1, const Findings& F) {
   ByteFile f1;
-  if (OpenSame(f1, J.Header.FileName1, J.Header.Id1, true)) {
-    for (const AbandonedJournal::Span& s : J.Spans) {
-      f1.Seek(s.Start);
-      f1.WriteExact(J.Original(s), s.Count);
+  if (!OpenAt(f1, Name1, true)) RaiseLastOSError(ENOENT);
+  const Pos length1 = J.Header.Length1;
+  std::vector<std::uint8_t> piece;
+  ForEachRecord(JournalFd, [&](const JournalRecord& R) {
+    if (!R.HasOriginals) return true;
+    // Never past the original length: that part is cut, and writing it could grow a
+    // file on a full disk.
+    const Pos end = std::min(R.Start + R.Count, length1);
+    for (Pos at = R.Start; at < end; at += kPiece) {
+      const Pos n = std::min(kPiece, end - at);
+      piece.resize(static_cast<std::size_t>(n));
+      ReadJournalAt(JournalFd, piece.data(), n, R.Offset + (at - R.Start));
+      f1.Seek(at);
+      f1.WriteExact(piece.data(), n);
     }
-    if (f1.Size() > J.Header.Length1) {
-      f1.Seek(J.Header.Length1);
-      f1.Truncate();
-    }
-    f1.Sync();
-    f1.Close();
+    return true;
+  });
+  if (f1.Size() > length1) {
+    f1.Seek(length1);
+    f1.Truncate();
   }
+  f1.Sync();
+  f1.Close();
   // File 2 is opened for writing only when it must be cut: it may be read-only.
   ByteFile f2;
-  if (J.Header.Length2 >= 0 && OpenSame(f2, J.Header.FileName2, J.Header.Id2, false) &&
-      f2.Size() > J.Header.Length2 && OpenSame(f2, J.Header.FileName2, J.Header.Id2, true)) {
+  if (F.Cut2 && OpenAt(f2, J.Header.FileName2, true) && f2.Size() > J.Header.Length2) {
     f2.Seek(J.Header.Length2);
     f2.Truncate();
     f2.Sync();
@@ -101,72 +247,176 @@ void RecoverJournal(const AbandonedJournal& J) {
   }
 }
 
-namespace {
+RecoveryCheck Recover(const AbandonedJournal& J, const std::string& Name1) {
+  const Fd journal{OpenJournal(J.Path)};
+  const Findings f = Examine(J, journal.Value, Name1);
+  if (f.How == RecoveryCheck::Changed) WriteBack(J, journal.Value, Name1, f);
+  return f.How;
+}
+
+// Removes a journal the user or a completed recovery let go; a failure says so.
+void RemoveJournal(const std::string& Path) {
+  if (::unlink(Path.c_str()) != 0 && errno != ENOENT) {
+    const int err = errno;
+    try {
+      RaiseLastOSError(err);
+    } catch (const EInOutError& e) {
+      throw EInOutError(e.ErrorCode, std::string(texts::kRemoveFailedBefore) + Path +
+                                         texts::kRemoveFailedAfter + e.what());
+    }
+  }
+  SyncFolder(ExtractFileDir(Path));
+}
+
+// Keep (Yes, the default, or Cancel) or remove (No) a journal that cannot be used now.
+void AskKeep(Prompts& P, const std::string& Text, const std::string& Path) {
+  if (P.MessageDlg(Text + texts::kKeepJournal, TMsgDlgButtons::YesNoCancel) == mrNo)
+    RemoveJournal(Path);
+}
+
+std::string KeepText(RecoveryCheck How, const AbandonedJournal& J, const std::string& Name1) {
+  const char* middle = How == RecoveryCheck::Missing ? texts::kMissingMiddle : texts::kForeignMiddle;
+  return std::string(texts::kInterrupted) + Name1 + middle + J.Path;
+}
 
 // Asks about one journal whose file is still changed, and does what was answered;
 // removes it when there is nothing to ask.
-void OfferOne(Prompts& P, const AbandonedJournal& J) {
-  bool lengthChanged = false, file2Extended = false;
-  const Pos changed = ChangedRanges(J, lengthChanged, file2Extended);
-  if (changed > 0 || lengthChanged || file2Extended) {
+void OfferOne(Prompts& P, const AbandonedJournal& J, const std::string& Name1) {
+  Findings f;
+  {
+    const Fd journal{OpenJournal(J.Path)};
+    f = Examine(J, journal.Value, Name1);
+  }
+  if (f.How == RecoveryCheck::Missing || f.How == RecoveryCheck::Foreign) {
+    AskKeep(P, KeepText(f.How, J, Name1), J.Path);
+    return;
+  }
+  if (f.How == RecoveryCheck::Changed) {
     // The file that is changed: file 2 only when it alone is left extended.
-    const std::string& name = changed > 0 || lengthChanged ? J.Header.FileName1 : J.Header.FileName2;
+    const std::string& name = f.ChangedRanges > 0 || f.Cut1 ? Name1 : J.Header.FileName2;
     const std::string question = std::string(texts::kRecoveryBefore) + name +
-                                 texts::kRecoveryMiddle + std::to_string(changed) +
+                                 texts::kRecoveryMiddle + std::to_string(f.ChangedRanges) +
                                  texts::kRecoveryAfter;
     const TModalResult answer = P.MessageDlg(question, TMsgDlgButtons::YesNoCancel);
-    if (answer == mrYes)
-      RecoverJournal(J);
-    else if (answer != mrNo)
+    if (answer == mrYes) {
+      // Checked again as it is written: the file may have changed while asked.
+      const RecoveryCheck done = Recover(J, Name1);
+      if (done == RecoveryCheck::Missing || done == RecoveryCheck::Foreign) {
+        AskKeep(P, KeepText(done, J, Name1), J.Path);
+        return;
+      }
+    } else if (answer != mrNo) {
       return;
+    }
   }
-  ::unlink(J.Path.c_str());
+  RemoveJournal(J.Path);
+}
+
+void OfferGuarded(Prompts& P, const AbandonedJournal& J, const std::string& Name1) {
+  try {
+    OfferOne(P, J, Name1);
+  } catch (const EInOutError& e) {
+    throw EInOutError(e.ErrorCode, std::string(texts::kRecoveryFailedBefore) + Name1 +
+                                       texts::kRecoveryFailedAfter + e.what());
+  }
 }
 
 }  // namespace
 
+RecoveryCheck RecoverJournal(const AbandonedJournal& J) { return Recover(J, J.Header.FileName1); }
+
+void OfferJournal(Prompts& P, const std::string& Path, const std::string& File1Name) {
+  LockedFile lock(Path);
+  if (lock.Fd < 0) return;  // its program still runs, or it is gone
+  AbandonedJournal j;
+  if (!ReadJournal(Path, j, false)) {
+    AskKeep(P, std::string(texts::kUnreadableBefore) + Path + texts::kUnreadableAfter, Path);
+    return;
+  }
+  OfferGuarded(P, j, File1Name.empty() ? j.Header.FileName1 : File1Name);
+}
+
 void OfferRecovery(Prompts& P) {
   const std::string folder = JournalFolder();
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
-  if (!dir) return;
-  // Locked while examined; only headers are read here, so that one journal at a
-  // time is in memory below.
   struct Found {
-    std::unique_ptr<LockedFile> Lock;
     std::string Path;
     std::uint64_t CreatedNs = 0;
+    bool Readable = false;
   };
   std::vector<Found> found;
-  while (const dirent* e = ::readdir(dir.get())) {
-    const std::string name = e->d_name;
-    const std::string path = folder + "/" + name;
-    if (name.starts_with(kJournalTempPrefix)) {
+  {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) return;
+    while (const dirent* e = ::readdir(dir.get())) {
+      const std::string name = e->d_name;
+      if (!name.starts_with(kJournalTempPrefix)) continue;
       // A journal whose program died while creating it: nothing was changed yet.
+      const std::string path = folder + "/" + name;
       LockedFile lock(path);
       if (lock.Fd >= 0) ::unlink(path.c_str());
-      continue;
     }
-    if (!name.ends_with(kJournalSuffix)) continue;
-    auto lock = std::make_unique<LockedFile>(path);
-    if (lock->Fd < 0) continue;  // its program still runs
-    AbandonedJournal header;
-    if (!ReadJournal(path, header, false)) continue;
-    found.push_back({std::move(lock), path, header.Header.CreatedNs});
   }
+  // Only headers are read here, so that one journal at a time is examined below.
+  ForEachJournal(folder, [&](const std::string& Path, int Fd, bool Running) {
+    if (Running) return;
+    JournalHeader header;
+    const bool readable = ReadJournalHeader(Fd, header);
+    found.push_back({Path, header.CreatedNs, readable});
+  });
   // The newest first: an older journal of the same file holds the older originals,
   // which must be written last.
   std::sort(found.begin(), found.end(),
             [](const Found& a, const Found& b) { return a.CreatedNs > b.CreatedNs; });
+  // One journal that cannot be handled does not hide the others.
+  std::exception_ptr first;
   for (const Found& f : found) {
-    AbandonedJournal j;
-    if (!ReadJournal(f.Path, j)) continue;
     try {
-      OfferOne(P, j);
-    } catch (const EInOutError& e) {
-      throw EInOutError(e.ErrorCode, std::string(texts::kRecoveryFailedBefore) +
-                                         j.Header.FileName1 + texts::kRecoveryFailedAfter + e.what());
+      OfferJournal(P, f.Path, {});
+    } catch (const EInOutError&) {
+      if (!first) first = std::current_exception();
     }
   }
+  if (first) std::rethrow_exception(first);
+}
+
+File1Claim FindFile1Claim(const std::string& Name, const ByteFile::Identity& Id) {
+  File1Claim claim;
+  std::string folder;
+  try {
+    folder = JournalFolder();
+  } catch (const EInOutError&) {
+    return claim;  // no journals anywhere; making one will say why
+  }
+  ForEachJournal(folder, [&](const std::string& Path, int JournalFd, bool Running) {
+    if (claim.How == File1Claim::Kind::Running) return;
+    AbandonedJournal j;
+    if (!ReadJournalHeader(JournalFd, j.Header)) return;
+    const bool same = j.Header.Id1 == Id;
+    if (Running) {
+      if (same) claim = {File1Claim::Kind::Running, Path};
+      return;
+    }
+    const bool named = j.Header.FileName1 == Name;
+    if (claim.How != File1Claim::Kind::None || !(same || named)) return;
+    if (!named && BornAfter(Name, j.Header.CreatedNs)) return;  // its inode, reused
+    j.Path = Path;
+    // A journal whose file is intact holds nothing of it; the next start removes it.
+    // Found by its inode alone, the file is the journal's only when it holds what
+    // was written: an inode is reused for unrelated files.
+    const Findings found = Examine(j, JournalFd, Name);
+    const bool written = found.How == RecoveryCheck::Changed && (named || found.ChangedRanges > 0);
+    if (written || (named && found.How == RecoveryCheck::Foreign))
+      claim = {File1Claim::Kind::Abandoned, Path};
+  });
+  return claim;
+}
+
+std::string File1ClaimText(const std::string& Name, const File1Claim& Claim) {
+  if (Claim.How == File1Claim::Kind::Running)
+    return texts::kRunningClaimBefore + Name + texts::kRunningClaimMiddle + Claim.JournalPath +
+           texts::kRunningClaimAfter;
+  return texts::kAbandonedClaimBefore + Name + texts::kAbandonedClaimMiddle + Claim.JournalPath +
+         texts::kAbandonedClaimAfter;
 }
 
 }  // namespace mirvanta

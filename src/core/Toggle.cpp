@@ -1,5 +1,9 @@
+#include <fcntl.h>
+
 #include <algorithm>
 #include <memory>
+
+#include "core/Extension.h"
 
 #include "core/core.h"
 #include "platform/RangeError.h"
@@ -12,9 +16,6 @@ namespace {
 // A bulk command moves its ranges in batches of about this many bytes: one read of
 // file 2, one journal sync and one write of file 1 a block.
 constexpr Pos kBatchBytes = Pos{16} << 20;
-// Ranges closer than this share a block: the equal bytes between them cost less
-// to carry along than a system call.
-constexpr Pos kJoinGap = 4096;
 
 // File 2's bytes at [At, At + Count) as the comparison sees them: from disk or the
 // patched result, zeros past its end when it is only extended in memory.
@@ -51,6 +52,27 @@ void SetApplied(ComparisonState& S, TRange& R, bool Applied) {
   }
 }
 
+// After a write to file 1 failed part-way (a full disk cuts it anywhere): what is
+// there now goes to the journal as written, so that a recovery still knows the file.
+// Best effort: without it the recovery writes nothing and keeps the journal.
+void JournalWhatLanded(ComparisonState& S, Pos From, Pos Count, bool Sync = true) noexcept {
+  try {
+    if (Count > 0) {
+      std::vector<std::uint8_t> now(static_cast<std::size_t>(Count));
+      S.File1.ReadExactAt(now.data(), Count, From);
+      S.Journal.Add(From, nullptr, now.data(), Count);
+    }
+    if (Sync) S.Journal.Sync();
+  } catch (...) {
+  }
+}
+
+// Two ranges that change join in one write only across a gap this short: shorter than
+// what a system call of its own costs, and not worth keeping apart. Farther ones are
+// written each by itself, so a step writes only the ranges whose state it changes.
+constexpr Pos kJoinGap = 64;
+bool CloseEnough(Pos End, Pos NextStart) { return NextStart - End <= kJoinGap; }
+
 // One stretch of file positions written in one go, and the ranges it touches.
 struct Block {
   Pos Begin = 0, End = 0;
@@ -65,10 +87,19 @@ Piece PieceOf(const TRange& R, Pos Begin, Pos End) {
   return {std::max(Begin, R.Start), std::min(End, R.Start + R.Length)};
 }
 
-// A bulk command's pass over the ranges of a batch of blocks. Every pass over a
-// table of millions of ranges costs a read of it all, so there are three: one
-// groups the blocks, one builds their bytes (and the journal's), one records the
-// new states after the write.
+// Writes zeros over [At, At + Count) of F by freeing its blocks, which needs no room on
+// the disk; false when the file system cannot.
+bool PunchZeros(ByteFile& F, Pos At, Pos Count) {
+  if (F.IsOpen() && ::fallocate(F.Handle(), FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, At, Count) == 0)
+    return true;
+  return false;
+}
+
+// A bulk command's pass over the ranges of a batch of blocks. Only the ranges whose
+// state changes are written; the bytes between the ranges of a block are file 1's
+// own, read just before the block is written. Every pass over a table of millions of
+// ranges costs a read of it all, so there are three: one groups the blocks, one
+// reads file 2 and journals, one writes and records the new states.
 template <class Want>
 class BulkWriter {
  public:
@@ -77,7 +108,6 @@ class BulkWriter {
   }
 
   void Run() {
-    CheckPairOnDisk(S);
     if (Count <= 0) return;
     const Pos first = S.Ranges.front().Start;
     const TRange& lastRange = S.Ranges[static_cast<std::size_t>(Count - 1)];
@@ -86,7 +116,11 @@ class BulkWriter {
     while (true) {
       while (Next < Count && !NeedsWrite(Next)) ++Next;
       if (Next >= Count) break;
-      if (!reported && S.OnLoadProgress) S.OnLoadProgress(0, total);
+      if (!reported) {
+        // Before the first write: a restore needs file 1 as loaded, and only that.
+        CheckFile1OnDisk(S);
+        if (S.OnLoadProgress) S.OnLoadProgress(0, total);
+      }
       reported = true;
       GatherBatch();
       ComposeBatch();
@@ -121,7 +155,7 @@ class BulkWriter {
       // The following ranges that need writing join while they are close.
       for (Pos j = Next + 1; j < Count && end < limit; ++j) {
         const TRange& r = At(j);
-        if (r.Start - end > kJoinGap) break;
+        if (!CloseEnough(end, r.Start)) break;
         if (NeedsWrite(j)) {
           end = std::max(end, r.Start + r.Length);
           last = j;
@@ -145,97 +179,99 @@ class BulkWriter {
     }
   }
 
-  // The bytes file 1 gets (file 2's, the saved ones where a range is to be restored)
-  // and, before them, the originals of every range about to get file 2's bytes for
-  // the first time, in the journal and synced.
+  // File 2's bytes for the ranges that get them and, before any is written, the
+  // originals of every range about to get them for the first time, in the journal
+  // with what is written over them, synced.
   void ComposeBatch() {
     Pos bytes = 0;
     for (const Block& b : Batch) bytes += b.End - b.Begin;
-    Result.resize(static_cast<std::size_t>(bytes));
+    New.resize(static_cast<std::size_t>(bytes));
     bool journaled = false;
     Pos at = 0;
     for (const Block& b : Batch) {
-      std::uint8_t* result = Result.data() + at;
-      ReadFile2(S, b.Begin, result, b.End - b.Begin);
-      const bool between = ReadFile1Between(b);
-      Pos covered = b.Begin;
-      Pos from = -1, to = -1, ranges = 0, only = -1;
-      for (Pos i = b.FirstRange; i <= b.LastRange; ++i) {
-        const TRange& r = At(i);
-        const std::uint8_t* saved = SavedBytes(S, r);
-        const Piece p = PieceOf(r, b.Begin, b.End);
-        if (p.To <= p.From) continue;
-        if (between) KeepFile1(b, result, covered, p.From);
-        covered = p.To;
-        const bool want = Wanted(i);
-        if (!want) {
-          saved += p.From - r.Start;
-          std::copy(saved, saved + (p.To - p.From), result + (p.From - b.Begin));
-        } else if (!r.Journaled && (r.Torn || !r.Applied)) {
-          if (from < 0) from = p.From;
-          to = p.To;
-          only = ranges++ == 0 ? i : -1;
+      bool applies = false;
+      for (Pos i = b.FirstRange; i <= b.LastRange && !applies; ++i)
+        applies = NeedsWrite(i) && Wanted(i);
+      if (applies) {
+        if (!File2Checked) CheckPairOnDisk(S);
+        File2Checked = true;
+        std::uint8_t* fresh = New.data() + at;
+        ReadFile2(S, b.Begin, fresh, b.End - b.Begin);
+        for (Pos i = b.FirstRange; i <= b.LastRange; ++i) {
+          TRange& r = At(i);
+          if (!NeedsWrite(i) || !Wanted(i)) continue;
+          const Piece p = PieceOf(r, b.Begin, b.End);
+          if (p.To <= p.From) continue;
+          S.Journal.Add(p.From, r.Journaled ? nullptr : SavedBytes(S, r) + (p.From - r.Start),
+                        fresh + (p.From - b.Begin), p.To - p.From);
+          journaled = true;
         }
-      }
-      if (between) KeepFile1(b, result, covered, b.End);
-      if (from >= 0) {
-        JournalSpan(b, result, from, to, ranges, only);
-        journaled = true;
       }
       at += b.End - b.Begin;
     }
     if (journaled) S.Journal.Sync();
   }
 
-  // The bytes between the ranges of block B stay file 1's own: equal to file 2's as
-  // loaded, but file 2 may have been changed there since, and such a byte is neither
-  // a range's nor in the journal. False when the block is all one range's.
-  bool ReadFile1Between(const Block& B) {
-    const TRange& first = At(B.FirstRange);
-    if (B.FirstRange == B.LastRange && first.Start <= B.Begin && first.Start + first.Length >= B.End)
-      return false;
-    Current.resize(static_cast<std::size_t>(B.End - B.Begin));
-    S.File1.Seek(B.Begin);
-    S.File1.ReadExact(Current.data(), B.End - B.Begin);
+  // A block that only restores ranges in the zero extension of file 1: zeros that the
+  // unload may be about to cut, written without taking room on a full disk.
+  bool PunchBlock(const Block& B) {
+    const Pos extensionStart = S.SizeDelta < 0 ? LengthBeforeExtension(S) : -1;
+    if (extensionStart < 0 || B.Begin < extensionStart) return false;
+    for (Pos i = B.FirstRange; i <= B.LastRange; ++i) {
+      if (!NeedsWrite(i)) continue;
+      const TRange& r = At(i);
+      const Piece p = PieceOf(r, B.Begin, B.End);
+      const std::uint8_t* saved = SavedBytes(S, r) + (p.From - r.Start);
+      if (Wanted(i) || std::any_of(saved, saved + (p.To - p.From), [](std::uint8_t x) { return x != 0; }))
+        return false;
+    }
+    for (Pos i = B.FirstRange; i <= B.LastRange; ++i) {
+      if (!NeedsWrite(i)) continue;
+      const Piece p = PieceOf(At(i), B.Begin, B.End);
+      if (p.To > p.From && !PunchZeros(S.File1, p.From, p.To - p.From)) return false;
+    }
     return true;
   }
-  void KeepFile1(const Block& B, std::uint8_t* Result, Pos From, Pos To) {
-    if (To > From)
-      std::copy(Current.data() + (From - B.Begin), Current.data() + (To - B.Begin),
-                Result + (From - B.Begin));
-  }
 
-  // The originals of [From, To) within block B: straight from the store when they are
-  // one range's, else the block's new bytes with the saved bytes of the ranges that
-  // get file 2's laid over.
-  void JournalSpan(const Block& B, const std::uint8_t* Result, Pos From, Pos To, Pos Ranges,
-                   Pos Only) {
-    if (Only >= 0) {
-      const TRange& r = At(Only);
-      S.Journal.Add(From, SavedBytes(S, r) + (From - r.Start), To - From, 1);
-      return;
+  void WriteBlock(const Block& B, const std::uint8_t* Fresh) {
+    if (PunchBlock(B)) return;
+    const Pos length = B.End - B.Begin;
+    Out.resize(static_cast<std::size_t>(length));
+    const TRange& first = At(B.FirstRange);
+    const bool whole = B.FirstRange == B.LastRange && first.Start <= B.Begin &&
+                       first.Start + first.Length >= B.End;
+    // The bytes between the ranges as they are now, not as loaded: another program
+    // may have written there, and they are neither a range's nor in the journal.
+    if (!whole) {
+      S.File1.Seek(B.Begin);
+      S.File1.ReadExact(Out.data(), length);
     }
-    Original.assign(Result + (From - B.Begin), Result + (To - B.Begin));
     for (Pos i = B.FirstRange; i <= B.LastRange; ++i) {
+      if (!NeedsWrite(i)) continue;
       const TRange& r = At(i);
-      if (!Wanted(i)) continue;  // its saved bytes are in the result already
-      const Piece p = PieceOf(r, From, To);
+      const Piece p = PieceOf(r, B.Begin, B.End);
       if (p.To <= p.From) continue;
-      const std::uint8_t* saved = SavedBytes(S, r) + (p.From - r.Start);
-      std::copy(saved, saved + (p.To - p.From), Original.data() + (p.From - From));
+      const std::uint8_t* from =
+          Wanted(i) ? Fresh + (p.From - B.Begin) : SavedBytes(S, r) + (p.From - r.Start);
+      std::copy(from, from + (p.To - p.From), Out.data() + (p.From - B.Begin));
     }
-    S.Journal.Add(From, Original.data(), To - From, Ranges);
+    S.File1.Seek(B.Begin);
+    S.File1.WriteExact(Out.data(), length);
   }
 
   void WriteBatch() {
     Pos at = 0;
     for (const Block& b : Batch) {
       try {
-        S.File1.Seek(b.Begin);
-        S.File1.WriteExact(Result.data() + at, b.End - b.Begin);
+        WriteBlock(b, New.data() + at);
       } catch (...) {
-        for (Pos i = b.FirstRange; i <= b.LastRange; ++i)
-          if (NeedsWrite(i)) At(i).Torn = true;
+        for (Pos i = b.FirstRange; i <= b.LastRange; ++i) {
+          if (!NeedsWrite(i)) continue;
+          const Piece p = PieceOf(At(i), b.Begin, b.End);
+          JournalWhatLanded(S, p.From, p.To - p.From, false);
+          At(i).Torn = true;
+        }
+        JournalWhatLanded(S, 0, 0);
         throw;
       }
       for (Pos i = b.FirstRange; i <= b.LastRange; ++i) {
@@ -258,8 +294,9 @@ class BulkWriter {
   Pos Count = 0;
   Pos Next = 0;      // the next range that may need writing
   Pos ResumeAt = 0;  // within it, where the previous batch stopped
+  bool File2Checked = false;
   std::vector<Block> Batch;
-  std::vector<std::uint8_t> Result, Original, Current;
+  std::vector<std::uint8_t> New, Out;
 };
 
 template <class Want>
@@ -269,45 +306,76 @@ void BringRangesTo(ComparisonState& S, const Want& Wanted) {
 
 }  // namespace
 
+namespace {
+
+void CheckSame(const ByteFile& F, const ByteFile::Identity& Loaded, const std::string& Name) {
+  if (!F.IsOpen()) return;
+  ByteFile::Identity now;
+  if (!IdentityAt(Name, now) || !(now == Loaded))
+    throw EInOutError(kFileAccessDenied,
+                      std::string(texts::kReplacedBefore) + Name + texts::kReplacedAfter);
+}
+
+}  // namespace
+
+void CheckFile1OnDisk(const ComparisonState& S) {
+  CheckSame(S.File1, S.Id1, S.FileName1);
+  // Writing past the end of a file another program cut would grow it with zeros.
+  if (S.File1.IsOpen()) {
+    const Pos now = S.File1.Size();
+    if (now != S.FileLength)
+      throw EInOutError(kFileAccessDenied,
+                        std::string(texts::kLengthChangedBefore) + S.FileName1 +
+                            texts::kLengthChangedMiddle + std::to_string(S.FileLength) +
+                            texts::kLengthChangedAnd + std::to_string(now) +
+                            texts::kLengthChangedAfter);
+  }
+}
+
 void CheckPairOnDisk(const ComparisonState& S) {
-  const auto check = [](const ByteFile& F, const ByteFile::Identity& Loaded,
-                        const std::string& Name) {
-    if (!F.IsOpen()) return;
-    ByteFile::Identity now;
-    if (!IdentityAt(Name, now) || !(now == Loaded))
-      throw EInOutError(kFileAccessDenied, std::string(texts::kReplacedBefore) + Name +
-                                               texts::kReplacedAfter);
-  };
-  check(S.File1, S.Id1, S.FileName1);
+  CheckFile1OnDisk(S);
   // A patched result has no name to be replaced under; the patch is never read again.
-  if (S.PatchFormatName.empty()) check(S.File2, S.Id2, S.FileName2);
+  if (S.PatchFormatName.empty()) CheckSame(S.File2, S.Id2, S.FileName2);
+}
+
+void RestoreRange(ComparisonState& S, Pos Index) {
+  TRange& r = RangeAt(S, Index);
+  CheckFile1OnDisk(S);
+  try {
+    S.File1.Seek(r.Start);
+    S.File1.WriteExact(SavedBytes(S, r), r.Length);
+  } catch (...) {
+    if (r.Journaled) JournalWhatLanded(S, r.Start, r.Length);
+    r.Torn = true;
+    throw;
+  }
+  SetApplied(S, r, false);
 }
 
 void ToggleRange(ComparisonState& S, Pos Index) {
   TRange& r = RangeAt(S, Index);
-  CheckPairOnDisk(S);
-  const bool apply = !r.Applied;
-  const std::uint8_t* source = SavedBytes(S, r);
-  std::unique_ptr<std::uint8_t[]> file2;
-  if (apply) {
-    if (!r.Journaled) {
-      S.Journal.Add(r.Start, source, r.Length, 1);
-      S.Journal.Sync();
-      r.Journaled = true;
-    }
-    // File 2's bytes are read afresh from disk on every application.
-    file2.reset(new std::uint8_t[static_cast<std::size_t>(r.Length)]);
-    ReadFile2(S, r.Start, file2.get(), r.Length);
-    source = file2.get();
+  if (r.Applied) {
+    RestoreRange(S, Index);
+    return;
   }
+  CheckPairOnDisk(S);
+  // File 2's bytes are read afresh from disk on every application, and go to the
+  // journal's checksums before they go to file 1.
+  std::unique_ptr<std::uint8_t[]> file2(new std::uint8_t[static_cast<std::size_t>(r.Length)]);
+  ReadFile2(S, r.Start, file2.get(), r.Length);
+  // Applied again, only what is written now: file 2 may have changed since.
+  S.Journal.Add(r.Start, r.Journaled ? nullptr : SavedBytes(S, r), file2.get(), r.Length);
+  S.Journal.Sync();
+  r.Journaled = true;
   try {
     S.File1.Seek(r.Start);
-    S.File1.WriteExact(source, r.Length);
+    S.File1.WriteExact(file2.get(), r.Length);
   } catch (...) {
+    JournalWhatLanded(S, r.Start, r.Length);
     r.Torn = true;
     throw;
   }
-  SetApplied(S, r, apply);
+  SetApplied(S, r, true);
 }
 
 void RestoreAllRanges(ComparisonState& S) {

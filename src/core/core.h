@@ -35,8 +35,14 @@ void ApplyRangeSet(ComparisonState&, const std::vector<std::uint8_t>& Wanted);
 // True while any range is applied or may hold some of file 2's bytes.
 bool AnyRangeChanged(const ComparisonState&);
 // Raises EInOutError with a clear text when file 1 or file 2 at its name is no longer
-// the file the pair holds open (replaced or deleted by another program).
+// the file the pair holds open (replaced or deleted by another program), or file 1's
+// length is no longer the pair's.
 void CheckPairOnDisk(const ComparisonState&);
+// The same for file 1 alone: all that putting file 1 back needs.
+void CheckFile1OnDisk(const ComparisonState&);
+// Writes range Index's original bytes back over file 1, whatever its state (a torn
+// range included), without reading file 2.
+void RestoreRange(ComparisonState&, Pos Index);
 
 bool ClosePair(ComparisonState&, Prompts&, const std::function<void()>& RepaintDiagrams);
 // False once the pair's files are closed: after a failed close the pair is unloaded

@@ -195,9 +195,13 @@ ByteFile::Identity ByteFile::Id() const {
 }
 
 void SyncFolder(const std::string& Folder) {
-  const int fd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd;
+  do fd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
   if (fd < 0) RaiseLastOSError(errno);
-  const int rc = ::fsync(fd);
+  int rc;
+  do rc = ::fsync(fd);
+  while (rc != 0 && errno == EINTR);
   const int err = errno;
   ::close(fd);
   // Some file systems cannot sync a folder: they have nothing better to offer.

@@ -384,3 +384,52 @@ TEST(Headless, ReportEncodingForATerminalOrAsAsked) {
 
 }  // namespace
 }  // namespace mirvanta::test
+
+namespace mirvanta::test {
+namespace {
+
+struct Agree : Prompts {
+  void ShowMessage(const std::string&) override {}
+  TModalResult MessageDlg(const std::string&, TMsgDlgButtons) override { return mrYes; }
+};
+
+// A file 1 that a running instance holds, or that a killed one left changed, is never
+// scanned headless: exit 2, the message naming the journal.
+TEST(HeadlessOwner, AHeldOrHalfAppliedFile1IsRefused) {
+  TempDir dir;
+  Bytes f1(3000, 7), f2 = f1;
+  f2[10] = f2[2000] = 9;
+  WriteBytes(dir / "1.bin", f1);
+  WriteBytes(dir / "2.bin", f2);
+  ComparisonState s;
+  Agree ui;
+  ASSERT_TRUE(ScanDifferences(s, ui, dir / "1.bin", dir / "2.bin", 0));
+  ToggleRange(s, 0);
+  const std::string journal = s.Journal.Path();
+  for (const bool running : {true, false}) {
+    SCOPED_TRACE(running ? "running" : "killed");
+    if (!running) {
+      s.Journal.Abandon();
+      s.File1.CloseQuietly();
+      s.File2.CloseQuietly();
+    }
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--report", "-", "1.bin", "2.bin"},
+             {"--patch", "p.ips", "1.bin", "2.bin"},
+             {"--bisect", "1.bin", "2.bin", "--", "/bin/true"}}) {
+      const RunResult r = RunMirvanta(args, dir.Path);
+      EXPECT_EQ(r.Exit, 2) << args[0];
+      EXPECT_NE(r.Err.find(journal), std::string::npos) << args[0] << ": " << r.Err;
+      EXPECT_TRUE(r.Out.empty()) << args[0];
+    }
+    EXPECT_FALSE(Exists(dir / "p.ips"));
+  }
+  Bytes changed = f1;
+  changed[10] = 9;
+  EXPECT_EQ(ReadBytes(dir / "1.bin"), changed);
+  OfferJournal(ui, journal);
+  EXPECT_EQ(ReadBytes(dir / "1.bin"), f1);
+}
+
+}  // namespace
+}  // namespace mirvanta::test

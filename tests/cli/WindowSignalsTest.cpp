@@ -2,7 +2,9 @@
 // keeps the loaded pair's undo journal for the next start.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <thread>
 
 #include "CliTestSupport.h"
+#include "core/core.h"
 
 namespace mirvanta::test {
 namespace {
@@ -90,6 +93,64 @@ TEST(WindowSignalsIgnored, AHangupIgnoredAtStartStaysIgnored) {
   ::kill(pid, SIGTERM);
   ::waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM);
+}
+
+struct AnswerOk : Prompts {
+  void ShowMessage(const std::string&) override {}
+  TModalResult MessageDlg(const std::string&, TMsgDlgButtons) override { return mrOk; }
+};
+
+// True while another process holds the journal's lock (the start does while it asks).
+bool LockedElsewhere(const std::string& Journal) {
+  const int fd = ::open(Journal.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
+}
+
+// A journal left by a killed session is offered back when the program starts, before
+// anything else: the start holds the journal while it asks.
+TEST(WindowStart, OffersTheRecoveryOfAnAbandonedJournal) {
+  TempDir dir;
+  Bytes f1(1000, 7), f2 = f1;
+  f2[10] = 9;
+  WriteBytes(dir.Path + "/1.bin", f1);
+  WriteBytes(dir.Path + "/2.bin", f2);
+  const std::string state = dir.Path + "/state";
+  const char* before = std::getenv("XDG_STATE_HOME");
+  const std::string keep = before ? before : "";
+  ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+  std::string journal;
+  {
+    ComparisonState s;
+    AnswerOk ui;
+    ASSERT_TRUE(ScanDifferences(s, ui, dir.Path + "/1.bin", dir.Path + "/2.bin", 0));
+    ToggleAllRanges(s);
+    journal = s.Journal.Path();
+    s.Journal.Abandon();  // killed
+    s.File1.CloseQuietly();
+    s.File2.CloseQuietly();
+  }
+  if (!keep.empty()) ::setenv("XDG_STATE_HOME", keep.c_str(), 1);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    ::execl(MIRVANTA_BINARY, MIRVANTA_BINARY, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  bool offered = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!(offered = LockedElsewhere(journal)) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(offered) << "the start did not offer the journal";
+  // Nothing was answered: the file and its journal stay for the next start.
+  EXPECT_TRUE(std::filesystem::exists(journal));
+  EXPECT_EQ(ReadBytes(dir.Path + "/1.bin"), f2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, WindowSignals,

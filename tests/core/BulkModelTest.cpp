@@ -43,7 +43,10 @@ class KillOracle {
     if (journal && Op == ByteFile::Op::Sync && Fault == 0) {
       WriteFile(Scratch, ReadFd(F.Handle()));
       AbandonedJournal j;
-      if (ReadJournal(Scratch, j)) Durable = std::move(j);
+      if (ReadJournal(Scratch, j)) {
+        Durable = std::move(j);
+        DurableBytes = ReadFile(Scratch);
+      }
       Synced = true;
     }
     Busy = false;
@@ -56,7 +59,8 @@ class KillOracle {
       for (const auto& s : Durable.Spans) {
         if (static_cast<Pos>(now.size()) < s.Start + s.Count)
           now.resize(static_cast<std::size_t>(s.Start + s.Count), 0);
-        std::copy(Durable.Original(s), Durable.Original(s) + s.Count, now.begin() + s.Start);
+        const auto original = DurableBytes.begin() + s.Offset;
+        std::copy(original, original + s.Count, now.begin() + s.Start);
       }
       if (static_cast<Pos>(now.size()) > Durable.Header.Length1)
         now.resize(static_cast<std::size_t>(Durable.Header.Length1));
@@ -73,6 +77,7 @@ class KillOracle {
   std::string Path1, Scratch;
   bool Synced = false;
   AbandonedJournal Durable;
+  Bytes DurableBytes;
 };
 
 // A pair with ranges in clusters, so that blocks join some and not others; gaps near
@@ -259,7 +264,8 @@ TEST(BulkModel, RandomCommandsAndFaultsKeepFile1Recoverable) {
     }
     ASSERT_EQ(ReadFile(p1), pair.F1);
     ASSERT_EQ(ReadFile(p2), final2);
-    ASSERT_TRUE(std::filesystem::is_empty(dir / "state/mirvanta"));
+    for (const auto& e : std::filesystem::directory_iterator(dir / "state/mirvanta"))
+      ASSERT_NE(e.path().extension(), ".journal") << "a journal is left";
   }
   EXPECT_GT(rounds, 80);
   EXPECT_GT(faults, 100);

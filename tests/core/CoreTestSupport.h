@@ -249,4 +249,36 @@ inline void ExpectLoaded(const ComparisonState& S, const Bytes& Loaded1, const B
   EXPECT_TRUE(S.Buffer2.empty()) << "Buffer2 holds " << S.Buffer2.size() << " bytes";
 }
 
+// Each test keeps its journals in a folder of its own.
+class JournalTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (const char* before = std::getenv("XDG_STATE_HOME")) StateBefore = before;
+    std::filesystem::create_directories(Dir / "state");
+    ::setenv("XDG_STATE_HOME", (Dir / "state").c_str(), 1);
+  }
+  std::vector<std::string> Journals() const {
+    std::vector<std::string> names;
+    const auto folder = std::filesystem::path(Dir / "state") / "mirvanta";
+    if (!std::filesystem::exists(folder)) return names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      if (e.path().extension() == ".journal") names.push_back(e.path().filename().string());
+    return names;
+  }
+  // What a killed program leaves: the changed files and an unlocked journal.
+  static void Crash(ComparisonState& S) {
+    S.Journal.Abandon();
+    S.File1.CloseQuietly();
+    S.File2.CloseQuietly();
+  }
+
+  void TearDown() override {
+    if (!StateBefore.empty()) ::setenv("XDG_STATE_HOME", StateBefore.c_str(), 1);
+  }
+
+  TempDir Dir;
+  FakePrompts Ui;
+  std::string StateBefore;
+};
+
 }  // namespace mirvanta::test

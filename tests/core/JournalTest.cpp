@@ -10,32 +10,6 @@
 namespace mirvanta::test {
 namespace {
 
-// Each test keeps its journals in a folder of its own.
-class JournalTest : public testing::Test {
- protected:
-  void SetUp() override {
-    std::filesystem::create_directories(Dir / "state");
-    ::setenv("XDG_STATE_HOME", (Dir / "state").c_str(), 1);
-  }
-  std::vector<std::string> Journals() const {
-    std::vector<std::string> names;
-    const auto folder = std::filesystem::path(Dir / "state") / "mirvanta";
-    if (!std::filesystem::exists(folder)) return names;
-    for (const auto& e : std::filesystem::directory_iterator(folder))
-      names.push_back(e.path().filename().string());
-    return names;
-  }
-  // What a killed program leaves: the changed files and an unlocked journal.
-  static void Crash(ComparisonState& S) {
-    S.Journal.Abandon();
-    S.File1.CloseQuietly();
-    S.File2.CloseQuietly();
-  }
-
-  TempDir Dir;
-  FakePrompts Ui;
-};
-
 struct RecoveryCase {
   const char* Name;
   TModalResult Answer;
@@ -82,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, RecoveryAnswers,
                                          RecoveryCase{"Cancel", mrCancel, false, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(JournalTest, IntactOrMissingFilesAndRunningProgramsAreNotAsked) {
+// An intact file's journal goes unasked; one whose file is not where it was is named
+// and kept (the default) until the file is back; a running program's is not touched.
+TEST_F(JournalTest, IntactFilesGoUnaskedMissingOnesAreKeptRunningOnesUntouched) {
   const Bytes f1 = Pattern(500), f2 = WithDiffs(f1, {10, 200});
   WriteFile(Dir / "1.bin", f1);
   WriteFile(Dir / "2.bin", f2);
@@ -94,29 +70,66 @@ TEST_F(JournalTest, IntactOrMissingFilesAndRunningProgramsAreNotAsked) {
     RestoreAllRanges(s);
     Crash(s);
   }
-  // File 1 gone since.
-  WriteFile(Dir / "3.bin", f1);
+  // File 1 moved away since (a folder renamed, a drive not mounted).
+  std::filesystem::create_directories(Dir / "away");
+  WriteFile(Dir / "away/3.bin", f1);
+  Bytes changed;
   {
     ComparisonState s;
-    ASSERT_TRUE(ScanDifferences(s, Ui, Dir / "3.bin", Dir / "2.bin", 0));
+    ASSERT_TRUE(ScanDifferences(s, Ui, Dir / "away/3.bin", Dir / "2.bin", 0));
     ToggleAllRanges(s);
+    changed = ReadFile(Dir / "away/3.bin");
     Crash(s);
   }
-  std::filesystem::remove(Dir / "3.bin");
+  std::filesystem::rename(Dir / "away", Dir / "moved");
   ASSERT_EQ(Journals().size(), 2u);
   // A program that still runs keeps its journal locked.
   WriteFile(Dir / "4.bin", f1);
   ComparisonState running;
   ASSERT_TRUE(ScanDifferences(running, Ui, Dir / "4.bin", Dir / "2.bin", 0));
   ToggleAllRanges(running);
-  FakePrompts ui;
-  OfferRecovery(ui);
-  EXPECT_TRUE(ui.Log.empty());
+  for (const TModalResult keep : {mrYes, mrCancel}) {
+    FakePrompts ui;
+    ui.Answers = {keep};
+    OfferRecovery(ui);
+    ASSERT_EQ(ui.Log.size(), 1u);
+    EXPECT_NE(ui.Log[0].Text.find(std::string(Dir / "away/3.bin")), std::string::npos);
+    EXPECT_NE(ui.Log[0].Text.find(".journal"), std::string::npos) << "the journal is named";
+    EXPECT_EQ(ui.Log[0].Buttons, TMsgDlgButtons::YesNoCancel);
+    EXPECT_EQ(Journals().size(), 2u) << "kept, and the running program's untouched";
+  }
+  EXPECT_EQ(ReadFile(Dir / "moved/3.bin"), changed);
+  // Back in its place: recovered.
+  std::filesystem::rename(Dir / "moved", Dir / "away");
+  FakePrompts back;
+  back.Answers = {mrYes};
+  OfferRecovery(back);
+  EXPECT_EQ(back.Log.size(), 1u);
+  EXPECT_EQ(ReadFile(Dir / "away/3.bin"), f1);
   EXPECT_EQ(Journals().size(), 1u);
   Ui.Answers = {mrYes};
   EXPECT_TRUE(ClosePair(running, Ui, [] {}));
   EXPECT_TRUE(Journals().empty());
   EXPECT_EQ(ReadFile(Dir / "4.bin"), f1);
+}
+
+// The user may let a journal of a missing file go: No removes it.
+TEST_F(JournalTest, AJournalOfAMissingFileIsRemovedOnlyWhenAsked) {
+  const Bytes f1 = Pattern(300), f2 = WithDiffs(f1, {10});
+  WriteFile(Dir / "1.bin", f1);
+  WriteFile(Dir / "2.bin", f2);
+  {
+    ComparisonState s;
+    ASSERT_TRUE(ScanDifferences(s, Ui, Dir / "1.bin", Dir / "2.bin", 0));
+    ToggleAllRanges(s);
+    Crash(s);
+  }
+  std::filesystem::remove(Dir / "1.bin");
+  FakePrompts ui;
+  ui.Answers = {mrNo};
+  OfferRecovery(ui);
+  EXPECT_EQ(ui.Log.size(), 1u);
+  EXPECT_TRUE(Journals().empty());
 }
 
 // Killed after the opening extended the shorter file 2 and before anything was

@@ -117,23 +117,46 @@ TEST(CoreProperty, RandomPairsTogglesAndBulkCommands) {
     const std::vector<TRange> after = s.Ranges;
 
     // The model: file 1 over a range is its loaded bytes or file 2's bytes of the last
-    // application; file 2 may be changed on disk by "another program".
-    Bytes model1 = loaded1, disk2 = loaded2;
+    // application, and between ranges whatever "another program" wrote there; file 2
+    // may be changed on disk, or replaced, after which only restores are possible.
+    Bytes model1 = loaded1, disk2 = loaded2, base1 = loaded1;
+    std::vector<char> inRange(n, 0);
+    for (const auto& g : s.Ranges) std::fill_n(inRange.begin() + g.Start, g.Length, 1);
+    bool replaced2 = false;
     const Pos last = s.LastRange;
+    // After a command refused for file 2 part-way: every range not applied holds its
+    // loaded bytes; the applied ones were applied before and are as they were.
+    const auto restoredOnly = [&] {
+      for (const auto& g : s.Ranges)
+        if (!g.Applied)
+          std::copy(loaded1.begin() + g.Start, loaded1.begin() + g.Start + g.Length, model1.begin() + g.Start);
+    };
     for (int step = 0; step < 40; ++step) {
       const Pos pick = r.Between(0, 99);
       if (pick < 55) {
         const Pos k = r.Between(0, last);
         const TRange& g = s.Ranges[static_cast<std::size_t>(k)];
-        const Bytes& from = g.Applied ? loaded1 : disk2;
-        std::copy(from.begin() + g.Start, from.begin() + g.Start + g.Length, model1.begin() + g.Start);
-        ToggleRange(s, k);
-      } else if (pick < 70) {
-        for (const auto& g : s.Ranges) {
+        if (replaced2 && !g.Applied) {
+          EXPECT_THROW(ToggleRange(s, k), EInOutError) << "applied from a replaced file 2";
+        } else {
           const Bytes& from = g.Applied ? loaded1 : disk2;
           std::copy(from.begin() + g.Start, from.begin() + g.Start + g.Length, model1.begin() + g.Start);
+          ToggleRange(s, k);
         }
-        ToggleAllRanges(s);
+      } else if (pick < 70) {
+        if (replaced2) {
+          try {
+            ToggleAllRanges(s);
+          } catch (const EInOutError&) {
+          }
+          restoredOnly();
+        } else {
+          for (const auto& g : s.Ranges) {
+            const Bytes& from = g.Applied ? loaded1 : disk2;
+            std::copy(from.begin() + g.Start, from.begin() + g.Start + g.Length, model1.begin() + g.Start);
+          }
+          ToggleAllRanges(s);
+        }
       } else if (pick < 77) {
         // A write of file 1 that fails or is cut short inside a command: whatever it
         // left, "restore all" brings back the file as loaded.
@@ -154,25 +177,39 @@ TEST(CoreProperty, RandomPairsTogglesAndBulkCommands) {
         }
         RestoreAllRanges(s);
         EXPECT_FALSE(AnyRangeChanged(s));
-        model1 = loaded1;
+        model1 = base1;
       } else if (pick < 85) {
         for (const auto& g : s.Ranges)
           if (g.Applied)
             std::copy(loaded1.begin() + g.Start, loaded1.begin() + g.Start + g.Length, model1.begin() + g.Start);
         RestoreAllRanges(s);
-      } else {
+      } else if (pick < 92) {
+        if (replaced2) continue;
         const TRange& g = s.Ranges[static_cast<std::size_t>(r.Between(0, last))];
         const Pos at = r.Between(g.Start, g.Start + g.Length - 1);
         const Bytes patch{r.Byte()};
         disk2[static_cast<std::size_t>(at)] = patch[0];
         WriteAt(p2, at, patch);
+      } else if (pick < 97) {
+        // Another program writes file 1 between ranges: no command may take it back.
+        const Pos at = r.Between(0, n1 - 1);
+        if (inRange[static_cast<std::size_t>(at)]) continue;
+        const Bytes patch{static_cast<std::uint8_t>(model1[static_cast<std::size_t>(at)] ^ 0x5A)};
+        model1[static_cast<std::size_t>(at)] = base1[static_cast<std::size_t>(at)] = patch[0];
+        WriteAt(p1, at, patch);
+      } else if (!replaced2) {
+        // File 2 saved anew by another program (same bytes, another file).
+        WriteFile(dir / "2.new", Bytes(disk2.begin(), disk2.begin() + n2));
+        std::filesystem::rename(dir / "2.new", p2);
+        replaced2 = true;
       }
       ASSERT_EQ(ReadFile(p1), model1) << "after step " << step << " (pick " << pick << ")";
     }
 
     RestoreAllRanges(s);
     for (const auto& g : s.Ranges) EXPECT_FALSE(g.Applied);
-    ASSERT_EQ(ReadFile(p1), loaded1) << "file 1 is not as loaded after restoring all ranges";
+    ASSERT_EQ(ReadFile(p1), base1) << "file 1 is not as loaded after restoring all ranges";
+    const Bytes final1(base1.begin(), base1.begin() + n1);
     for (std::size_t k = 0; k < after.size(); ++k) {
       EXPECT_EQ(s.Ranges[k].Head1, after[k].Head1);
       EXPECT_EQ(s.Ranges[k].Head2, after[k].Head2);
@@ -181,14 +218,15 @@ TEST(CoreProperty, RandomPairsTogglesAndBulkCommands) {
     // Half of the rounds end as a killed program would, with ranges applied: the
     // next start's recovery gives both files back as they were before the opening.
     if (r.Chance(0.5)) {
-      ToggleAllRanges(s);
+      if (!replaced2) ToggleAllRanges(s);
+      const std::string journal = s.Journal.Path();
       s.Journal.Abandon();
       s.File1.CloseQuietly();
       s.File2.CloseQuietly();
       FakePrompts next;
       next.Answers = {mrYes};
-      OfferRecovery(next);
-      ASSERT_EQ(ReadFile(p1), pair.F1) << "recovery";
+      OfferJournal(next, journal);
+      ASSERT_EQ(ReadFile(p1), final1) << "recovery";
       // File 2 as "another program" left it, at its own length again.
       ASSERT_EQ(ReadFile(p2), Bytes(disk2.begin(), disk2.begin() + n2)) << "recovery";
       continue;
@@ -199,7 +237,7 @@ TEST(CoreProperty, RandomPairsTogglesAndBulkCommands) {
     EXPECT_TRUE(ClosePair(s, ui, [] {}));
     EXPECT_EQ(ui.Log.size(), n1 != n2 ? 1u : 0u);
     ReleasePair(s);
-    EXPECT_EQ(ReadFile(p1), pair.F1);
+    EXPECT_EQ(ReadFile(p1), final1);
     EXPECT_EQ(FileSize(p2), n2);
   }
   EXPECT_GT(loaded, 150) << "too few pairs had ranges; the generator is off";

@@ -58,7 +58,8 @@ TEST_F(ToggleTest, ToggleTwiceGivesBackTheFileAndTheFlag) {
 
 // A toggle touches only its range: an application reads file 2 once and writes file 1
 // once; a restore only writes file 1 once. The range's original bytes go to the
-// journal, synced, before its first application only.
+// journal, synced, before its first application only; a later one journals only the
+// checksums of what it writes.
 TEST_F(ToggleTest, ToggleIsOneReadAndOneWrite) {
   int reads1 = 0, reads2 = 0, writes1 = 0, writes2 = 0, cuts = 0, journal = 0, syncs = 0;
   bool journaledFirst = false;
@@ -79,11 +80,13 @@ TEST_F(ToggleTest, ToggleIsOneReadAndOneWrite) {
   EXPECT_EQ(journal, 1);
   EXPECT_TRUE(journaledFirst) << "file 1 was written before the journal was synced";
   ToggleRange(S, 0);
+  const int journalBefore = journal;
   ToggleRange(S, 0);
   EXPECT_EQ(reads2, 2);
   EXPECT_EQ(writes1, 3);
-  EXPECT_EQ(journal, 1);
-  EXPECT_EQ(syncs, 1);
+  // Applied again: only the checksums of what is written now, synced first.
+  EXPECT_EQ(journal, journalBefore + 1);
+  EXPECT_EQ(syncs, 2);
   EXPECT_EQ(reads1, 0);
   EXPECT_EQ(writes2, 0);
   EXPECT_EQ(cuts, 0);
@@ -130,11 +133,12 @@ TEST_F(ToggleTest, BulkCommandsLeaveTheBytesBetweenRangesAlone) {
   RestoreAllRanges(S);
   EXPECT_EQ(ReadFile(P1), F1);
   ToggleAllRanges(S);
+  const std::string journal = S.Journal.Path();
   S.Journal.Abandon();  // killed
   S.File1.CloseQuietly();
   S.File2.CloseQuietly();
   Ui.Answers = {mrYes};
-  OfferRecovery(Ui);
+  OfferJournal(Ui, journal);
   EXPECT_EQ(ReadFile(P1), F1);
 }
 

@@ -181,8 +181,8 @@ TEST_F(LoadedPair, FailedWriteInsideACommandShowsTheErrorBoxAndSkipsTheRepaint) 
   EXPECT_EQ(ReadBytes(Dir / "a.bin"), SampleFile1());
 
   // The same inside a click on the selected range.
-  ByteFile::SetFaultHook([](ByteFile::Op O, const ByteFile&) {
-    return O == ByteFile::Op::Write ? EACCES : 0;
+  ByteFile::SetFaultHook([this](ByteFile::Op O, const ByteFile& F) {
+    return O == ByteFile::Op::Write && &F == &P.State.File1 ? EACCES : 0;
   });
   Script.Box(QMessageBox::Ok);
   P.ClickBar(0);

@@ -240,8 +240,8 @@ TEST_F(SearchPair, FinishingMidwayRestoresFile1) {
 
 TEST_F(SearchPair, AFailedWriteShowsTheErrorBoxAndTakesNoAnswer) {
   Open();
-  ByteFile::SetFaultHook([](ByteFile::Op O, const ByteFile&) {
-    return O == ByteFile::Op::Write ? ENOSPC : 0;
+  ByteFile::SetFaultHook([this](ByteFile::Op O, const ByteFile& F) {
+    return O == ByteFile::Op::Write && &F == &P.State.File1 ? ENOSPC : 0;
   });
   Script.Box(QMessageBox::Ok);
   Click(W->Button_Absent);  // the second check cannot be written
