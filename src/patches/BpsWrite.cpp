@@ -203,7 +203,7 @@ void WriteBps(const PatchInput& In, const ByteSink& Sink) {
   // Deriving reads the spans of both files: once they make up much of the target, the
   // one pass over the target that its data needs anyway costs less.
   Pos SpanBytes = 0;
-  for (const auto& Span : In.Spans) SpanBytes += Span.second;
+  for (const auto& Span : In.Spans) SpanBytes += Span.Length;
   const bool Derive = !In.TargetCrc32 && (Summing || In.SourceLength <= In.TargetLength) &&
                       static_cast<Pos>(In.Spans.size()) <= In.TargetLength / kBytesPerSpanToDerive &&
                       SpanBytes <= In.TargetLength / 4;

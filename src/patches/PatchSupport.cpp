@@ -117,11 +117,11 @@ void Put32(BufferedSink& Out, std::uint32_t Value) {
 
 std::uint32_t CrcOfReader(const std::function<void(Pos, std::uint8_t*, Pos)>& Read, Pos From, Pos To) {
   std::vector<std::uint8_t> Block(static_cast<std::size_t>(std::clamp<Pos>(To - From, 0, kReadBlock)));
-  auto Sum = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
+  std::uint32_t Sum = 0;
   for (Pos At = From; At < To; At += kReadBlock) {
     const Pos N = std::min(kReadBlock, To - At);
     Read(At, Block.data(), N);
-    Sum = static_cast<std::uint32_t>(crc32_z(Sum, Block.data(), static_cast<std::size_t>(N)));
+    Sum = Crc32(Sum, Block.data(), static_cast<std::size_t>(N));
   }
   return Sum;
 }
