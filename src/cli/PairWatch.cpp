@@ -112,7 +112,9 @@ PairChange PairWatch::Check(const ComparisonState& S, Pos Length, bool With2) co
   bool changed2 = false;
   if (With2) {
     const struct stat st2 = StatOf(S.File2);
-    changed2 = !SameFileAt(S.FileName2, S.Id2) || st2.st_size != Size2 ||
+    // A patched result has no name to be replaced under; the patch is never read again.
+    const bool replaced2 = S.PatchFormatName.empty() && !SameFileAt(S.FileName2, S.Id2);
+    changed2 = replaced2 || st2.st_size != Size2 ||
                st2.st_mtim.tv_sec != Modified2.tv_sec || st2.st_mtim.tv_nsec != Modified2.tv_nsec;
   }
   const Pos size1 = S.File1.Size();

@@ -414,8 +414,9 @@ TEST_F(BisectTest, AChangeByTheTestProgramIsToldAndNeverHidden) {
        "заменила или удалила файл", false},
       {"file 2 changed", poke("b.bin", 7), "изменила файл '" + (Dir / "b.bin").string() + "'",
        true},
+      // A restore needs file 1 alone: file 2 replaced does not keep file 1 changed.
       {"file 2 replaced", "cp b.bin b.new && mv b.new b.bin",
-       "изменила файл '" + (Dir / "b.bin").string() + "'", false},
+       "изменила файл '" + (Dir / "b.bin").string() + "'", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -438,7 +439,7 @@ TEST_F(BisectTest, AChangeByTheTestProgramIsToldAndNeverHidden) {
       // Not claimed: said so, and the journal kept with the original bytes.
       EXPECT_NE(r.Err.find("Не удалось вернуть файл"), std::string::npos) << r.Err;
       EXPECT_FALSE(fs::is_empty(State / "mirvanta"));
-      EXPECT_TRUE(ReadAll(Dir / "b.bin") == two || std::string(c.Name) == "file 2 replaced");
+      EXPECT_TRUE(ReadAll(Dir / "b.bin") == two);
     }
   }
   // A cut file is not grown back with zeros by the put-back.
