@@ -21,12 +21,13 @@ namespace mirvanta {
 namespace {
 
 // Small enough that both windows stay in the processor's cache while they are
-// compared: the files are then read about as fast as `cat` reads them.
-constexpr Pos kDefaultWindow = Pos{512} << 10;
+// compared (at 512 KiB the compares already waited on memory): the files are then
+// read about as fast as `cat` reads them.
+constexpr Pos kDefaultWindow = Pos{256} << 10;
 constexpr Pos kMargin = 16;  // the heads reach 2 bytes before and 15 after a range's start
 Pos gWindow = kDefaultWindow;
 // How far the store and the range table are made resident ahead of the walk. A
-// window at every other byte differing adds 20 MiB of ranges; more ahead than that
+// window at every other byte differing adds 10 MiB of ranges; more ahead than that
 // would only raise the peak.
 constexpr std::size_t kStoreAhead = std::size_t{32} << 20;
 constexpr std::size_t kTableAhead = std::size_t{48} << 20;
