@@ -120,7 +120,7 @@ void BM_WriteBps(benchmark::State& St) {
   St.SetLabel(Known == 0 ? "no CRC known" : Known == 1 ? "source CRC known" : "both CRCs known");
 }
 
-// The CRC32 the program uses (libdeflate's) against zlib's, over 64 MiB in memory.
+// The CRC32 the program uses (ISA-L's) against zlib's, over 64 MiB in memory.
 std::vector<std::uint8_t>& CrcBlock() {
   static std::vector<std::uint8_t> Block = [] {
     std::vector<std::uint8_t> B(64 * kMiB);

@@ -203,10 +203,10 @@ int RunPatch(const CommandLine& Line) {
 
   ComparisonState S;
   ScanExtras extras;
-  // The checksummed formats: the source's CRC summed on the way. The writer derives
-  // the target's from it and the differing stretches when they are few, or sums it
-  // while it reads the target for its data.
-  extras.SumFile1 = *format != PatchFormat::Ips;
+  // The checksummed formats: both CRCs summed on the way. Summing costs less than
+  // the writer's deriving the target's from the source's bytes of every differing
+  // stretch, a read each, which a pair with many small differences pays dearly.
+  extras.SumFile1 = extras.SumFile2 = *format != PatchFormat::Ips;
   if (!ScanPair(S, Line, out, false, extras)) return kExitTrouble;
   if (Identical(S)) return kExitSame;
 

@@ -21,15 +21,35 @@ namespace mirvanta {
 namespace {
 
 // Small enough that both windows stay in the processor's cache while they are
-// compared: the files are then read about as fast as `cat` reads them.
-constexpr Pos kDefaultWindow = Pos{512} << 10;
+// compared (at 512 KiB the compares already waited on memory): the files are then
+// read about as fast as `cat` reads them.
+constexpr Pos kDefaultWindow = Pos{256} << 10;
 constexpr Pos kMargin = 16;  // the heads reach 2 bytes before and 15 after a range's start
 Pos gWindow = kDefaultWindow;
 // How far the store and the range table are made resident ahead of the walk. A
-// window at every other byte differing adds 20 MiB of ranges; more ahead than that
+// window at every other byte differing adds 10 MiB of ranges; more ahead than that
 // would only raise the peak.
 constexpr std::size_t kStoreAhead = std::size_t{32} << 20;
 constexpr std::size_t kTableAhead = std::size_t{48} << 20;
+
+// Address space for Count selection marks, reserved so that they never move while
+// they are made resident; false where it is refused (the marks come later).
+bool ReserveMarks(std::vector<std::uint8_t>& Marks, std::size_t Count) {
+  Marks.clear();
+  try {
+    Marks.reserve(Count);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return Marks.capacity() >= Count;
+}
+
+// No range of the new table selected; the marks' memory is ready by now.
+void FreshMarks(ComparisonState& S) {
+  S.Selected.assign(S.Ranges.size(), 0);
+  S.SelectedCount = 0;
+  ++S.SelectionChanges;
+}
 
 // The store grows to the sum of the range lengths, at most FileLength: reserve
 // that address space once (only touched pages become memory) so it never moves.
@@ -311,6 +331,12 @@ void ScanFiles(ComparisonState& S, ScanExtras& Extras) {
         store.emplace(S.Buffer1.data(), S.Buffer1.capacity(), kStoreAhead);
       const RangeTable& found = walker.Table();
       if (found.Reserved()) table.emplace(found.Reserved(), found.ReservedBytes(), kTableAhead);
+      // A pair that can be changed gets its selection marks (one byte a range) made
+      // resident beside the table, so the first click after a huge load does not
+      // wait for fresh pages.
+      std::optional<Prefault> marks;
+      if (Extras.KeepSavedBytes && found.Reserved() && ReserveMarks(S.Selected, found.ReservedBytes() / sizeof(TRange)))
+        marks.emplace(S.Selected.data(), S.Selected.capacity(), kTableAhead / sizeof(TRange));
       for (Pos k = 0; k < plan.Count(); ++k) {
         const AheadReaders::Window w = readers.Get(k);
         walker.Walk(w.A, w.B, plan.ReadBegin(k), plan.From(k), plan.To(k), w.Differs, w.AllDiffer);
@@ -318,11 +344,16 @@ void ScanFiles(ComparisonState& S, ScanExtras& Extras) {
         if (sum) JoinSums(Extras, plan, side1, side2, k, w.Sums);
         if (store) store->Grown(S.Buffer1.size());
         if (table) table->Grown(found.UsedBytes());
+        if (marks) marks->Grown(found.Size());
         progress.Walked(plan.To(k));
       }
       walker.Finish();
       if (store) store->Finish(S.Buffer1.size());
       if (table) table->Finish(found.UsedBytes());
+      if (marks) {
+        marks->Finish(S.Ranges.size());
+        FreshMarks(S);
+      }
       return;
     }
   }
@@ -337,6 +368,7 @@ void ScanFiles(ComparisonState& S, ScanExtras& Extras) {
     progress.Walked(plan.To(k));
   }
   walker.Finish();
+  if (Extras.KeepSavedBytes) FreshMarks(S);
 }
 
 }  // namespace mirvanta

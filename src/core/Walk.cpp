@@ -1,6 +1,6 @@
 #include "core/Walk.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 
@@ -59,17 +59,45 @@ Pos FindEqual(const std::uint8_t* A, const std::uint8_t* B, Pos I, Pos End) {
   return I;
 }
 
-void MarkDifferences(const std::uint8_t* A, const std::uint8_t* B, Pos Length, std::uint64_t* Differs,
-                     std::uint64_t* AllDiffer) {
-  const Pos whole = Length / 64;
-  std::fill(Differs, Differs + DifferWords(Length), std::uint64_t{0});
-  if (AllDiffer) std::fill(AllDiffer, AllDiffer + DifferWords(Length), std::uint64_t{0});
-  for (Pos j = 0; j < whole; ++j) {
+namespace {
+
+// The marks of the whole 64-byte blocks.
+void MarkBlocks(const std::uint8_t* A, const std::uint8_t* B, Pos Whole, std::uint64_t* Differs,
+                std::uint64_t* AllDiffer) {
+  for (Pos j = 0; j < Whole; ++j) {
     const std::uint64_t equal = EqualMask64(A + 64 * j, B + 64 * j);
     const std::uint64_t bit = std::uint64_t{1} << (j & 63);
     if (equal != ~std::uint64_t{0}) Differs[j >> 6] |= bit;
     if (AllDiffer && equal == 0) AllDiffer[j >> 6] |= bit;
   }
+}
+
+// A block in one compare where the processor has AVX-512: the marks are most of the
+// work left to the scan besides reading the files.
+__attribute__((target("avx512bw"))) void MarkBlocks512(const std::uint8_t* A, const std::uint8_t* B, Pos Whole,
+                                                       std::uint64_t* Differs, std::uint64_t* AllDiffer) {
+  for (Pos j = 0; j < Whole; ++j) {
+    const std::uint64_t equal =
+        _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(A + 64 * j), _mm512_loadu_si512(B + 64 * j));
+    const std::uint64_t bit = std::uint64_t{1} << (j & 63);
+    if (equal != ~std::uint64_t{0}) Differs[j >> 6] |= bit;
+    if (AllDiffer && equal == 0) AllDiffer[j >> 6] |= bit;
+  }
+}
+
+const bool kHasAvx512 = __builtin_cpu_supports("avx512bw");
+
+}  // namespace
+
+void MarkDifferences(const std::uint8_t* A, const std::uint8_t* B, Pos Length, std::uint64_t* Differs,
+                     std::uint64_t* AllDiffer) {
+  const Pos whole = Length / 64;
+  std::fill(Differs, Differs + DifferWords(Length), std::uint64_t{0});
+  if (AllDiffer) std::fill(AllDiffer, AllDiffer + DifferWords(Length), std::uint64_t{0});
+  if (kHasAvx512)
+    MarkBlocks512(A, B, whole, Differs, AllDiffer);
+  else
+    MarkBlocks(A, B, whole, Differs, AllDiffer);
   if (FindDifferent(A, B, 64 * whole, Length) < Length) Differs[whole >> 6] |= std::uint64_t{1} << (whole & 63);
 }
 

@@ -62,6 +62,16 @@ namespace {
 // quotient in extended precision, as the x87 divides. llrint rounds in the
 // current mode like nearbyint, without saving the floating-point environment.
 inline Pos RowOf(Pos Position, double Scale) {
+  // A double quotient below 2^32 is off by less than 2^-21: where it is clearly
+  // away from a half it rounds as the extended one does, at a fraction of the
+  // cost (a table may hold tens of millions of ranges). Near a half, and for
+  // anything unusual, the extended quotient decides.
+  const double q = static_cast<double>(Position) / Scale;
+  if (q >= 0 && q < 0x1p32 && Position < (Pos{1} << 53)) {
+    const double whole = std::floor(q);
+    const double frac = q - whole;
+    if (std::fabs(frac - 0.5) > 0x1p-19) return static_cast<Pos>(whole) + (frac > 0.5 ? 1 : 0);
+  }
   return std::llrint(static_cast<long double>(Position) / Scale);
 }
 

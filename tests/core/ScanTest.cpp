@@ -225,6 +225,37 @@ TEST(ScanUnextended, ShorterFileReadsAsZerosPastItsEnd) {
   }
 }
 
+// Each 64-byte block (the last may be short) is marked as its bytes say.
+TEST(WalkMarks, MarksAgreeWithTheBytes) {
+  Random r(23);
+  for (int round = 0; round < 40; ++round) {
+    const Pos n = r.Between(1, 9000);
+    Bytes a(static_cast<std::size_t>(n)), b(a.size());
+    for (Pos i = 0; i < n;) {
+      const Pos end = std::min(n, i + r.Between(1, 200));
+      const Pos kind = r.Between(0, 2);
+      for (; i < end; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        a[k] = r.Byte();
+        const bool differs = kind == 1 || (kind == 2 && r.Chance(0.02));
+        b[k] = differs ? static_cast<std::uint8_t>(a[k] ^ r.Between(1, 255)) : a[k];
+      }
+    }
+    SCOPED_TRACE("round " + std::to_string(round) + ", length " + std::to_string(n));
+    std::vector<std::uint64_t> differs(DifferWords(n), ~std::uint64_t{0}), all(DifferWords(n), ~std::uint64_t{0});
+    MarkDifferences(a.data(), b.data(), n, differs.data(), all.data());
+    for (Pos block = 0; block < static_cast<Pos>(64 * differs.size()); ++block) {
+      Pos differing = 0;
+      const Pos from = std::min(n, 64 * block), to = std::min(n, from + 64);
+      for (Pos i = from; i < to; ++i) differing += a[static_cast<std::size_t>(i)] != b[static_cast<std::size_t>(i)];
+      const auto bit = [&](const std::vector<std::uint64_t>& w) { return (w[block >> 6] >> (block & 63)) & 1; };
+      ASSERT_EQ(bit(differs), differing > 0 ? 1u : 0u) << "block " << block;
+      // Only whole blocks count as differing throughout.
+      ASSERT_EQ(bit(all), to - from == 64 && differing == 64 ? 1u : 0u) << "block " << block;
+    }
+  }
+}
+
 // The blocks marked equal or differing throughout are only passed over unread: the
 // marked walk finds the plain walk's ranges and saved bytes, whatever the blocks hold.
 TEST(WalkMarks, MarkedWalkFindsThePlainWalksRanges) {

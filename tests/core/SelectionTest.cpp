@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "core/CoreTestSupport.h"
+#include "core/StreamScan.h"
 #include "platform/RangeError.h"
 
 namespace mirvanta::test {
@@ -81,6 +82,38 @@ TEST_F(SelectionTest, MarksOfAnotherTableCountAsNone) {
   SetSelected(S, 3, true);
   EXPECT_EQ(Marks(), (std::vector<int>{0, 0, 0, 1}));
   EXPECT_EQ(S.SelectedCount, 1);
+}
+
+TEST_F(SelectionTest, ALoadBringsEmptyMarksThatTheFirstClicksUseInPlace) {
+  SelectAll(S);
+  ClosePair(S, Ui, {});
+  // Read window by window (the marks made ready beside the table) or in one go.
+  struct WindowReset {
+    ~WindowReset() { SetScanWindow(0); }
+  } reset;
+  for (const Pos window : {Pos{4096}, Pos{0}}) {
+    SCOPED_TRACE("window " + std::to_string(window));
+    SetScanWindow(window);
+    const Bytes big = Pattern(3 * 4096);
+    const std::string B1 = Dir / "b1.bin", B2 = Dir / "b2.bin";
+    WriteFile(B1, big);
+    WriteFile(B2, WithDiffs(big, {5, 4095, 4096, 9000, 12287}));
+    const std::uint64_t changes = S.SelectionChanges;
+    ASSERT_TRUE(ScanDifferences(S, Ui, B1, B2, 0));
+    ASSERT_EQ(S.LastRange, 3);
+    EXPECT_EQ(Marks(), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(S.SelectedCount, 0);
+    EXPECT_GT(S.SelectionChanges, changes);  // a view drops what it drew of the old marks
+    const std::uint8_t* marks = S.Selected.data();
+    ClearSelection(S);
+    SetSelected(S, 2, true);
+    ResetSelection(S);
+    SelectSpan(S, 1, 3);
+    EXPECT_EQ(S.Selected.data(), marks);
+    EXPECT_EQ(Marks(), (std::vector<int>{0, 1, 1, 1}));
+    S.File1.Close();
+    S.File2.Close();
+  }
 }
 
 TEST_F(SelectionTest, AppliedCountFollowsTogglesAndBulkCommands) {

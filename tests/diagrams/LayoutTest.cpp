@@ -1,7 +1,10 @@
 // Geometry without widgets: heights, bands, bars, scrolling.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "DiagramTestSupport.h"
 #include "diagrams/DiagramLayout.h"
@@ -104,6 +107,41 @@ TEST(ComputeBars, WholeFileFillsTheColumnAndATinyRangeIsOneRowHigh) {
   SetRanges(taller, 1000, {{500, 1}});
   ComputeBars(taller, 438);  // 420 rows, scale 1000 / 419
   EXPECT_EQ(taller.Ranges[0].BarTop, 209 + 9 + 1);  // 209.5 -> 210
+}
+
+TEST(ComputeBars, EveryPositionRoundsAsTheExtendedQuotient) {
+  // Every position of small files, and a stretch around each row's half of huge
+  // ones, where a quotient in less precision could round the other way.
+  struct Case {
+    Pos FileLength, From, To;
+    int Panel;
+  } cases[] = {
+      {758, 0, 758, 400},           {1000, 0, 1000, 438},
+      {999983, 0, 999983, 400},     {12345, 0, 12345, 65540},
+      {(Pos{1} << 40) + 7, 0, 0, 400},  {(Pos{3} << 45) - 1, 0, 0, 1000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("file length " + std::to_string(c.FileLength));
+    const int n = DrawingHeight(c.Panel) - 1;
+    const double scale = static_cast<double>(static_cast<long double>(c.FileLength) / n);
+    std::vector<Pos> positions;
+    for (Pos p = c.From; p < c.To; ++p) positions.push_back(p);
+    for (int row = 0; c.To == 0 && row < n; row += 7) {
+      const Pos half = static_cast<Pos>((row + 0.5L) * static_cast<long double>(scale));
+      for (Pos p = half - 3; p <= half + 3; ++p) positions.push_back(p);
+    }
+    std::vector<TRange> table(positions.size());
+    for (std::size_t i = 0; i < table.size(); ++i) table[i].Start = positions[i];
+    ComputeBarsOf(table.data(), static_cast<Pos>(table.size()), c.FileLength, c.Panel);
+    int wrong = 0;
+    for (std::size_t i = 0; i < table.size() && wrong < 5; ++i) {
+      const Pos want = std::llrint(static_cast<long double>(positions[i]) / scale) + 9;
+      if (table[i].BarTop != want) {
+        ADD_FAILURE() << "position " << positions[i] << ": row " << table[i].BarTop << ", not " << want;
+        ++wrong;
+      }
+    }
+  }
 }
 
 TEST(ComputeBars, ARowThatDoesNotFitSixteenBitsIsAnError) {

@@ -18,9 +18,11 @@ TEST(Checksum, PiecesSummedOrJoinedAgreeWithZlib) {
   std::vector<std::uint8_t> data(100000);
   std::uint32_t x = 12345;
   for (auto& b : data) b = static_cast<std::uint8_t>((x = x * 1103515245u + 12345u) >> 24);
-  // Splits that cross the folding's 16-, 64- and 256-byte blocks, empty pieces included.
+  // Splits that cross the folding's 16-, 64-, 256- and 512-byte blocks (and leave the
+  // second piece unaligned), empty pieces included.
   for (const std::size_t split : {std::size_t{0}, std::size_t{1}, std::size_t{15}, std::size_t{63},
-                                  std::size_t{255}, std::size_t{4097}, std::size_t{99999},
+                                  std::size_t{255}, std::size_t{511}, std::size_t{1025},
+                                  std::size_t{4097}, std::size_t{99999},
                                   std::size_t{100000}}) {
     SCOPED_TRACE(split);
     const std::uint32_t whole = Zlib(data, 0, data.size());
