@@ -111,8 +111,7 @@ TEST_F(SelectionTest, ALoadBringsEmptyMarksThatTheFirstClicksUseInPlace) {
     SelectSpan(S, 1, 3);
     EXPECT_EQ(S.Selected.data(), marks);
     EXPECT_EQ(Marks(), (std::vector<int>{0, 1, 1, 1}));
-    S.File1.Close();
-    S.File2.Close();
+    ASSERT_TRUE(ClosePair(S, Ui, {}));  // gives file 1 up for the next loading
   }
 }
 
