@@ -103,14 +103,18 @@ void MarkDifferences(const std::uint8_t* A, const std::uint8_t* B, Pos Length, s
 
 namespace {
 
-// FindDifferent over file positions (A, B indexed by them) that reads only the
-// blocks Differs marks; its blocks start at file position Base.
-Pos FindDifferentMarked(const std::uint8_t* A, const std::uint8_t* B, const std::uint64_t* Differs,
-                        Pos Base, Pos I, Pos End) {
+// Find (FindDifferent or FindEqual) over file positions (A, B indexed by them) that
+// reads only the blocks whose bit in Marks is Wanted, passing over the others unread:
+// blocks Differs leaves clear hold no differing byte, blocks AllDiffer marks no equal
+// one. Its blocks start at file position Base.
+template <bool Wanted, Pos (*Find)(const std::uint8_t*, const std::uint8_t*, Pos, Pos)>
+Pos FindMarked(const std::uint8_t* A, const std::uint8_t* B, const std::uint64_t* Marks, Pos Base,
+               Pos I, Pos End) {
   while (I < End) {
     Pos block = (I - Base) >> 6;
-    const std::uint64_t rest = Differs[block >> 6] >> (block & 63);
-    if (rest == 0) {  // nothing marked in the rest of this word
+    const std::uint64_t word = Wanted ? Marks[block >> 6] : ~Marks[block >> 6];
+    const std::uint64_t rest = word >> (block & 63);  // blocks to read
+    if (rest == 0) {  // none in the rest of this word
       I = Base + ((((block >> 6) + 1) << 6) << 6);
       continue;
     }
@@ -118,33 +122,21 @@ Pos FindDifferentMarked(const std::uint8_t* A, const std::uint8_t* B, const std:
     I = std::max(I, Base + (block << 6));
     const Pos blockEnd = std::min(End, Base + ((block + 1) << 6));
     if (I >= blockEnd) break;
-    const Pos d = FindDifferent(A, B, I, blockEnd);
-    if (d < blockEnd) return d;
+    const Pos found = Find(A, B, I, blockEnd);
+    if (found < blockEnd) return found;
     I = blockEnd;
   }
   return End;
 }
 
-// FindEqual over file positions that passes over the blocks AllDiffer marks (no
-// equal byte there) unread; its blocks start at file position Base.
+Pos FindDifferentMarked(const std::uint8_t* A, const std::uint8_t* B, const std::uint64_t* Differs,
+                        Pos Base, Pos I, Pos End) {
+  return FindMarked<true, FindDifferent>(A, B, Differs, Base, I, End);
+}
+
 Pos FindEqualMarked(const std::uint8_t* A, const std::uint8_t* B, const std::uint64_t* AllDiffer,
                     Pos Base, Pos I, Pos End) {
-  while (I < End) {
-    Pos block = (I - Base) >> 6;
-    const std::uint64_t rest = ~AllDiffer[block >> 6] >> (block & 63);  // blocks to read
-    if (rest == 0) {  // the rest of this word differs throughout
-      I = Base + ((((block >> 6) + 1) << 6) << 6);
-      continue;
-    }
-    block += __builtin_ctzll(rest);
-    I = std::max(I, Base + (block << 6));
-    const Pos blockEnd = std::min(End, Base + ((block + 1) << 6));
-    if (I >= blockEnd) break;
-    const Pos e = FindEqual(A, B, I, blockEnd);
-    if (e < blockEnd) return e;
-    I = blockEnd;
-  }
-  return End;
+  return FindMarked<false, FindEqual>(A, B, AllDiffer, Base, I, End);
 }
 
 // The most ranges N bytes can hold: each is at least one byte, followed by at

@@ -90,6 +90,23 @@ class TempDir {
   std::string Path;
 };
 
+// Loads the pair as the dialog does, answering OK to the length question.
+inline bool LoadAnsweringOk(ComparisonState& S, FakePrompts& P, const std::string& A,
+                            const std::string& B, std::int32_t Tolerance) {
+  P.Answers = {mrOk};
+  const bool loaded = ScanDifferences(S, P, A, B, Tolerance);
+  P.Answers.clear();
+  return loaded;
+}
+
+// Unloads the pair, answering Yes to putting file 1 back and to cutting its length.
+inline void UnloadAnsweringYes(ComparisonState& S, FakePrompts& P) {
+  P.Answers = {mrYes, mrYes};
+  ASSERT_TRUE(ClosePair(S, P, {}));
+  ReleasePair(S);
+  P.Answers.clear();
+}
+
 inline void WriteFile(const std::string& Path, const Bytes& Data) {
   std::ofstream f(Path, std::ios::binary | std::ios::trunc);
   f.write(reinterpret_cast<const char*>(Data.data()), static_cast<std::streamsize>(Data.size()));

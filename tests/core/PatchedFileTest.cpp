@@ -36,20 +36,11 @@ std::vector<std::pair<Pos, Pos>> RangesOf(const ComparisonState& S) {
   return Out;
 }
 
-// Loads the pair as the dialog does, answering OK to the length question.
 bool Load(ComparisonState& S, FakePrompts& P, const std::string& A, const std::string& B) {
-  P.Answers = {mrOk};
-  const bool Loaded = ScanDifferences(S, P, A, B, 4);
-  P.Answers.clear();
-  return Loaded;
+  return LoadAnsweringOk(S, P, A, B, 4);
 }
 
-void Unload(ComparisonState& S, FakePrompts& P) {
-  P.Answers = {mrYes, mrYes};
-  ASSERT_TRUE(ClosePair(S, P, {}));
-  ReleasePair(S);
-  P.Answers.clear();
-}
+void Unload(ComparisonState& S, FakePrompts& P) { UnloadAnsweringYes(S, P); }
 
 class PatchAsFile2 : public ::testing::TestWithParam<PatchFormat> {};
 

@@ -83,17 +83,10 @@ Pos ExpectedLength(Pos Length1, Pos Length2, const ComparisonState& S) {
 }
 
 bool Load(ComparisonState& S, FakePrompts& P, const std::string& A, const std::string& B) {
-  P.Answers = {mrOk};
-  const bool Loaded = ScanDifferences(S, P, A, B, 8);
-  P.Answers.clear();
-  return Loaded;
+  return LoadAnsweringOk(S, P, A, B, 8);
 }
 
-void Unload(ComparisonState& S, FakePrompts& P) {
-  P.Answers = {mrYes, mrYes};
-  ASSERT_TRUE(ClosePair(S, P, {}));
-  ReleasePair(S);
-}
+void Unload(ComparisonState& S, FakePrompts& P) { UnloadAnsweringYes(S, P); }
 
 void CheckRoundTrip(PatchFormat Format, const Pair& Files, Random& R, const std::string& What) {
   TempDir Dir;
