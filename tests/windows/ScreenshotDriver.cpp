@@ -1,6 +1,6 @@
 // Takes a screenshot of the program as a user sees it after loading a sample pair
 // through the dialog and applying one range. Run under a display, e.g.
-//   xvfb-run -a build/default/tests/windows/mirvanta_screenshot window.png [start.png dialog.png search.png]
+//   xvfb-run -a build/default/tests/windows/mirvanta_screenshot window.png [start.png dialog.png search.png bytes.png]
 // The optional names also get the window at start and the file selection dialog.
 #include <QDir>
 #include <QLineEdit>
@@ -18,6 +18,7 @@
 #include "platform/qt/Application.h"
 #include "platform/qt/QtPrompts.h"
 #include "windows/Icon.h"
+#include "windows/BytesWindow.h"
 #include "windows/MainModule.h"
 #include "windows/SearchWindow.h"
 #include "windows/PreModule.h"
@@ -106,6 +107,13 @@ int main(int argc, char** argv) {
     Grab(Form1.Search).save(QString::fromLocal8Bit(argv[4]));
     Grab(&Form1).save(QString::fromLocal8Bit(argv[4]) + QStringLiteral(".main.png"));
     Form1.Search->FinishClick();
+  }
+  // With a fifth name: the bytes window around the current range.
+  if (argc > 5) {
+    Form1.N_Bytes->trigger();
+    QTest::qWait(300);
+    if (!Form1.Bytes) return 5;
+    Grab(Form1.Bytes).save(QString::fromLocal8Bit(argv[5]));
   }
   std::printf("%s: %dx%d, range 2 applied: %d\n", qPrintable(Out), Shot.width(), Shot.height(),
               State.Ranges[1].Applied ? 1 : 0);
