@@ -59,7 +59,8 @@ struct Reader {
   }
 };
 
-// Reads exactly Count bytes at At; false at the end of the file.
+}  // namespace
+
 bool ReadAt(int Fd, void* Out, Pos Count, Pos At) {
   auto* p = static_cast<std::uint8_t*>(Out);
   while (Count > 0) {
@@ -73,8 +74,6 @@ bool ReadAt(int Fd, void* Out, Pos Count, Pos At) {
   }
   return true;
 }
-
-}  // namespace
 
 bool CachedReader::Read(void* Out, Pos Count, Pos At) {
   constexpr Pos kWindow = Pos{1} << 20;
@@ -133,7 +132,7 @@ std::uint64_t BlockSum(Pos At, const std::uint8_t* Bytes, Pos Count) {
 
 void WrittenSumsInto(Pos Start, const std::uint8_t* Written, Pos Count, std::uint8_t* Out) {
   for (Pos at = Start; at < Start + Count;) {
-    const Pos end = std::min(Start + Count, (at / kJournalCheckBlock + 1) * kJournalCheckBlock);
+    const Pos end = CheckBlockEnd(at, Start + Count);
     const std::uint64_t sum = BlockSum(at, Written + (at - Start), end - at);
     std::memcpy(Out, &sum, 8);
     Out += 8;

@@ -5,6 +5,7 @@
 // Then records, each one range's original bytes (or a part of a range): its kind,
 // start and length, the original bytes, one checksum of the bytes written over them
 // per check block, and a checksum of the whole record.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,6 +26,10 @@ std::uint64_t Checksum(std::uint64_t Seed, const std::uint8_t* Data, std::size_t
 
 // The check blocks of [Start, Start + Count): pieces of kJournalCheckBlock pages.
 Pos CheckBlockCount(Pos Start, Pos Count);
+// Where the check block holding At ends, at most at End.
+inline Pos CheckBlockEnd(Pos At, Pos End) {
+  return std::min(End, (At / kJournalCheckBlock + 1) * kJournalCheckBlock);
+}
 // The checksum of Bytes as the block at At holds them.
 std::uint64_t BlockSum(Pos At, const std::uint8_t* Bytes, Pos Count);
 // One BlockSum per check block of the bytes Written at [Start, Start + Count), into
@@ -43,6 +48,9 @@ std::vector<std::uint8_t> JournalHeaderBytes(const JournalHeader& H);
 // False when the open file Fd does not start with a whole journal header. RecordsAt:
 // where its first record begins.
 bool ReadJournalHeader(int Fd, JournalHeader& Out, Pos* RecordsAt = nullptr);
+
+// Exactly Count bytes of the open file Fd at At; false at the end of the file.
+bool ReadAt(int Fd, void* Out, Pos Count, Pos At);
 
 // Reads of a file by position through a window of it kept in memory: a journal of
 // millions of small records is read in large pieces, not a system call a record.

@@ -54,14 +54,7 @@ bool OpenAt(ByteFile& F, const std::string& Name, bool Write) {
 }
 
 void ReadJournalAt(int JournalFd, std::uint8_t* Out, Pos Count, Pos At) {
-  Pos got = 0;
-  while (got < Count) {
-    const ssize_t n = ::pread(JournalFd, Out + got, static_cast<std::size_t>(Count - got), At + got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) RaiseLastOSError(errno);
-    if (n == 0) throw EInOutError(kReadBeyondEndOfFile);
-    got += n;
-  }
+  if (!ReadAt(JournalFd, Out, Count, At)) throw EInOutError(kReadBeyondEndOfFile);
 }
 
 // True when [From, To) of F holds only zero bytes.
@@ -102,7 +95,7 @@ Findings Examine(const AbandonedJournal& J, int JournalFd, const std::string& Na
     if (R.HasOriginals) return true;
     std::size_t k = 0;
     for (Pos from = R.Start; from < R.Start + R.Count; ++k) {
-      const Pos end = std::min(R.Start + R.Count, (from / kJournalCheckBlock + 1) * kJournalCheckBlock);
+      const Pos end = CheckBlockEnd(from, R.Start + R.Count);
       again[{from, end}].push_back(R.Written[k]);
       from = end;
     }
@@ -125,7 +118,7 @@ Findings Examine(const AbandonedJournal& J, int JournalFd, const std::string& Na
     bool changed = false;
     std::size_t k = 0;
     for (Pos from = R.Start; from < R.Start + R.Count; ++k) {
-      const Pos end = std::min(R.Start + R.Count, (from / kJournalCheckBlock + 1) * kJournalCheckBlock);
+      const Pos end = CheckBlockEnd(from, R.Start + R.Count);
       if (from >= length1) {
         // Cut off anyway: it counts as changed while it is there and not the original.
         const Pos there = std::min(R.Start + R.Count, size1);
