@@ -90,9 +90,8 @@ Piece PieceOf(const TRange& R, Pos Begin, Pos End) {
 // Writes zeros over [At, At + Count) of F by freeing its blocks, which needs no room on
 // the disk; false when the file system cannot.
 bool PunchZeros(ByteFile& F, Pos At, Pos Count) {
-  if (F.IsOpen() && ::fallocate(F.Handle(), FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, At, Count) == 0)
-    return true;
-  return false;
+  return F.IsOpen() &&
+         ::fallocate(F.Handle(), FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, At, Count) == 0;
 }
 
 // A bulk command's pass over the ranges of a batch of blocks. Only the ranges whose
@@ -303,10 +302,6 @@ template <class Want>
 void BringRangesTo(ComparisonState& S, const Want& Wanted) {
   BulkWriter<Want>(S, Wanted).Run();
 }
-
-}  // namespace
-
-namespace {
 
 void CheckSame(const ByteFile& F, const ByteFile::Identity& Loaded, const std::string& Name) {
   if (!F.IsOpen()) return;
