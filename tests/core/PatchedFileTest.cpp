@@ -40,8 +40,6 @@ bool Load(ComparisonState& S, FakePrompts& P, const std::string& A, const std::s
   return LoadAnsweringOk(S, P, A, B, 4);
 }
 
-void Unload(ComparisonState& S, FakePrompts& P) { UnloadAnsweringYes(S, P); }
-
 class PatchAsFile2 : public ::testing::TestWithParam<PatchFormat> {};
 
 // Shorter, equal and longer results: the same ranges as the real pair; toggling reads
@@ -63,7 +61,7 @@ TEST_P(PatchAsFile2, ComparesAndTogglesAsTheRealPair) {
     ComparisonState Real;
     ASSERT_TRUE(Load(Real, P, Dir / "one.bin", Dir / "two.bin"));
     const auto Expected = RangesOf(Real);
-    Unload(Real, P);
+    UnloadAnsweringYes(Real, P);
     ASSERT_EQ(ReadFile(Dir / "two.bin"), Two);
 
     ComparisonState S;
@@ -81,7 +79,7 @@ TEST_P(PatchAsFile2, ComparesAndTogglesAsTheRealPair) {
     Bytes Now = ReadFile(Dir / "one.bin"), Want = Two;
     Want.resize(std::max(One.size(), Two.size()), 0);
     EXPECT_EQ(Now, Want) << Length2;
-    Unload(S, P);
+    UnloadAnsweringYes(S, P);
     EXPECT_EQ(ReadFile(Dir / "one.bin"), One);
     EXPECT_FALSE(std::filesystem::exists(PatchName));
     for (const auto& E : P.Log) EXPECT_TRUE(E.Question) << E.Text;  // no message
@@ -132,7 +130,7 @@ TEST(PatchAsFile2, UpsFromTheOtherSideIsAppliedBackwards) {
   ASSERT_TRUE(Load(S, P, Dir / "one.bin", Dir / "p.ups"));
   EXPECT_TRUE(S.PatchReversed);
   EXPECT_EQ(RangesOf(S), (std::vector<std::pair<Pos, Pos>>{{10, 1}, {4000, 1}}));
-  Unload(S, P);
+  UnloadAnsweringYes(S, P);
 }
 
 // --raw, a name without the extension, or a file 1 that is itself such a patch: the
@@ -159,7 +157,7 @@ TEST(PatchAsFile2, ComparedAsAFileWhenAskedOrWhenItIsNotAPatch) {
     S.RawFile2 = C.Raw;
     ASSERT_TRUE(Load(S, P, Dir / C.File1, Dir / C.File2)) << C.File2;
     EXPECT_TRUE(S.PatchFormatName.empty()) << C.File1 << " " << C.File2;
-    Unload(S, P);
+    UnloadAnsweringYes(S, P);
   }
   EXPECT_EQ(ReadFile(Dir / "p.ips"), Patch);
 }
