@@ -5,18 +5,13 @@
 #include <cstring>
 
 #include "bytesview/BytesViewTexts.h"
+#include "bytesview/HexDigit.h"
 
 namespace mirvanta {
 
 BytePattern ParseHexPattern(const std::string& Text, std::string& Error) {
   BytePattern P;
   Error.clear();
-  auto Digit = [](char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
   for (std::size_t i = 0; i < Text.size();) {
     if (std::isspace(static_cast<unsigned char>(Text[i]))) {
       ++i;
@@ -30,8 +25,8 @@ BytePattern ParseHexPattern(const std::string& Text, std::string& Error) {
     if (a == '?' && b == '?') {
       P.Bytes.push_back(0);
       P.Any.push_back(true);
-    } else if (Digit(a) >= 0 && Digit(b) >= 0) {
-      P.Bytes.push_back(static_cast<std::uint8_t>(Digit(a) * 16 + Digit(b)));
+    } else if (HexDigit(a) >= 0 && HexDigit(b) >= 0) {
+      P.Bytes.push_back(static_cast<std::uint8_t>(HexDigit(a) * 16 + HexDigit(b)));
       P.Any.push_back(false);
     } else {
       Error = texts::kFindUnclearHex;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "bytesview/BytesViewTexts.h"
+#include "bytesview/HexDigit.h"
 #include "bytesview/ViewRows.h"
 #include "platform/NumberText.h"
 
@@ -27,11 +28,8 @@ std::optional<Pos> Number(const std::string& Digits, int Base) {
   if (Digits.empty() || Digits.size() > 15) return std::nullopt;
   Pos Value = 0;
   for (char c : Digits) {
-    int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (Base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (Base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return std::nullopt;
+    const int d = HexDigit(c);
+    if (d < 0 || d >= Base) return std::nullopt;
     Value = Value * Base + d;
   }
   return Value;

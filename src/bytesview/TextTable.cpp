@@ -1,15 +1,10 @@
 #include "bytesview/TextTable.h"
 
+#include "bytesview/HexDigit.h"
+
 namespace mirvanta {
 
 namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 std::string_view TrimSpaces(std::string_view T) {
   while (!T.empty() && (T.front() == ' ' || T.front() == '\t')) T.remove_prefix(1);

@@ -39,9 +39,7 @@ RowLayout::Hit RowLayout::At(int Char) const {
   return {};
 }
 
-Pos OriginalLength1(const ComparisonState& S) {
-  return S.SizeDelta < 0 ? S.FileLength + S.SizeDelta : S.FileLength;
-}
+Pos OriginalLength1(const ComparisonState& S) { return File1LengthAtOpening(S); }
 
 Pos OriginalLength2(const ComparisonState& S) {
   return S.SizeDelta > 0 ? S.FileLength - S.SizeDelta : S.FileLength;

@@ -200,7 +200,8 @@ Pos GuidedSearch::EstimatedStepsLeft() const {
 }
 
 Pos GuidedSearch::BlockLeft() const {
-  if (Done() || History.size() < 2) return Done() ? 0 : N;
+  if (Done()) return 0;
+  if (History.size() < 2) return N;
   if (Lo == -1 && Split == 0) return 0;
   return Hi - std::max<Pos>(Lo, 0);
 }

@@ -20,7 +20,6 @@
 #include "windows/AppliedPatch.h"
 #include "windows/BytesTexts.h"
 #include "windows/BytesWindow.h"
-#include "platform/qt/ExternalProgram.h"
 #include "platform/qt/Guarded.h"
 #include "windows/StartMessages.h"
 #include "reports/reports.h"
@@ -382,9 +381,7 @@ void TForm1::N_EmulInClick() {
 void TForm1::Button_ShellExecuteClick() {
   Guarded([&] {
     if (State.LastRange != -1) CheckPairOnDisk(State);
-    int error = 0;
-    if (!StartExternalProgram(State.ExternalProgram, State.FileName1, &error))
-      Ask.ShowMessage(StartFailedText(State.ExternalProgram, error));
+    StartOrTell(State.ExternalProgram, State.FileName1, Ask);
   });
 }
 

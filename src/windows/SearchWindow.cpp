@@ -7,7 +7,6 @@
 #include <QPushButton>
 
 #include "core/core.h"
-#include "platform/qt/ExternalProgram.h"
 #include "platform/qt/Guarded.h"
 #include "windows/StartMessages.h"
 #include "windows/Controls.h"
@@ -175,11 +174,7 @@ void SearchWindow::ShowStep() {
     if (!State.ExternalProgram.empty()) {
       Guarded([&] {
         CheckPairOnDisk(State);
-        int error = 0;
-        if (!StartExternalProgram(State.ExternalProgram, State.FileName1, &error))
-          Ask.ShowMessage(StartFailedText(State.ExternalProgram, error));
-        else
-          Started = true;
+        Started = StartOrTell(State.ExternalProgram, State.FileName1, Ask);
       });
     }
     if (Started) Parts << Text(texts::kSearchStarted);

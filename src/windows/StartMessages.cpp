@@ -7,6 +7,7 @@
 
 #include "cli/CliTexts.h"
 #include "cli/Headless.h"
+#include "platform/qt/ExternalProgram.h"
 #include "windows/WindowTexts.h"
 
 namespace mirvanta {
@@ -26,6 +27,13 @@ std::string StartFailedText(const std::string& Program, int Error) {
     why = texts::kStartFailedNoMemory;
   std::string text = std::string(texts::kStartFailed) + " '" + Program + "': ";
   return why ? text + why : text + texts::kStartFailedError + std::to_string(Error);
+}
+
+bool StartOrTell(const std::string& Program, const std::string& Argument, Prompts& Ask) {
+  int error = 0;
+  if (StartExternalProgram(Program, Argument, &error)) return true;
+  Ask.ShowMessage(StartFailedText(Program, error));
+  return false;
 }
 
 bool TroubleForTheWindow(const CommandLine& Line) {

@@ -11,6 +11,8 @@ namespace mirvanta {
 // "Ошибка при запуске внешней программы" with the program's name and why, by the
 // errno StartExternalProgram gave.
 std::string StartFailedText(const std::string& Program, int Error);
+// Starts Program with Argument; when it will not start, says why in a box. True when started.
+bool StartOrTell(const std::string& Program, const std::string& Argument, Prompts& Ask);
 
 // True when the window's command line is faulty in a way a desktop launcher
 // causes (one file handed over): such a message must reach the user as a box.
