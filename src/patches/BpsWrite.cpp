@@ -19,6 +19,7 @@ namespace mirvanta {
 namespace {
 using namespace bps;
 using patch_detail::BufferedSink;
+using patch_detail::CrcOfReader;
 using patch_detail::DataStretches;
 using patch_detail::Put32;
 using patch_detail::PutNumber;
@@ -30,20 +31,6 @@ constexpr Pos kBytesPerSpanToDerive = 4096;
 
 void PutAction(BufferedSink& Out, Action Kind, Pos Length) {
   PutNumber(Out, static_cast<std::uint64_t>(Length - 1) << 2 | Kind);
-}
-
-using Reader = std::function<void(Pos, std::uint8_t*, Pos)>;
-
-// The CRC32 of [From, To) of a file.
-std::uint32_t CrcOf(const Reader& Read, Pos From, Pos To, const std::atomic<bool>& Stop) {
-  std::vector<std::uint8_t> Block(static_cast<std::size_t>(std::clamp<Pos>(To - From, 0, kBlock)));
-  std::uint32_t Sum = EmptyCrc();
-  for (Pos At = From; At < To && !Stop; At += kBlock) {
-    const Pos N = std::min(kBlock, To - At);
-    Read(At, Block.data(), N);
-    Sum = Crc(Sum, Block.data(), static_cast<std::size_t>(N));
-  }
-  return Sum;
 }
 
 // Work on a thread of its own; the destructor stops and waits for it.
@@ -78,10 +65,10 @@ class SourceCrcs {
  public:
   SourceCrcs(const PatchInput& In, Pos Common)
       : Common(Common), Length(In.SourceLength), Half(Common / 2),
-        First([this, &In](const std::atomic<bool>& Stop) { A = CrcOf(In.ReadSource, 0, Half, Stop); }),
+        First([this, &In](const std::atomic<bool>& Stop) { A = CrcOfReader(In.ReadSource, 0, Half, &Stop); }),
         Second([this, &In](const std::atomic<bool>& Stop) {
-          B = CrcOf(In.ReadSource, Half, this->Common, Stop);
-          C = CrcOf(In.ReadSource, this->Common, Length, Stop);
+          B = CrcOfReader(In.ReadSource, Half, this->Common, &Stop);
+          C = CrcOfReader(In.ReadSource, this->Common, Length, &Stop);
         }) {}
   // Crc of [0, Common), then of the whole source.
   std::pair<std::uint32_t, std::uint32_t> Result() {

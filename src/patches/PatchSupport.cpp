@@ -115,13 +115,14 @@ void Put32(BufferedSink& Out, std::uint32_t Value) {
   Out.Put(B, 4);
 }
 
-std::uint32_t CrcOfReader(const std::function<void(Pos, std::uint8_t*, Pos)>& Read, Pos From, Pos To) {
+std::uint32_t CrcOfReader(const std::function<void(Pos, std::uint8_t*, Pos)>& Read, Pos From, Pos To,
+                          const std::atomic<bool>* Stop) {
   std::vector<std::uint8_t> Block(static_cast<std::size_t>(std::clamp<Pos>(To - From, 0, kReadBlock)));
   std::uint32_t Sum = 0;
-  for (Pos At = From; At < To; At += kReadBlock) {
+  for (Pos At = From; At < To && !(Stop && *Stop); At += kReadBlock) {
     const Pos N = std::min(kReadBlock, To - At);
     Read(At, Block.data(), N);
-    Sum = Crc32(Sum, Block.data(), static_cast<std::size_t>(N));
+    Sum = SumCrc32(Sum, Block.data(), static_cast<std::size_t>(N));
   }
   return Sum;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Pieces the two writers share; not part of the library's interface.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -70,8 +71,9 @@ class VarintReader {
 void PutNumber(BufferedSink& Out, std::uint64_t Value);
 void Put32(BufferedSink& Out, std::uint32_t Value);
 
-// The CRC32 of [From, To) of a file read in blocks.
-std::uint32_t CrcOfReader(const std::function<void(Pos, std::uint8_t*, Pos)>& Read, Pos From, Pos To);
+// The CRC32 of [From, To) of a file read in blocks; gives up between blocks once *Stop.
+std::uint32_t CrcOfReader(const std::function<void(Pos, std::uint8_t*, Pos)>& Read, Pos From, Pos To,
+                          const std::atomic<bool>* Stop = nullptr);
 std::uint32_t CrcOfTarget(const PatchTarget& Target);
 
 // Appliers behind ApplyPatchTo; Target is empty when they are called.
