@@ -21,6 +21,7 @@ using namespace bps;
 using patch_detail::BufferedSink;
 using patch_detail::CrcOfReader;
 using patch_detail::DataStretches;
+using patch_detail::DifferenceCrc;
 using patch_detail::Put32;
 using patch_detail::PutNumber;
 
@@ -84,30 +85,6 @@ class SourceCrcs {
   Background First, Second;  // last: they use the rest
 };
 
-// crc(S ^ T) ^ crc(zeros) over the common length, summed span by span: a stretch of
-// zeros adds nothing, and what follows a piece only shifts its share.
-class DifferenceCrc {
- public:
-  explicit DifferenceCrc(Pos Common) : Common(Common) {}
-  void Add(Pos At, const std::uint8_t* Source, const std::uint8_t* Target, Pos Count) {
-    Xor.resize(static_cast<std::size_t>(Count));
-    for (std::size_t i = 0; i < Xor.size(); ++i) Xor[i] = Source[i] ^ Target[i];
-    if (Zeros.size() < Xor.size()) Zeros.resize(Xor.size());
-    const std::uint32_t Piece = Crc(EmptyCrc(), Xor.data(), Xor.size()) ^ Crc(EmptyCrc(), Zeros.data(), Xor.size());
-    Sum = CrcJoin(Sum, 0, At + Count - End) ^ Piece;
-    End = At + Count;
-  }
-  // crc(T) over the common length from crc(S) over it.
-  std::uint32_t TargetCrc(std::uint32_t SourcePrefix) const {
-    return SourcePrefix ^ CrcJoin(Sum, 0, Common - End);
-  }
-
- private:
-  Pos Common, End = 0;
-  std::uint32_t Sum = 0;
-  std::vector<std::uint8_t> Xor, Zeros;
-};
-
 // Emits the actions with the target's data read stretch by stretch; feeds the
 // difference (common part) and the tail's CRC when the target's CRC is derived.
 void PutStretches(const PatchInput& In, BufferedSink& Out, DifferenceCrc* Difference, std::uint32_t& TailCrc) {
@@ -128,7 +105,8 @@ void PutStretches(const PatchInput& In, BufferedSink& Out, DifferenceCrc* Differ
       if (Difference && At < Common) {
         Source.resize(Target.size());
         In.ReadSource(At, Source.data(), N);
-        Difference->Add(At, Source.data(), Target.data(), N);
+        for (std::size_t i = 0; i < Source.size(); ++i) Source[i] ^= Target[i];
+        Difference->Add(At, Source.data(), N);
       } else if (Difference) {
         TailCrc = Crc(TailCrc, Target.data(), Target.size());
       }
@@ -196,13 +174,13 @@ void WriteBps(const PatchInput& In, const ByteSink& Sink) {
                       SpanBytes <= In.TargetLength / 4;
   std::uint32_t SourceSum = In.SourceCrc32.value_or(0), TargetSum = In.TargetCrc32.value_or(0);
   if (In.TargetCrc32 || Derive) {
-    DifferenceCrc Difference(Common);
+    DifferenceCrc Difference;
     std::uint32_t TailCrc = EmptyCrc();
     PutStretches(In, Out, Derive ? &Difference : nullptr, TailCrc);
     std::uint32_t SourcePrefix = SourceSum;
     if (Summing) std::tie(SourcePrefix, SourceSum) = Summing->Result();
     if (Derive)
-      TargetSum = CrcJoin(Difference.TargetCrc(SourcePrefix), TailCrc, In.TargetLength - Common);
+      TargetSum = CrcJoin(SourcePrefix ^ Difference.Over(Common), TailCrc, In.TargetLength - Common);
   } else {
     TargetSum = PutReadingTarget(In, Out);
     if (Summing) SourceSum = Summing->Result().second;
