@@ -41,19 +41,6 @@ std::string ErrnoText(int Errno) {
   }
 }
 
-bool WriteAll(int Fd, const std::string& Text) {
-  const char* p = Text.data();
-  std::size_t left = Text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(Fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 class Bisection {
  public:
   explicit Bisection(const BisectOptions& O) : Options(O) {}

@@ -168,6 +168,19 @@ bool File1Unclaimed(const ComparisonState& S) {
   return false;
 }
 
+bool WriteAll(int Fd, const std::string& Text) {
+  const char* p = Text.data();
+  std::size_t left = Text.size();
+  while (left > 0) {
+    const ssize_t n = ::write(Fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 void PrintError(const std::string& Text) {
   std::fwrite(Text.data(), 1, Text.size(), stderr);
   std::fputc('\n', stderr);

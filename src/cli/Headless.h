@@ -13,6 +13,9 @@ inline constexpr int kExitSame = 0;     // the files are identical; nothing writ
 inline constexpr int kExitDiffer = 1;   // they differ; the output was written
 inline constexpr int kExitTrouble = 2;  // a message on standard error
 
+// All of Text to Fd, going on after an interrupted write; false when it failed.
+bool WriteAll(int Fd, const std::string& Text);
+
 // Text and a line end on standard error, in UTF-8.
 void PrintError(const std::string& Text);
 

@@ -1,12 +1,12 @@
 #include "cli/PairWatch.h"
 
 #include <sys/stat.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/Checksum.h"
 #include "platform/EInOutError.h"
 
 namespace mirvanta {
@@ -65,7 +65,7 @@ void ReadRanges(const ComparisonState& S, const ByteFile& File, Pos Limit, SkipF
 }
 
 std::uint32_t Crc(std::uint32_t Sum, const std::uint8_t* Data, Pos Count) {
-  return static_cast<std::uint32_t>(::crc32(Sum, Data, static_cast<uInt>(Count)));
+  return SumCrc32(Sum, Data, static_cast<std::size_t>(Count));
 }
 
 struct stat StatOf(const ByteFile& F) {

@@ -17,7 +17,6 @@ class ProgressLine {
 
  private:
   void Show(Pos Done, Pos Total);
-  void Put(const std::string& Text) const;
 
   ComparisonState& State;
   const int Fd;

@@ -19,7 +19,9 @@ namespace mirvanta {
 namespace {
 using namespace bps;
 using patch_detail::BufferedSink;
+using patch_detail::CrcOfReader;
 using patch_detail::DataStretches;
+using patch_detail::DifferenceCrc;
 using patch_detail::Put32;
 using patch_detail::PutNumber;
 
@@ -30,20 +32,6 @@ constexpr Pos kBytesPerSpanToDerive = 4096;
 
 void PutAction(BufferedSink& Out, Action Kind, Pos Length) {
   PutNumber(Out, static_cast<std::uint64_t>(Length - 1) << 2 | Kind);
-}
-
-using Reader = std::function<void(Pos, std::uint8_t*, Pos)>;
-
-// The CRC32 of [From, To) of a file.
-std::uint32_t CrcOf(const Reader& Read, Pos From, Pos To, const std::atomic<bool>& Stop) {
-  std::vector<std::uint8_t> Block(static_cast<std::size_t>(std::clamp<Pos>(To - From, 0, kBlock)));
-  std::uint32_t Sum = EmptyCrc();
-  for (Pos At = From; At < To && !Stop; At += kBlock) {
-    const Pos N = std::min(kBlock, To - At);
-    Read(At, Block.data(), N);
-    Sum = Crc(Sum, Block.data(), static_cast<std::size_t>(N));
-  }
-  return Sum;
 }
 
 // Work on a thread of its own; the destructor stops and waits for it.
@@ -78,10 +66,10 @@ class SourceCrcs {
  public:
   SourceCrcs(const PatchInput& In, Pos Common)
       : Common(Common), Length(In.SourceLength), Half(Common / 2),
-        First([this, &In](const std::atomic<bool>& Stop) { A = CrcOf(In.ReadSource, 0, Half, Stop); }),
+        First([this, &In](const std::atomic<bool>& Stop) { A = CrcOfReader(In.ReadSource, 0, Half, &Stop); }),
         Second([this, &In](const std::atomic<bool>& Stop) {
-          B = CrcOf(In.ReadSource, Half, this->Common, Stop);
-          C = CrcOf(In.ReadSource, this->Common, Length, Stop);
+          B = CrcOfReader(In.ReadSource, Half, this->Common, &Stop);
+          C = CrcOfReader(In.ReadSource, this->Common, Length, &Stop);
         }) {}
   // Crc of [0, Common), then of the whole source.
   std::pair<std::uint32_t, std::uint32_t> Result() {
@@ -95,30 +83,6 @@ class SourceCrcs {
   Pos Common, Length, Half;
   std::uint32_t A = 0, B = 0, C = 0;
   Background First, Second;  // last: they use the rest
-};
-
-// crc(S ^ T) ^ crc(zeros) over the common length, summed span by span: a stretch of
-// zeros adds nothing, and what follows a piece only shifts its share.
-class DifferenceCrc {
- public:
-  explicit DifferenceCrc(Pos Common) : Common(Common) {}
-  void Add(Pos At, const std::uint8_t* Source, const std::uint8_t* Target, Pos Count) {
-    Xor.resize(static_cast<std::size_t>(Count));
-    for (std::size_t i = 0; i < Xor.size(); ++i) Xor[i] = Source[i] ^ Target[i];
-    if (Zeros.size() < Xor.size()) Zeros.resize(Xor.size());
-    const std::uint32_t Piece = Crc(EmptyCrc(), Xor.data(), Xor.size()) ^ Crc(EmptyCrc(), Zeros.data(), Xor.size());
-    Sum = CrcJoin(Sum, 0, At + Count - End) ^ Piece;
-    End = At + Count;
-  }
-  // crc(T) over the common length from crc(S) over it.
-  std::uint32_t TargetCrc(std::uint32_t SourcePrefix) const {
-    return SourcePrefix ^ CrcJoin(Sum, 0, Common - End);
-  }
-
- private:
-  Pos Common, End = 0;
-  std::uint32_t Sum = 0;
-  std::vector<std::uint8_t> Xor, Zeros;
 };
 
 // Emits the actions with the target's data read stretch by stretch; feeds the
@@ -141,7 +105,8 @@ void PutStretches(const PatchInput& In, BufferedSink& Out, DifferenceCrc* Differ
       if (Difference && At < Common) {
         Source.resize(Target.size());
         In.ReadSource(At, Source.data(), N);
-        Difference->Add(At, Source.data(), Target.data(), N);
+        for (std::size_t i = 0; i < Source.size(); ++i) Source[i] ^= Target[i];
+        Difference->Add(At, Source.data(), N);
       } else if (Difference) {
         TailCrc = Crc(TailCrc, Target.data(), Target.size());
       }
@@ -209,13 +174,13 @@ void WriteBps(const PatchInput& In, const ByteSink& Sink) {
                       SpanBytes <= In.TargetLength / 4;
   std::uint32_t SourceSum = In.SourceCrc32.value_or(0), TargetSum = In.TargetCrc32.value_or(0);
   if (In.TargetCrc32 || Derive) {
-    DifferenceCrc Difference(Common);
+    DifferenceCrc Difference;
     std::uint32_t TailCrc = EmptyCrc();
     PutStretches(In, Out, Derive ? &Difference : nullptr, TailCrc);
     std::uint32_t SourcePrefix = SourceSum;
     if (Summing) std::tie(SourcePrefix, SourceSum) = Summing->Result();
     if (Derive)
-      TargetSum = CrcJoin(Difference.TargetCrc(SourcePrefix), TailCrc, In.TargetLength - Common);
+      TargetSum = CrcJoin(SourcePrefix ^ Difference.Over(Common), TailCrc, In.TargetLength - Common);
   } else {
     TargetSum = PutReadingTarget(In, Out);
     if (Summing) SourceSum = Summing->Result().second;

@@ -95,6 +95,16 @@ const std::uint8_t* VarintReader::Bytes(std::uint64_t N) {
   return D;
 }
 
+void DifferenceCrc::Add(Pos At, const std::uint8_t* Xor, Pos Count) {
+  const auto N = static_cast<std::size_t>(Count);
+  if (Zeros.size() < N) Zeros.resize(N);
+  const std::uint32_t Piece = SumCrc32(0, Xor, N) ^ SumCrc32(0, Zeros.data(), N);
+  Sum = JoinCrc32(Sum, 0, At + Count - End) ^ Piece;
+  End = At + Count;
+}
+
+std::uint32_t DifferenceCrc::Over(Pos Length) const { return JoinCrc32(Sum, 0, Length - End); }
+
 void PutNumber(BufferedSink& Out, std::uint64_t Value) {
   for (;;) {
     const auto Low = static_cast<std::uint8_t>(Value & 0x7F);
@@ -115,13 +125,14 @@ void Put32(BufferedSink& Out, std::uint32_t Value) {
   Out.Put(B, 4);
 }
 
-std::uint32_t CrcOfReader(const std::function<void(Pos, std::uint8_t*, Pos)>& Read, Pos From, Pos To) {
+std::uint32_t CrcOfReader(const std::function<void(Pos, std::uint8_t*, Pos)>& Read, Pos From, Pos To,
+                          const std::atomic<bool>* Stop) {
   std::vector<std::uint8_t> Block(static_cast<std::size_t>(std::clamp<Pos>(To - From, 0, kReadBlock)));
   std::uint32_t Sum = 0;
-  for (Pos At = From; At < To; At += kReadBlock) {
+  for (Pos At = From; At < To && !(Stop && *Stop); At += kReadBlock) {
     const Pos N = std::min(kReadBlock, To - At);
     Read(At, Block.data(), N);
-    Sum = Crc32(Sum, Block.data(), static_cast<std::size_t>(N));
+    Sum = SumCrc32(Sum, Block.data(), static_cast<std::size_t>(N));
   }
   return Sum;
 }

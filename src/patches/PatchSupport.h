@@ -1,5 +1,6 @@
 #pragma once
 // Pieces the two writers share; not part of the library's interface.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -66,12 +67,28 @@ class VarintReader {
   const char* Malformed;
 };
 
+// crc(X) ^ crc(zeros as long as X), summed over the XOR of two files piece by piece:
+// CRC32 is affine, so crc(B) = crc(A cut or padded to the length) ^ Over(length), and B
+// is never read whole to sum it. A piece adds itself, and what follows a piece only
+// shifts its share.
+class DifferenceCrc {
+ public:
+  void Add(Pos At, const std::uint8_t* Xor, Pos Count);
+  std::uint32_t Over(Pos Length) const;
+
+ private:
+  Pos End = 0;
+  std::uint32_t Sum = 0;
+  std::vector<std::uint8_t> Zeros;
+};
+
 // A varint as VarintReader reads it.
 void PutNumber(BufferedSink& Out, std::uint64_t Value);
 void Put32(BufferedSink& Out, std::uint32_t Value);
 
-// The CRC32 of [From, To) of a file read in blocks.
-std::uint32_t CrcOfReader(const std::function<void(Pos, std::uint8_t*, Pos)>& Read, Pos From, Pos To);
+// The CRC32 of [From, To) of a file read in blocks; gives up between blocks once *Stop.
+std::uint32_t CrcOfReader(const std::function<void(Pos, std::uint8_t*, Pos)>& Read, Pos From, Pos To,
+                          const std::atomic<bool>* Stop = nullptr);
 std::uint32_t CrcOfTarget(const PatchTarget& Target);
 
 // Appliers behind ApplyPatchTo; Target is empty when they are called.

@@ -19,6 +19,7 @@ using bps::EmptyCrc;
 using bps::Le32;
 using patch_detail::BufferedSink;
 using patch_detail::CrcOfReader;
+using patch_detail::DifferenceCrc;
 using patch_detail::Put32;
 using patch_detail::PutNumber;
 using patch_detail::VarintReader;
@@ -57,27 +58,6 @@ void ReadPadded(const std::function<void(Pos, std::uint8_t*, Pos)>& Read, Pos Le
   if (Real > 0) Read(At, Out, Real);
   std::fill(Out + Real, Out + Count, std::uint8_t{0});
 }
-
-// crc(X) ^ crc(zeros as long as X), summed over the XOR of source and result piece by
-// piece: CRC32 is affine, so crc(result) = crc(source cut or padded to its length) ^
-// this, and the result is never read back to check it. A piece adds itself, and what
-// follows a piece only shifts its share.
-class DifferenceCrc {
- public:
-  void Add(Pos At, const std::uint8_t* Xor, Pos Count) {
-    if (Zeros.size() < static_cast<std::size_t>(Count)) Zeros.resize(static_cast<std::size_t>(Count));
-    const auto N = static_cast<std::size_t>(Count);
-    const std::uint32_t Piece = Crc(EmptyCrc(), Xor, N) ^ Crc(EmptyCrc(), Zeros.data(), N);
-    Sum = bps::CrcJoin(Sum, 0, At + Count - End) ^ Piece;
-    End = At + Count;
-  }
-  std::uint32_t Over(Pos Length) const { return bps::CrcJoin(Sum, 0, Length - End); }
-
- private:
-  Pos End = 0;
-  std::uint32_t Sum = 0;
-  std::vector<std::uint8_t> Zeros;
-};
 
 // The CRC32 of Count zero bytes, by doubling.
 std::uint32_t ZerosCrc(Pos Count) {
