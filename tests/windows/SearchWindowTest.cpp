@@ -416,7 +416,9 @@ TEST(SearchWindowContext, FindsRange58ThatNeedsRange214AmongRanges50To70) {
     const Bytes File = ReadBytes(Dir / "a.bin");
     for (Pos I = 0; I <= P.State.LastRange; ++I) {
       const bool Searched = I >= 49 && I <= 69;
-      if (!Searched) ASSERT_EQ(Applied(File, I), I == kKept) << I;
+      if (!Searched) {
+        ASSERT_EQ(Applied(File, I), I == kKept) << I;
+      }
     }
     Click(Applied(File, kNeeded) && Applied(File, kKept) ? W->Button_Present : W->Button_Absent);
   }
