@@ -188,6 +188,7 @@ void FirstClickAfterLoad(benchmark::State& B) {
       second += Ms(t4 - t3);
       ranges = state.LastRange + 1;
       RestoreAllRanges(state);
+      state.Journal.Remove();  // the pair is as it was: nothing for a later start to recover
     }
     state.File1.Close();
     state.File2.Close();

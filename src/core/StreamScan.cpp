@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -111,12 +112,57 @@ struct Summing {
   explicit operator bool() const { return One || Two; }
 };
 
+// A sparse pair's file 2 is summed from file 1's sum and the few blocks where the
+// two differ, at a cost of its own for each run of differing blocks: past these
+// many runs, or differing blocks, summing file 2's bytes costs less.
+constexpr Pos kMostDifferenceRuns = 4;
+constexpr Pos kMostDifferenceBlocks = 64;
+
+// File 2's CRC32 over [Skip, Skip + Own) of a window, from file 1's and the XOR of
+// the blocks Differs marks there; nothing when that would cost more.
+std::optional<std::uint32_t> Crc2ByDifference(std::uint32_t Crc1, const std::uint8_t* A, const std::uint8_t* B,
+                                              Pos Skip, Pos Own, const std::uint64_t* Differs) {
+  const Pos end = Skip + Own, blocks = (end + 63) / 64;
+  const auto marked = [&](Pos J) { return (Differs[J >> 6] >> (J & 63)) & 1; };
+  Pos runs = 0, marks = 0;
+  std::uint64_t carry = 0;
+  for (Pos w = 0; w < (blocks + 63) / 64; ++w) {
+    std::uint64_t bits = Differs[w];
+    if (blocks - 64 * w < 64) bits &= (std::uint64_t{1} << (blocks - 64 * w)) - 1;
+    runs += std::popcount(bits & ~((bits << 1) | carry));
+    marks += std::popcount(bits);
+    carry = bits >> 63;
+    if (runs > kMostDifferenceRuns || marks > kMostDifferenceBlocks) return std::nullopt;
+  }
+  DifferenceCrc difference;
+  std::uint8_t x[64 * kMostDifferenceBlocks];
+  for (Pos j = Skip / 64; j < blocks;) {
+    if (!marked(j)) {
+      ++j;
+      continue;
+    }
+    Pos e = j;
+    while (e < blocks && marked(e)) ++e;
+    const Pos from = std::max(Skip, 64 * j), to = std::min(end, 64 * e);
+    for (Pos i = from; i < to; ++i) x[i - from] = A[i] ^ B[i];
+    if (to > from) difference.Add(from - Skip, x, to - from);
+    j = e;
+  }
+  return Crc1 ^ difference.Over(Own);
+}
+
+// Differs, when given, marks the window's differing blocks from its first byte read.
 WindowSums SumWindow(const WindowPlan& Plan, const FileSide& Side1, const FileSide& Side2, Pos K,
-                     const std::uint8_t* A, const std::uint8_t* B, Summing Which) {
+                     const std::uint8_t* A, const std::uint8_t* B, Summing Which,
+                     const std::uint64_t* Differs = nullptr) {
   const Pos skip = Plan.From(K) - Plan.ReadBegin(K);
+  const Pos own1 = OwnBytes(Plan, Side1, K), own2 = OwnBytes(Plan, Side2, K);
   WindowSums w;
-  if (Which.One) w.Crc1 = SumCrc32(0, A + skip, static_cast<std::size_t>(OwnBytes(Plan, Side1, K)));
-  if (Which.Two) w.Crc2 = SumCrc32(0, B + skip, static_cast<std::size_t>(OwnBytes(Plan, Side2, K)));
+  if (Which.One) w.Crc1 = SumCrc32(0, A + skip, static_cast<std::size_t>(own1));
+  if (!Which.Two) return w;
+  std::optional<std::uint32_t> derived;
+  if (Which.One && Differs && own1 == own2) derived = Crc2ByDifference(w.Crc1, A, B, skip, own1, Differs);
+  w.Crc2 = derived ? *derived : SumCrc32(0, B + skip, static_cast<std::size_t>(own2));
   return w;
 }
 
@@ -220,7 +266,7 @@ class AheadReaders {
     std::uint8_t* b = a + Plan.BufferBytes();
     ReadWindow(Plan, Side1, Side2, K, a, b);
     MarkDifferences(a, b, Plan.ReadEnd(K) - Plan.ReadBegin(K), S.Differs.get(), S.AllDiffer.get());
-    if (Sum) S.Sums = SumWindow(Plan, Side1, Side2, K, a, b, Sum);
+    if (Sum) S.Sums = SumWindow(Plan, Side1, Side2, K, a, b, Sum, S.Differs.get());
   }
 
   // Reads window K into its slot; a failure waits there until the walk reaches K.

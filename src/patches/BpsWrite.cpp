@@ -21,7 +21,6 @@ using namespace bps;
 using patch_detail::BufferedSink;
 using patch_detail::CrcOfReader;
 using patch_detail::DataStretches;
-using patch_detail::DifferenceCrc;
 using patch_detail::Put32;
 using patch_detail::PutNumber;
 

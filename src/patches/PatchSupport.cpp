@@ -95,16 +95,6 @@ const std::uint8_t* VarintReader::Bytes(std::uint64_t N) {
   return D;
 }
 
-void DifferenceCrc::Add(Pos At, const std::uint8_t* Xor, Pos Count) {
-  const auto N = static_cast<std::size_t>(Count);
-  if (Zeros.size() < N) Zeros.resize(N);
-  const std::uint32_t Piece = SumCrc32(0, Xor, N) ^ SumCrc32(0, Zeros.data(), N);
-  Sum = JoinCrc32(Sum, 0, At + Count - End) ^ Piece;
-  End = At + Count;
-}
-
-std::uint32_t DifferenceCrc::Over(Pos Length) const { return JoinCrc32(Sum, 0, Length - End); }
-
 void PutNumber(BufferedSink& Out, std::uint64_t Value) {
   for (;;) {
     const auto Low = static_cast<std::uint8_t>(Value & 0x7F);

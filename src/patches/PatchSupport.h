@@ -67,21 +67,6 @@ class VarintReader {
   const char* Malformed;
 };
 
-// crc(X) ^ crc(zeros as long as X), summed over the XOR of two files piece by piece:
-// CRC32 is affine, so crc(B) = crc(A cut or padded to the length) ^ Over(length), and B
-// is never read whole to sum it. A piece adds itself, and what follows a piece only
-// shifts its share.
-class DifferenceCrc {
- public:
-  void Add(Pos At, const std::uint8_t* Xor, Pos Count);
-  std::uint32_t Over(Pos Length) const;
-
- private:
-  Pos End = 0;
-  std::uint32_t Sum = 0;
-  std::vector<std::uint8_t> Zeros;
-};
-
 // A varint as VarintReader reads it.
 void PutNumber(BufferedSink& Out, std::uint64_t Value);
 void Put32(BufferedSink& Out, std::uint32_t Value);

@@ -19,7 +19,6 @@ using bps::EmptyCrc;
 using bps::Le32;
 using patch_detail::BufferedSink;
 using patch_detail::CrcOfReader;
-using patch_detail::DifferenceCrc;
 using patch_detail::Put32;
 using patch_detail::PutNumber;
 using patch_detail::VarintReader;

@@ -18,4 +18,15 @@ std::uint32_t JoinCrc32(std::uint32_t A, std::uint32_t B, std::int64_t LengthB) 
   return static_cast<std::uint32_t>(crc32_combine(A, B, static_cast<z_off_t>(LengthB)));
 }
 
+
+// crc(X) ^ crc(zeros) is the CRC register run over X from 0 with no final
+// inversion: one pass over X instead of two.
+void DifferenceCrc::Add(std::int64_t At, const std::uint8_t* Xor, std::int64_t Count) {
+  const std::uint32_t piece = ~crc32_gzip_refl(~std::uint32_t{0}, Xor, static_cast<std::uint64_t>(Count));
+  Sum = JoinCrc32(Sum, 0, At + Count - End) ^ piece;
+  End = At + Count;
+}
+
+std::uint32_t DifferenceCrc::Over(std::int64_t Length) const { return JoinCrc32(Sum, 0, Length - End); }
+
 }  // namespace mirvanta

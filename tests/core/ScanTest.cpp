@@ -225,6 +225,52 @@ TEST(ScanUnextended, ShorterFileReadsAsZerosPastItsEnd) {
   }
 }
 
+// Both files' CRC32 on the way, over pairs whose windows hold from none to many runs
+// of differences (file 2's sum is made from file 1's where they are few), with runs
+// across window edges and in the bytes read past them.
+TEST(ScanSums, AgreeWithZlibWhateverTheDifferences) {
+  struct WindowReset {
+    ~WindowReset() { SetScanWindow(0); }
+  } reset;
+  const Pos window = 4096, n = 16 * window + 100;
+  struct Layout {
+    const char* Name;
+    double RunsAWindow;
+    Pos LongestRun;
+  } layouts[] = {
+      {"none", 0, 1}, {"one", 0.5, 8}, {"few", 3, 40}, {"at the limit", 4, 64}, {"many", 9, 30},
+      {"long runs", 1, 3000},
+  };
+  TempDir dir;
+  Random r(41);
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(l.Name);
+    SetScanWindow(window);
+    Bytes a(static_cast<std::size_t>(n));
+    for (auto& v : a) v = r.Byte();
+    Bytes b = a;
+    const Pos runs = static_cast<Pos>(l.RunsAWindow * static_cast<double>(n / window));
+    for (Pos k = 0; k < runs; ++k) {
+      const Pos at = r.Between(0, n - 1), end = std::min(n, at + r.Between(1, l.LongestRun));
+      for (Pos i = at; i < end; ++i) b[static_cast<std::size_t>(i)] ^= static_cast<std::uint8_t>(r.Between(1, 255));
+    }
+    // Differences on both sides of a window's edge and at the very ends.
+    if (runs > 0)
+      for (Pos i : {Pos{0}, window - 1, window, 3 * window - 20, 3 * window + 15, n - 1})
+        b[static_cast<std::size_t>(i)] ^= 0x5A;
+    WriteFile(dir / "1.bin", a);
+    WriteFile(dir / "2.bin", b);
+    ComparisonState s;
+    ASSERT_TRUE(s.File1.OpenReadOnly(dir / "1.bin"));
+    ASSERT_TRUE(s.File2.OpenReadOnly(dir / "2.bin"));
+    s.FileLength = n;
+    ScanExtras sums{.KeepSavedBytes = false, .SumFile1 = true, .SumFile2 = true};
+    ScanFiles(s, sums);
+    EXPECT_EQ(sums.Crc1, ZlibCrc(a));
+    EXPECT_EQ(sums.Crc2, ZlibCrc(b));
+  }
+}
+
 // Each 64-byte block (the last may be short) is marked as its bytes say.
 TEST(WalkMarks, MarksAgreeWithTheBytes) {
   Random r(23);
