@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -220,6 +221,7 @@ int RunPatch(const CommandLine& Line) {
   // the writer's deriving the target's from the source's bytes of every differing
   // stretch, a read each, which a pair with many small differences pays dearly.
   extras.SumFile1 = extras.SumFile2 = *format != PatchFormat::Ips;
+  extras.KeepFile2Bytes = true;
   if (!ScanPair(S, Line, out, false, extras)) return kExitTrouble;
   if (Identical(S)) return kExitSame;
 
@@ -238,7 +240,21 @@ int RunPatch(const CommandLine& Line) {
   input.SourceLength = S.FileLength - std::max<Pos>(0, -S.SizeDelta);
   input.TargetLength = S.FileLength - std::max<Pos>(0, S.SizeDelta);
   input.ReadSource = reader(File1Source(S), S.FileName1);
-  input.ReadTarget = reader(File2Source(S), S.FileName2);
+  // The differing stretches come from what the scan kept of them, where it kept them.
+  input.ReadTarget = [&S, &kept = extras.File2Bytes, onDisk = reader(File2Source(S), S.FileName2)](
+                         Pos At, std::uint8_t* Out, Pos Count) {
+    const auto after = std::upper_bound(S.Ranges.begin(), S.Ranges.end(), At,
+                                        [](Pos A, const TRange& R) { return A < R.Start; });
+    if (after != S.Ranges.begin()) {
+      const TRange& r = *std::prev(after);
+      const Pos from = r.StoreOffset + (At - r.Start);
+      if (At + Count <= r.Start + r.Length && from + Count <= static_cast<Pos>(kept.size())) {
+        std::memcpy(Out, kept.data() + from, static_cast<std::size_t>(Count));
+        return;
+      }
+    }
+    onDisk(At, Out, Count);
+  };
   input.Spans.reserve(S.Ranges.size());
   for (const TRange& r : S.Ranges) input.Spans.push_back({r.Start, r.Length});
   if (extras.SumFile1) input.SourceCrc32 = extras.Crc1;

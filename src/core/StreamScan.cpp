@@ -363,7 +363,11 @@ void ScanFiles(ComparisonState& S, ScanExtras& Extras) {
   const FileSide side1{S.File1, S.File1.Size()}, side2{S.File2, S.File2.Size()};
 
   const WindowPlan plan{n, std::min(gWindow, std::max<Pos>(n, 1))};
-  DifferenceWalker walker(n, S.ChanceMatchLimit, S.Buffer1, S.Ranges, Extras.KeepSavedBytes);
+  Extras.File2Bytes.clear();
+  const bool file2 = !Extras.KeepSavedBytes && Extras.KeepFile2Bytes;
+  const KeptBytes keep = Extras.KeepSavedBytes ? KeptBytes::File1 : file2 ? KeptBytes::File2 : KeptBytes::None;
+  DifferenceWalker walker(n, S.ChanceMatchLimit, file2 ? Extras.File2Bytes : S.Buffer1, S.Ranges, keep,
+                          file2 ? kMostFile2Bytes : std::numeric_limits<Pos>::max());
   walker.SetSink(S.OnRangesFound);
   ProgressReports progress(S, plan.Window);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/ComparisonState.h"
 
@@ -18,9 +19,17 @@ void ScanFiles(ComparisonState& S);
 
 // What a scan may do beyond the ranges. The headless commands apply nothing, so they
 // keep no saved bytes; a patch wants the files' CRC32, summed while the scan reads
-// them, each file as long as it is on disk.
+// them, each file as long as it is on disk, and file 2's bytes of the ranges, which
+// are then written without a read each.
+constexpr Pos kMostFile2Bytes = Pos{32} << 20;
+
 struct ScanExtras {
   bool KeepSavedBytes = true;  // false: Buffer1 stays empty (StoreOffset still counts)
+  // Without the saved bytes: file 2's bytes of the ranges go to File2Bytes, at each
+  // range's StoreOffset, while they fit in kMostFile2Bytes; the ranges past that are
+  // not kept (StoreOffset + Length beyond its size).
+  bool KeepFile2Bytes = false;
+  std::vector<std::uint8_t> File2Bytes{};
   bool SumFile1 = false, SumFile2 = false;
   std::uint32_t Crc1 = 0, Crc2 = 0;  // of the files summed, when the scan is over
 };

@@ -147,8 +147,13 @@ Pos MostRanges(Pos N, Pos L) { return N <= 0 ? 0 : (N + L + 1) / (L + 2); }
 
 DifferenceWalker::DifferenceWalker(Pos FileLength, Pos ChanceMatchLimit,
                                    std::vector<std::uint8_t>& TheStore, std::vector<TRange>& Ranges,
-                                   bool Keep)
-    : N(FileLength), L(ChanceMatchLimit), Store(TheStore), KeepBytes(Keep), Found(Ranges, MostRanges(N, L)) {
+                                   KeptBytes TheKeep, Pos TheMostKept)
+    : N(FileLength),
+      L(ChanceMatchLimit),
+      Store(TheStore),
+      Keep(TheKeep),
+      MostKept(TheMostKept),
+      Found(Ranges, MostRanges(N, L)) {
   Store.clear();
 }
 
@@ -167,22 +172,28 @@ void DifferenceWalker::Open(const std::uint8_t* A, const std::uint8_t* B, Pos Ba
   StoreStart = r.StoreOffset;
 }
 
-void DifferenceWalker::Save(const std::uint8_t* A, Pos Base, Pos From, Pos To) {
+void DifferenceWalker::Save(const std::uint8_t* A, const std::uint8_t* B, Pos Base, Pos From, Pos To) {
   if (To <= From) return;
   SavedTo = To;
   StoreSize += To - From;
-  if (!KeepBytes) return;
+  if (Keep == KeptBytes::None) return;
+  if (StoreSize > MostKept) {
+    Keep = KeptBytes::None;
+    Store.resize(static_cast<std::size_t>(StoreStart));  // only whole ranges stay
+    return;
+  }
   const std::size_t need = Store.size() + static_cast<std::size_t>(To - From);
   // Normally the store was reserved for the whole file and never moves.
   if (need > Store.capacity()) Store.reserve(std::max(need, Store.capacity() * 2));
-  Store.insert(Store.end(), A + (From - Base), A + (To - Base));
+  const std::uint8_t* from = Keep == KeptBytes::File1 ? A : B;
+  Store.insert(Store.end(), from + (From - Base), from + (To - Base));
 }
 
 void DifferenceWalker::Close() {
   // Bytes saved past the last differing byte (a tolerated run that crossed a
   // window's end) are dropped again.
   StoreSize = StoreStart + (DiffEnd - Start);
-  if (KeepBytes) Store.resize(static_cast<std::size_t>(StoreSize));
+  if (Keep != KeptBytes::None) Store.resize(static_cast<std::size_t>(StoreSize));
   Found.Back().Length = DiffEnd - Start;
   InRange = false;
 }
@@ -212,14 +223,14 @@ void DifferenceWalker::Walk(const std::uint8_t* A, const std::uint8_t* B, Pos Ba
     if (d < std::min(limit, To)) {
       DiffEnd = p = findEqual(d, To);
     } else if (limit <= To) {
-      Save(A, Base, SavedTo, DiffEnd);
+      Save(A, B, Base, SavedTo, DiffEnd);
       Close();
       p = limit;
     } else {
       p = To;
     }
   }
-  if (InRange) Save(A, Base, SavedTo, To);
+  if (InRange) Save(A, B, Base, SavedTo, To);
   if (Sink) HandOver(Found.Size() - (InRange ? 1 : 0));
 }
 

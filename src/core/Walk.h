@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -11,12 +12,18 @@ namespace mirvanta {
 // The byte walk over both files, fed window by window. Builds the ranges with
 // their heads and the saved-bytes store on the way; works on the transitions
 // between equal and differing stretches, so long stretches cost wide compares only.
+// Which file's bytes of the ranges the store keeps.
+enum class KeptBytes { None, File1, File2 };
+
 class DifferenceWalker {
  public:
-  // Ranges and Store are emptied and then filled. Without KeepBytes the store stays
-  // empty (nothing will be applied): StoreOffset still counts as if it were kept.
+  // Ranges and Store are emptied and then filled. StoreOffset counts as if every
+  // range's bytes were kept; with None the store stays empty (nothing will be
+  // applied), and past MostKept bytes the ranges from the one that would cross it on
+  // are left out.
   DifferenceWalker(Pos FileLength, Pos ChanceMatchLimit, std::vector<std::uint8_t>& Store,
-                   std::vector<TRange>& Ranges, bool KeepBytes = true);
+                   std::vector<TRange>& Ranges, KeptBytes Keep = KeptBytes::File1,
+                   Pos MostKept = std::numeric_limits<Pos>::max());
 
   // Walks positions [From, To). File1 and File2 hold the bytes from file position
   // Base on, at least [max(0, From - 2), min(FileLength, To + 16)) for the heads.
@@ -35,12 +42,13 @@ class DifferenceWalker {
  private:
   void Open(const std::uint8_t* A, const std::uint8_t* B, Pos Base, Pos At);
   void Close();
-  void Save(const std::uint8_t* A, Pos Base, Pos From, Pos To);
+  void Save(const std::uint8_t* A, const std::uint8_t* B, Pos Base, Pos From, Pos To);
   void HandOver(std::size_t Completed);
 
   Pos N, L;
   std::vector<std::uint8_t>& Store;
-  const bool KeepBytes;
+  KeptBytes Keep;
+  const Pos MostKept;
   Pos StoreSize = 0;  // the store's size as if kept
   RangeTable Found;
   bool InRange = false;

@@ -264,10 +264,20 @@ TEST(ScanSums, AgreeWithZlibWhateverTheDifferences) {
     ASSERT_TRUE(s.File1.OpenReadOnly(dir / "1.bin"));
     ASSERT_TRUE(s.File2.OpenReadOnly(dir / "2.bin"));
     s.FileLength = n;
-    ScanExtras sums{.KeepSavedBytes = false, .SumFile1 = true, .SumFile2 = true};
+    ScanExtras sums{.KeepSavedBytes = false, .KeepFile2Bytes = true, .SumFile1 = true, .SumFile2 = true};
     ScanFiles(s, sums);
     EXPECT_EQ(sums.Crc1, ZlibCrc(a));
     EXPECT_EQ(sums.Crc2, ZlibCrc(b));
+    // As --patch scans: file 2's bytes of every range kept as well.
+    EXPECT_TRUE(s.Buffer1.empty());
+    Pos kept = 0;
+    for (const TRange& t : s.Ranges) {
+      ASSERT_EQ(t.StoreOffset, kept);
+      kept += t.Length;
+      ASSERT_TRUE(std::equal(b.begin() + t.Start, b.begin() + t.Start + t.Length,
+                             sums.File2Bytes.begin() + t.StoreOffset));
+    }
+    EXPECT_EQ(static_cast<Pos>(sums.File2Bytes.size()), kept);
   }
 }
 
@@ -334,6 +344,25 @@ TEST(WalkMarks, MarkedWalkFindsThePlainWalksRanges) {
     markedWalk.Finish();
     ASSERT_EQ(Describe(marked), Describe(plain));
     ASSERT_EQ(markedStore, plainStore);
+
+    // File 2's bytes instead, up to a limit: whole ranges, the first ones, exactly.
+    const Pos most = r.Between(0, static_cast<Pos>(plainStore.size()));
+    std::vector<std::uint8_t> kept;
+    std::vector<TRange> same;
+    DifferenceWalker keptWalk(n, L, kept, same, KeptBytes::File2, most);
+    keptWalk.Walk(a.data(), b.data(), 0, 0, n, differs.data(), all.data());
+    keptWalk.Finish();
+    ASSERT_EQ(Describe(same), Describe(plain));
+    Pos whole = 0;
+    for (const TRange& t : same) {
+      if (t.StoreOffset + t.Length > most) break;
+      ASSERT_EQ(t.StoreOffset, whole);
+      whole += t.Length;
+      ASSERT_TRUE(std::equal(kept.begin() + t.StoreOffset, kept.begin() + t.StoreOffset + t.Length,
+                             b.begin() + t.Start))
+          << "range at " << t.Start;
+    }
+    ASSERT_EQ(static_cast<Pos>(kept.size()), whole);
   }
 }
 
