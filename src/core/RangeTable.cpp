@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
@@ -16,6 +17,19 @@ void AdviseLargePages(void* Data, std::size_t Bytes) {
   const std::uintptr_t end = (base + Bytes) & ~(huge - 1);
   if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
+
+LargePageBlock::LargePageBlock(std::size_t Bytes) {
+  const std::size_t huge = std::size_t{2} << 20;
+  const std::size_t rounded = (std::max<std::size_t>(Bytes, 1) + huge - 1) / huge * huge;
+  MappedBytes = rounded + huge;  // room to align
+  Mapped = ::mmap(nullptr, MappedBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (Mapped == MAP_FAILED) throw std::bad_alloc();
+  const auto at = (reinterpret_cast<std::uintptr_t>(Mapped) + huge - 1) & ~(huge - 1);
+  Aligned = reinterpret_cast<std::uint8_t*>(at);
+  ::madvise(Aligned, rounded, MADV_HUGEPAGE);
+}
+
+LargePageBlock::~LargePageBlock() { ::munmap(Mapped, MappedBytes); }
 
 RangeTable::RangeTable(std::vector<TRange>& TheTable, Pos MaxCount) : Table(TheTable) {
   Table.clear();

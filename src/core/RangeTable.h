@@ -60,4 +60,21 @@ class RangeTable {
 // fresh memory then costs a fraction of the page faults.
 void AdviseLargePages(void* Data, std::size_t Bytes);
 
+// A block of memory of its own, aligned to and advised for large pages: a fresh
+// process then takes a few faults for it instead of one every 4 KiB, which on a
+// virtual machine costs more than reading megabytes.
+class LargePageBlock {
+ public:
+  explicit LargePageBlock(std::size_t Bytes);  // std::bad_alloc when there is none
+  LargePageBlock(const LargePageBlock&) = delete;
+  LargePageBlock& operator=(const LargePageBlock&) = delete;
+  ~LargePageBlock();
+  std::uint8_t* Data() const { return Aligned; }
+
+ private:
+  void* Mapped = nullptr;
+  std::size_t MappedBytes = 0;
+  std::uint8_t* Aligned = nullptr;
+};
+
 }  // namespace mirvanta

@@ -192,9 +192,15 @@ class AheadReaders {
 
   // Whoever reads a window also sums the CRC32s asked for while the bytes are fresh.
   AheadReaders(const WindowPlan& Plan, FileSide Side1, FileSide Side2, Summing Sum)
-      : Plan(Plan), Side1(Side1), Side2(Side2), Sum(Sum), Words(DifferWords(Plan.BufferBytes())) {
-    for (Slot& s : Slots) {
-      s.Bytes.reset(new std::uint8_t[2 * Plan.BufferBytes()]);
+      : Plan(Plan),
+        Side1(Side1),
+        Side2(Side2),
+        Sum(Sum),
+        Words(DifferWords(Plan.BufferBytes())),
+        Buffers(kSlots * 2 * Plan.BufferBytes()) {
+    for (Pos k = 0; k < kSlots; ++k) {
+      Slot& s = Slots[k];
+      s.Bytes = Buffers.Data() + static_cast<std::size_t>(k) * 2 * Plan.BufferBytes();
       s.Differs.reset(new std::uint64_t[Words]);
       s.AllDiffer.reset(new std::uint64_t[Words]);
     }
@@ -236,7 +242,7 @@ class AheadReaders {
       }
     }
     if (s.Error) std::rethrow_exception(s.Error);
-    return {s.Bytes.get(), s.Bytes.get() + Plan.BufferBytes(), s.Differs.get(), s.AllDiffer.get(), s.Sums};
+    return {s.Bytes, s.Bytes + Plan.BufferBytes(), s.Differs.get(), s.AllDiffer.get(), s.Sums};
   }
 
   // Window K is walked: its slot may be filled again.
@@ -252,7 +258,7 @@ class AheadReaders {
 
  private:
   struct Slot {
-    std::unique_ptr<std::uint8_t[]> Bytes;  // file 1's window, then file 2's
+    std::uint8_t* Bytes = nullptr;  // file 1's window, then file 2's, in Buffers
     std::unique_ptr<std::uint64_t[]> Differs, AllDiffer;
     Pos Window = -1;  // which window the slot holds
     std::exception_ptr Error;
@@ -262,7 +268,7 @@ class AheadReaders {
   Slot& SlotOf(Pos K) { return Slots[K % kSlots]; }
 
   void Fill(Slot& S, Pos K) {
-    std::uint8_t* a = S.Bytes.get();
+    std::uint8_t* a = S.Bytes;
     std::uint8_t* b = a + Plan.BufferBytes();
     ReadWindow(Plan, Side1, Side2, K, a, b);
     MarkDifferences(a, b, Plan.ReadEnd(K) - Plan.ReadBegin(K), S.Differs.get(), S.AllDiffer.get());
@@ -312,6 +318,7 @@ class AheadReaders {
   const FileSide Side1, Side2;
   const Summing Sum;
   const std::size_t Words;
+  LargePageBlock Buffers;  // the slots' bytes
   Slot Slots[kSlots];
   std::thread Helper;
   std::mutex M;
