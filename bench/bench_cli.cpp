@@ -162,7 +162,7 @@ struct Finished {
   double Seconds = 0;
   std::uint64_t PeakBytes = 0;
 };
-Finished RunAtOnce(const std::vector<std::vector<std::string>>& Lines) {
+Finished SpawnAndWait(const std::vector<std::vector<std::string>>& Lines) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -184,6 +184,90 @@ Finished RunAtOnce(const std::vector<std::vector<std::string>>& Lines) {
   }
   f.Seconds = Seconds(std::chrono::steady_clock::now() - t0);
   posix_spawn_file_actions_destroy(&actions);
+  return f;
+}
+
+// A started program's peak memory counts that of the process it was started from
+// (the kernel carries it over the exec), so the programs are started by a small
+// process forked before any benchmark grows this one; lines go to it through a pipe.
+struct Launcher {
+  int Requests = -1, Answers = -1;
+} gLauncher;
+
+void WriteWhole(int Fd, const void* Data, std::size_t Count) {
+  const auto* p = static_cast<const char*>(Data);
+  while (Count > 0) {
+    const ssize_t n = ::write(Fd, p, Count);
+    if (n <= 0) std::abort();
+    p += n;
+    Count -= static_cast<std::size_t>(n);
+  }
+}
+
+bool ReadWhole(int Fd, void* Data, std::size_t Count) {
+  auto* p = static_cast<char*>(Data);
+  while (Count > 0) {
+    const ssize_t n = ::read(Fd, p, Count);
+    if (n <= 0) return false;
+    p += n;
+    Count -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void WriteNumber(int Fd, std::uint64_t N) { WriteWhole(Fd, &N, sizeof N); }
+
+void ServeLines(int Requests, int Answers) {
+  for (;;) {
+    std::uint64_t lines = 0;
+    if (!ReadWhole(Requests, &lines, sizeof lines)) return;
+    std::vector<std::vector<std::string>> all(lines);
+    for (auto& line : all) {
+      std::uint64_t words = 0;
+      ReadWhole(Requests, &words, sizeof words);
+      line.resize(words);
+      for (std::string& w : line) {
+        std::uint64_t size = 0;
+        ReadWhole(Requests, &size, sizeof size);
+        w.resize(size);
+        ReadWhole(Requests, w.data(), size);
+      }
+    }
+    const Finished f = SpawnAndWait(all);
+    WriteWhole(Answers, &f, sizeof f);
+  }
+}
+
+void StartLauncher() {
+  int toLauncher[2], fromLauncher[2];
+  if (::pipe(toLauncher) != 0 || ::pipe(fromLauncher) != 0) return;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(toLauncher[1]);
+    ::close(fromLauncher[0]);
+    ServeLines(toLauncher[0], fromLauncher[1]);
+    ::_exit(0);
+  }
+  ::close(toLauncher[0]);
+  ::close(fromLauncher[1]);
+  if (pid < 0) return;
+  ::fcntl(toLauncher[1], F_SETFD, FD_CLOEXEC);
+  ::fcntl(fromLauncher[0], F_SETFD, FD_CLOEXEC);
+  gLauncher = {toLauncher[1], fromLauncher[0]};
+}
+
+Finished RunAtOnce(const std::vector<std::vector<std::string>>& Lines) {
+  if (gLauncher.Requests < 0) return SpawnAndWait(Lines);
+  WriteNumber(gLauncher.Requests, Lines.size());
+  for (const auto& line : Lines) {
+    WriteNumber(gLauncher.Requests, line.size());
+    for (const std::string& w : line) {
+      WriteNumber(gLauncher.Requests, w.size());
+      WriteWhole(gLauncher.Requests, w.data(), w.size());
+    }
+  }
+  Finished f;
+  if (!ReadWhole(gLauncher.Answers, &f, sizeof f)) std::abort();
   return f;
 }
 
@@ -271,4 +355,11 @@ BENCHMARK(BM_CheckAgainstStep)
 BENCHMARK(BM_Start)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_ReportAllDiffer)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  StartLauncher();  // before anything grows this process
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
