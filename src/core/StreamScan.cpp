@@ -29,8 +29,10 @@ constexpr Pos kMargin = 16;  // the heads reach 2 bytes before and 15 after a ra
 Pos gWindow = kDefaultWindow;
 // How far the store and the range table are made resident ahead of the walk. A
 // window at every other byte differing adds 10 MiB of ranges; more ahead than that
-// would only raise the peak.
-constexpr std::size_t kStoreAhead = std::size_t{32} << 20;
+// would only raise the peak. The store is reserved for the whole file but seldom
+// fills it, and what was made ready past its end still counts in the peak: it stays
+// a few windows ahead.
+constexpr std::size_t kStoreAhead = std::size_t{4} << 20;
 constexpr std::size_t kTableAhead = std::size_t{48} << 20;
 
 // Address space for Count selection marks, reserved so that they never move while
