@@ -9,12 +9,12 @@
 
 namespace mirvanta {
 
-// The byte walk over both files, fed window by window. Builds the ranges with
-// their heads and the saved-bytes store on the way; works on the transitions
-// between equal and differing stretches, so long stretches cost wide compares only.
 // Which file's bytes of the ranges the store keeps.
 enum class KeptBytes { None, File1, File2 };
 
+// The byte walk over both files, fed window by window. Builds the ranges with
+// their heads and the saved-bytes store on the way; works on the transitions
+// between equal and differing stretches, so long stretches cost wide compares only.
 class DifferenceWalker {
  public:
   // Ranges and Store are emptied and then filled. StoreOffset counts as if every
