@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/ByteSource.h"
 #include "platform/Checksum.h"
 #include "platform/EInOutError.h"
 
@@ -18,9 +19,9 @@ constexpr Pos kJoinGap = 4096;
 constexpr Pos kChunk = Pos{1} << 20;
 
 // Hands Take(index, offset in the range, bytes, count) every piece of the ranges that
-// lies below Limit, read from File in few large reads; Skip(index) leaves one out.
+// lies below Limit, read from Source in few large reads; Skip(index) leaves one out.
 template <class SkipF, class TakeF>
-void ReadRanges(const ComparisonState& S, const ByteFile& File, Pos Limit, SkipF Skip,
+void ReadRanges(const ComparisonState& S, const ByteSource& Source, Pos Limit, SkipF Skip,
                 TakeF Take) {
   const Pos n = std::min<Pos>(S.LastRange + 1, static_cast<Pos>(S.Ranges.size()));
   std::vector<std::uint8_t> buffer;
@@ -39,7 +40,7 @@ void ReadRanges(const ComparisonState& S, const ByteFile& File, Pos Limit, SkipF
       buffer.resize(static_cast<std::size_t>(kChunk));
       for (Pos at = r.Start; at < endOf(i); at += kChunk) {
         const Pos count = std::min(kChunk, endOf(i) - at);
-        File.ReadExactAt(buffer.data(), count, at);
+        Source.ReadAt(at, buffer.data(), count);
         Take(i, at - r.Start, buffer.data(), count);
       }
       ++i;
@@ -54,7 +55,7 @@ void ReadRanges(const ComparisonState& S, const ByteFile& File, Pos Limit, SkipF
       end = std::max(end, endOf(last));
     }
     buffer.resize(static_cast<std::size_t>(end - r.Start));
-    File.ReadExactAt(buffer.data(), end - r.Start, r.Start);
+    Source.ReadAt(r.Start, buffer.data(), end - r.Start);
     for (Pos k = i; k <= last; ++k) {
       const TRange& q = S.Ranges[static_cast<std::size_t>(k)];
       if (!Skip(k) && endOf(k) > q.Start)
@@ -88,7 +89,7 @@ void PairWatch::Start(const ComparisonState& S) {
   Sums2.assign(S.Ranges.size(), 0);
   // Past its end on disk file 2 reads as zeros (in memory only).
   const Pos onDisk = S.File2DiskLength >= 0 ? S.File2DiskLength : S.FileLength;
-  ReadRanges(S, S.File2, onDisk, [](Pos) { return false; },
+  ReadRanges(S, *File2Source(S), onDisk, [](Pos) { return false; },
              [&](Pos I, Pos, const std::uint8_t* Data, Pos Count) {
                Sums2[static_cast<std::size_t>(I)] = Crc(Sums2[static_cast<std::size_t>(I)], Data, Count);
              });
@@ -122,7 +123,7 @@ PairChange PairWatch::Check(const ComparisonState& S, Pos Length, bool With2) co
   std::vector<std::uint32_t> sums(S.Ranges.size(), 0);
   const auto skip = [&](Pos I) { return S.Ranges[static_cast<std::size_t>(I)].Torn; };
   const Pos limit = std::min(Length, size1);
-  ReadRanges(S, S.File1, limit, skip, [&](Pos I, Pos Offset, const std::uint8_t* Data, Pos Count) {
+  ReadRanges(S, *File1Source(S), limit, skip, [&](Pos I, Pos Offset, const std::uint8_t* Data, Pos Count) {
     const TRange& r = S.Ranges[static_cast<std::size_t>(I)];
     if (r.Applied) {
       sums[static_cast<std::size_t>(I)] = Crc(sums[static_cast<std::size_t>(I)], Data, Count);

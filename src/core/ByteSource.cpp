@@ -5,6 +5,7 @@
 #include <span>
 
 #include "core/ComparisonState.h"
+#include "core/PatchedFile.h"
 #include "platform/ByteRange.h"
 #include "platform/RangeError.h"
 
@@ -16,11 +17,13 @@ void CheckSpan(const ByteSource& Source, Pos At, Pos Count) {
   if (At < 0 || Count < 0 || At > Source.Length() - Count) throw ERangeError();
 }
 
-// A file of the pair; past DiskLength (when >= 0) it reads as zero bytes.
+// A file of the pair (file 2 a patched result over file 1 when Patched); past
+// DiskLength (when >= 0) it reads as zero bytes.
 class PairFileSource final : public ByteSource {
  public:
-  PairFileSource(const ByteFile& F, Pos Length, Pos DiskLength)
-      : File(F), Size(Length), OnDisk(DiskLength) {}
+  PairFileSource(const ByteFile& F, Pos Length, Pos DiskLength, const PatchedResult* Patched = nullptr,
+                 const ByteFile* File1 = nullptr)
+      : File(F), Size(Length), OnDisk(DiskLength), Result(Patched), Under(File1) {}
   Pos Length() const override { return Size; }
   void ReadAt(Pos At, std::uint8_t* Out, Pos Count) const override {
     CheckSpan(*this, At, Count);
@@ -29,12 +32,18 @@ class PairFileSource final : public ByteSource {
       fromDisk = std::clamp<Pos>(OnDisk - At, 0, Count);
       std::fill(Out + fromDisk, Out + Count, std::uint8_t{0});
     }
-    if (fromDisk > 0) File.ReadExactAt(Out, fromDisk, At);
+    if (fromDisk <= 0) return;
+    if (Result)
+      Result->ReadAt(*Under, File, At, Out, fromDisk);
+    else
+      File.ReadExactAt(Out, fromDisk, At);
   }
 
  private:
   const ByteFile& File;
   Pos Size, OnDisk;
+  const PatchedResult* Result;
+  const ByteFile* Under;
 };
 
 // File 1 on disk with the saved bytes of the changed ranges put back.
@@ -89,7 +98,7 @@ std::unique_ptr<ByteSource> File1Source(const ComparisonState& S) {
 }
 
 std::unique_ptr<ByteSource> File2Source(const ComparisonState& S) {
-  return std::make_unique<PairFileSource>(S.File2, S.FileLength, S.File2DiskLength);
+  return std::make_unique<PairFileSource>(S.File2, S.FileLength, S.File2DiskLength, S.Patched.get(), &S.File1);
 }
 
 }  // namespace mirvanta

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 namespace mirvanta {
 
 // One mismatch range.
+struct PatchedResult;
+
 struct TRange {
   Pos Start = 0, StoreOffset = 0, Length = 0;
   bool Applied = false;
@@ -59,11 +62,14 @@ struct ComparisonState {
   Pos File2DiskLength = -1;
   // Compare a patch named as file 2 as a file, not as file 1 with the patch applied.
   bool RawFile2 = false;
-  // File 2 was named as a patch: "IPS", "BPS" or "UPS" (else empty). File2 then holds
-  // file 1 as it was at the opening with the patch applied (core/PatchedFile.h), and
-  // FileName2 names the patch; PatchReversed: a UPS patch applied backwards.
+  // File 2 was named as a patch: "IPS", "BPS" or "UPS" (else empty). File 2 is then
+  // file 1 as it was at the opening with the patch applied, read through Patched
+  // (core/PatchedFile.h, File2Source), never from File2 alone: File2 is an unnamed file
+  // as long as the result that holds at most the patch's own bytes. FileName2 names
+  // the patch; PatchReversed: a UPS patch applied backwards.
   std::string PatchFormatName;
   bool PatchReversed = false;
+  std::shared_ptr<const PatchedResult> Patched;
   // Which files the pair's handles are, to notice one replaced on disk meanwhile.
   ByteFile::Identity Id1, Id2;
   // Range selections (core/Selection.h): one mark a range, 1 = selected, and how

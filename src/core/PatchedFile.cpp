@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -40,44 +41,42 @@ Pos RoomIn(const std::string& Folder) {
   return static_cast<Pos>(std::min<unsigned long long>(room, std::numeric_limits<Pos>::max()));
 }
 
-// The result, written through the pair's handle of file 2.
-class FileTarget final : public PatchTarget {
+// The result as the patch builds it: its own bytes kept (past kPatchedInMemory,
+// written through the pair's handle of file 2, a file with holes as long as the
+// result), file 1 left where the result starts as file 1.
+class ResultTarget final : public PatchTarget {
  public:
-  FileTarget(ByteFile& Result, const ByteFile& File1) : Out(Result), In(File1) {}
+  ResultTarget(ByteFile& Cache, const ByteFile& File1, PatchedResult& Result)
+      : Out(Cache), In(File1), R(Result) {}
   Pos Length() const override { return Size; }
   void SetLength(Pos NewLength) override {
     Out.Seek(NewLength);
     Out.Truncate();
+    if (NewLength < Size) R.CutTo(NewLength);
     Size = NewLength;
   }
   void WriteAt(Pos At, const std::uint8_t* Data, Pos Count) override {
-    Out.Seek(At);
-    Out.WriteExact(Data, Count);
-    Size = std::max(Size, At + Count);
-  }
-  void ReadAt(Pos At, std::uint8_t* Data, Pos Count) const override { Out.ReadExactAt(Data, Count, At); }
-  // In the kernel where the file systems allow it: no copy passes through us.
-  void CopySource(const PatchSource& Source, Pos Count) override {
-    SetLength(0);
-    loff_t from = 0, to = 0;
-    while (from < Count) {
-      const ssize_t n = ::copy_file_range(In.Handle(), &from, Out.Handle(), &to,
-                                          static_cast<std::size_t>(Count - from), 0);
-      if (n > 0) continue;
-      if (n == 0) throw EInOutError(100);
-      if (errno == EINTR) continue;
-      if (from == 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
-        PatchTarget::CopySource(Source, Count);
-        return;
-      }
-      RaiseLastOSError(errno);
+    if (Count <= 0) return;
+    if (R.InCacheFile) {
+      Out.Seek(At);
+      Out.WriteExact(Data, Count);
     }
-    Size = Count;
+    R.MarkWritten(At, R.InCacheFile ? nullptr : Data, Count);
+    if (!R.InCacheFile && R.InMemory > kPatchedInMemory) R.MoveToCacheFile(Out);
+    if (At + Count > Size) SetLength(At + Count);  // the file as long as the result
+  }
+  void ReadAt(Pos At, std::uint8_t* Data, Pos Count) const override { R.ReadAt(In, Out, At, Data, Count); }
+  // Nothing is copied: the cache file gets a hole as long as the source.
+  void CopySource(const PatchSource&, Pos Count) override {
+    SetLength(0);
+    SetLength(Count);
+    R.FromFile1 = Count;
   }
 
  private:
   ByteFile& Out;
   const ByteFile& In;
+  PatchedResult& R;
   Pos Size = 0;
 };
 
@@ -106,12 +105,14 @@ File2Opening BuildPatched(ComparisonState& S, PatchFormat Format,
   ::unlink(path.c_str());
   if (!opened) RaiseLastOSError(openErrno);
   try {
-    FileTarget target(S.File2, S.File1);
+    auto result = std::make_shared<PatchedResult>();
+    ResultTarget target(S.File2, S.File1, *result);
     const PatchSource source{S.File1.Size(), [&S](Pos At, std::uint8_t* Out, Pos Count) {
                                S.File1.ReadExactAt(Out, Count, At);
                              }};
     const PatchApplied applied = ApplyPatchTo(Format, Patch, source, target, RoomIn(folder));
     S.File2.Seek(0);
+    S.Patched = std::move(result);
     S.PatchFormatName = PatchFormatName(Format);
     S.PatchReversed = applied.Reversed;
     return File2Opening::Opened;
@@ -128,6 +129,98 @@ File2Opening BuildPatched(ComparisonState& S, PatchFormat Format,
 
 }  // namespace
 
+template <class F>
+void PatchedResult::Read(F&& File1Part, const ByteFile& Cache, Pos At, std::uint8_t* Out, Pos Count) const {
+  const Pos end = At + Count;
+  for (Pos p = At; p < end;) {
+    const auto next = Written.upper_bound(p);
+    if (next != Written.begin()) {
+      const auto here = std::prev(next);
+      if (here->second.End > p) {
+        const Pos n = std::min(here->second.End, end) - p;
+        if (InCacheFile)
+          Cache.ReadExactAt(Out + (p - At), n, p);
+        else
+          std::memcpy(Out + (p - At), here->second.Bytes.data() + (p - here->first), static_cast<std::size_t>(n));
+        p += n;
+        continue;
+      }
+    }
+    const Pos stop = next == Written.end() ? end : std::min(end, next->first);
+    const Pos fromFile1 = std::clamp(FromFile1, p, stop);
+    if (fromFile1 > p) File1Part(p, Out + (p - At), fromFile1 - p);
+    std::fill(Out + (fromFile1 - At), Out + (stop - At), std::uint8_t{0});
+    p = stop;
+  }
+}
+
+void PatchedResult::ReadAt(const ByteFile& File1, const ByteFile& Cache, Pos At, std::uint8_t* Out,
+                           Pos Count) const {
+  Read([&](Pos From, std::uint8_t* To, Pos N) { File1.ReadExactAt(To, N, From); }, Cache, At, Out, Count);
+}
+
+void PatchedResult::ReadAt(const std::uint8_t* File1Bytes, const ByteFile& Cache, Pos At, std::uint8_t* Out,
+                           Pos Count) const {
+  Read([&](Pos From, std::uint8_t* To, Pos N) {
+         std::memcpy(To, File1Bytes + (From - At), static_cast<std::size_t>(N));
+       },
+       Cache, At, Out, Count);
+}
+
+void PatchedResult::MarkWritten(Pos At, const std::uint8_t* Data, Pos Count) {
+  if (Count <= 0) return;
+  // The pieces that overlap or touch [At, At + Count) become one.
+  auto first = Written.upper_bound(At);
+  if (first != Written.begin() && std::prev(first)->second.End >= At) --first;
+  auto last = first;
+  Pos start = At, end = At + Count, before = 0;
+  for (; last != Written.end() && last->first <= At + Count; ++last) {
+    start = std::min(start, last->first);
+    end = std::max(end, last->second.End);
+    before += last->second.End - last->first;
+  }
+  Piece merged;
+  merged.End = end;
+  if (!InCacheFile) {
+    // Written front to back, a piece mostly grows at its end: its bytes are kept.
+    if (first != last && first->first == start) merged.Bytes = std::move(first->second.Bytes);
+    merged.Bytes.resize(static_cast<std::size_t>(end - start));
+    for (auto it = first; it != last; ++it)
+      if (!it->second.Bytes.empty())
+        std::memcpy(merged.Bytes.data() + (it->first - start), it->second.Bytes.data(), it->second.Bytes.size());
+    std::memcpy(merged.Bytes.data() + (At - start), Data, static_cast<std::size_t>(Count));
+    InMemory += (end - start) - before;
+  }
+  Written.erase(first, last);
+  Written.emplace(start, std::move(merged));
+}
+
+void PatchedResult::MoveToCacheFile(ByteFile& Cache) {
+  for (auto& [start, piece] : Written) {
+    Cache.Seek(start);
+    Cache.WriteExact(piece.Bytes.data(), static_cast<Pos>(piece.Bytes.size()));
+    std::vector<std::uint8_t>().swap(piece.Bytes);
+  }
+  InCacheFile = true;
+  InMemory = 0;
+}
+
+void PatchedResult::CutTo(Pos Length) {
+  FromFile1 = std::min(FromFile1, Length);
+  for (auto it = Written.lower_bound(Length); it != Written.end();) {
+    InMemory -= static_cast<Pos>(it->second.Bytes.size());
+    it = Written.erase(it);
+  }
+  if (Written.empty()) return;
+  auto& [start, piece] = *Written.rbegin();
+  if (piece.End <= Length) return;
+  piece.End = Length;
+  if (!InCacheFile) {
+    InMemory -= static_cast<Pos>(piece.Bytes.size()) - (Length - start);
+    piece.Bytes.resize(static_cast<std::size_t>(Length - start));
+  }
+}
+
 std::string PatchedFolder() {
   const char* cache = std::getenv("XDG_CACHE_HOME");
   if (cache && cache[0] == '/') return std::string(cache) + "/mirvanta";
@@ -138,6 +231,7 @@ std::string PatchedFolder() {
 File2Opening OpenFile2(ComparisonState& S, bool ReadOnly, std::string& Message) {
   S.PatchFormatName.clear();
   S.PatchReversed = false;
+  S.Patched.reset();
   const std::optional<PatchFormat> byName = S.RawFile2 ? std::nullopt : PatchFormatOfName(S.FileName2);
   if (byName) {
     ByteFile patch;

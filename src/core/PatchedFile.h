@@ -1,12 +1,50 @@
 #pragma once
 // File 2 named as a patch (IPS, BPS, UPS): file 1 as it is at the opening with the
-// patch applied, built in an unnamed file of the cache folder that only the pair's
-// handle keeps alive. The patch is read once, file 1 only read, neither written.
+// patch applied. Only what the patch writes is kept (in memory, or in an unnamed file
+// of the cache folder that only the pair's handle keeps alive); the rest of the result
+// is read from file 1, so a patch of a few bytes costs a few bytes however large the
+// file. The patch is read once, file 1 only read, neither written.
+#include <map>
 #include <string>
+#include <vector>
 
 #include "core/ComparisonState.h"
 
 namespace mirvanta {
+
+// Where a patched result's bytes are: what the patch wrote, kept in memory (or in
+// the cache file once that grows past kPatchedInMemory); below FromFile1 elsewhere,
+// file 1's bytes at the same place (the toggles never change those: a range writes
+// them with the values they hold); past it, zeros.
+constexpr Pos kPatchedInMemory = Pos{64} << 20;
+
+struct PatchedResult {
+  struct Piece {
+    Pos End = 0;
+    std::vector<std::uint8_t> Bytes;  // empty when they are in the cache file
+  };
+  Pos FromFile1 = 0;
+  std::map<Pos, Piece> Written;  // by start; apart and not touching
+  bool InCacheFile = false;
+  Pos InMemory = 0;  // bytes held in the pieces
+
+  // Reads [At, At + Count) of the result. Safe from several threads at once.
+  void ReadAt(const ByteFile& File1, const ByteFile& Cache, Pos At, std::uint8_t* Out, Pos Count) const;
+  // The same with file 1's bytes from At on given in File1Bytes.
+  void ReadAt(const std::uint8_t* File1Bytes, const ByteFile& Cache, Pos At, std::uint8_t* Out, Pos Count) const;
+  // The patch wrote Count bytes at At (Data: them, or nullptr when they went to the
+  // cache file).
+  void MarkWritten(Pos At, const std::uint8_t* Data, Pos Count);
+  // Moves the bytes held in memory to the cache file.
+  void MoveToCacheFile(ByteFile& Cache);
+  // The result is cut to Length.
+  void CutTo(Pos Length);
+
+ private:
+  // Calls File1Part(At, Out, Count) for the parts read from file 1.
+  template <class F>
+  void Read(F&& File1Part, const ByteFile& Cache, Pos At, std::uint8_t* Out, Pos Count) const;
+};
 
 // $XDG_CACHE_HOME/mirvanta (default ~/.cache/mirvanta).
 std::string PatchedFolder();

@@ -13,6 +13,7 @@
 #include <optional>
 #include <thread>
 
+#include "core/PatchedFile.h"
 #include "core/Prefault.h"
 #include "core/Walk.h"
 #include "platform/Checksum.h"
@@ -66,12 +67,27 @@ void ReserveStore(std::vector<std::uint8_t>& Store, Pos FileLength) {
   AdviseLargePages(Store.data(), Store.capacity());
 }
 
-// Reads [Begin, End) of File into Out. A file shorter than the common length
-// (opened read-only, so never extended) reads as zero bytes from Physical on;
-// a file cut below Physical meanwhile still fails with a short read.
-void ReadPadded(const ByteFile& File, Pos Physical, std::uint8_t* Out, Pos Begin, Pos End) {
-  const Pos stored = std::clamp<Pos>(Physical, Begin, End);
-  if (stored > Begin) File.ReadExactAt(Out, stored - Begin, Begin);
+// A file of the pair as the scan reads it: a patched result reads through Patched,
+// its file 1 parts from file 1's bytes of the same window.
+struct FileSide {
+  const ByteFile& File;
+  Pos Physical;
+  const PatchedResult* Patched = nullptr;
+};
+
+// Reads [Begin, End) of the side's file into Out (File1Bytes: file 1's bytes from
+// Begin on, for a patched result). A file shorter than the common length (opened
+// read-only, so never extended) reads as zero bytes from Physical on; a file cut
+// below Physical meanwhile still fails with a short read.
+void ReadPadded(const FileSide& Side, std::uint8_t* Out, Pos Begin, Pos End,
+                const std::uint8_t* File1Bytes = nullptr) {
+  const Pos stored = std::clamp<Pos>(Side.Physical, Begin, End);
+  if (stored > Begin) {
+    if (Side.Patched)
+      Side.Patched->ReadAt(File1Bytes, Side.File, Begin, Out, stored - Begin);
+    else
+      Side.File.ReadExactAt(Out, stored - Begin, Begin);
+  }
   std::fill(Out + (stored - Begin), Out + (End - Begin), std::uint8_t{0});
 }
 
@@ -87,16 +103,11 @@ struct WindowPlan {
   std::size_t BufferBytes() const { return static_cast<std::size_t>(Window + 2 * kMargin); }
 };
 
-struct FileSide {
-  const ByteFile& File;
-  Pos Physical;
-};
-
 // Window K of both files into A and B (Plan.BufferBytes() each).
 void ReadWindow(const WindowPlan& Plan, const FileSide& Side1, const FileSide& Side2, Pos K,
                 std::uint8_t* A, std::uint8_t* B) {
-  ReadPadded(Side1.File, Side1.Physical, A, Plan.ReadBegin(K), Plan.ReadEnd(K));
-  ReadPadded(Side2.File, Side2.Physical, B, Plan.ReadBegin(K), Plan.ReadEnd(K));
+  ReadPadded(Side1, A, Plan.ReadBegin(K), Plan.ReadEnd(K));
+  ReadPadded(Side2, B, Plan.ReadBegin(K), Plan.ReadEnd(K), A);
 }
 
 // The CRC32 of each file's own bytes in window K: none past its end on disk.
@@ -369,7 +380,7 @@ void ScanFiles(ComparisonState& S, ScanExtras& Extras) {
   ::posix_fadvise(S.File1.Handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
   ::posix_fadvise(S.File2.Handle(), 0, 0, POSIX_FADV_SEQUENTIAL);
   // Taken once: a file that shrinks later fails its read instead of reading as zeros.
-  const FileSide side1{S.File1, S.File1.Size()}, side2{S.File2, S.File2.Size()};
+  const FileSide side1{S.File1, S.File1.Size()}, side2{S.File2, S.File2.Size(), S.Patched.get()};
 
   const WindowPlan plan{n, std::min(gWindow, std::max<Pos>(n, 1))};
   Extras.File2Bytes.clear();

@@ -1,6 +1,7 @@
-// Applies a BPS patch, checking its three CRCs and every action's bounds. The result
-// is written in order through a buffer, so a target on disk never holds a patch's
-// lie: it grows only as honest actions fill it.
+// Applies a BPS patch, checking its three CRCs and every action's bounds. The target
+// starts as the source (a file copies it in the kernel, or not at all), so that the
+// stretches a patch reads from the source where they stand are only summed; the rest
+// is written in order through a buffer.
 #include <algorithm>
 #include <cstring>
 #include <future>
@@ -13,6 +14,7 @@ namespace mirvanta {
 
 namespace {
 using namespace bps;
+using patch_detail::SourceAhead;
 using patch_detail::VarintReader;
 using patch_detail::WithHex;
 
@@ -45,6 +47,15 @@ class Output {
     if (Count > 0) std::memcpy(Out, Buffer.data() + (At - Flushed), static_cast<std::size_t>(Count));
   }
   std::uint32_t Crc() const { return Sum; }
+  // The next Count bytes are the source's at the same place, which the target holds
+  // already: summed, not written.
+  void KeepSource(SourceAhead& Source, Pos Count) {
+    Flush();
+    Source.Each(Flushed, Count, [&](const std::uint8_t* Bytes, Pos N) {
+      Sum = bps::Crc(Sum, Bytes, static_cast<std::size_t>(N));
+    });
+    Flushed += Count;
+  }
   void Flush() {
     if (Buffer.empty()) return;
     Sum = bps::Crc(Sum, Buffer.data(), Buffer.size());
@@ -145,9 +156,16 @@ namespace {
 
 void Build(VarintReader& R, const PatchSource& Source, PatchTarget& Target, std::uint64_t TargetSize,
            std::uint64_t Size, const std::uint8_t* Footer) {
+  const auto InPlace = static_cast<Pos>(std::min(Size, TargetSize));
+  Target.CopySource(Source, InPlace);
+  SourceAhead Kept(Source);
   Output Out(Target);
   std::vector<std::uint8_t> Scratch;
   std::uint64_t SourceAt = 0, TargetAt = 0;
+  // Source bytes that go to where they stand in the source are there already.
+  const auto inPlace = [&](std::uint64_t From, std::uint64_t Done, Pos N) {
+    return From == Done && static_cast<Pos>(Done) + N <= InPlace;
+  };
   while (!R.AtEnd()) {
     const std::uint64_t Data = R.Number();
     const std::uint64_t Length = (Data >> 2) + 1;
@@ -157,7 +175,10 @@ void Build(VarintReader& R, const PatchSource& Source, PatchTarget& Target, std:
     switch (Data & 3) {
       case SourceRead:
         if (Done > Size || Length > Size - Done) throw EPatchError(texts::kBpsMalformed);
-        CopyFromSource(Source, static_cast<Pos>(Done), N, Out, Scratch);
+        if (inPlace(Done, Done, N))
+          Out.KeepSource(Kept, N);
+        else
+          CopyFromSource(Source, static_cast<Pos>(Done), N, Out, Scratch);
         break;
       case TargetRead: {
         const std::uint8_t* Bytes = R.Bytes(Length);
@@ -167,7 +188,10 @@ void Build(VarintReader& R, const PatchSource& Source, PatchTarget& Target, std:
       case SourceCopy:
         SourceAt += static_cast<std::uint64_t>(R.SignedNumber());
         if (SourceAt > Size || Length > Size - SourceAt) throw EPatchError(texts::kBpsMalformed);
-        CopyFromSource(Source, static_cast<Pos>(SourceAt), N, Out, Scratch);
+        if (inPlace(SourceAt, Done, N))
+          Out.KeepSource(Kept, N);
+        else
+          CopyFromSource(Source, static_cast<Pos>(SourceAt), N, Out, Scratch);
         SourceAt += Length;
         break;
       case TargetCopy:

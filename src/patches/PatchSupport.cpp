@@ -95,6 +95,22 @@ const std::uint8_t* VarintReader::Bytes(std::uint64_t N) {
   return D;
 }
 
+Pos SourceAhead::Hold(Pos At, Pos Count) {
+  if (At < AheadAt || At >= AheadAt + static_cast<Pos>(Ahead.size())) {
+    Ahead.resize(static_cast<std::size_t>(std::min<Pos>(Pos{1} << 20, Source.Length - At)));
+    Source.Read(At, Ahead.data(), static_cast<Pos>(Ahead.size()));
+    AheadAt = At;
+  }
+  return std::min(Count, AheadAt + static_cast<Pos>(Ahead.size()) - At);
+}
+
+void SourceAhead::Read(Pos At, std::uint8_t* Out, Pos Count) {
+  Each(At, Count, [&](const std::uint8_t* Bytes, Pos N) {
+    std::memcpy(Out, Bytes, static_cast<std::size_t>(N));
+    Out += N;
+  });
+}
+
 void PutNumber(BufferedSink& Out, std::uint64_t Value) {
   for (;;) {
     const auto Low = static_cast<std::uint8_t>(Value & 0x7F);

@@ -67,6 +67,32 @@ class VarintReader {
   const char* Malformed;
 };
 
+// Reads a source mostly front to back through a buffer of a megabyte: a patch's many
+// small stretches then cost a read a megabyte, not one each.
+class SourceAhead {
+ public:
+  explicit SourceAhead(const PatchSource& S) : Source(S) {}
+  // Source bytes [At, At + Count), within its length.
+  void Read(Pos At, std::uint8_t* Out, Pos Count);
+  // Calls Take(Bytes, N) over [At, At + Count) piece by piece, without copying.
+  template <class F>
+  void Each(Pos At, Pos Count, F&& Take) {
+    while (Count > 0) {
+      const Pos N = Hold(At, Count);
+      Take(Ahead.data() + (At - AheadAt), N);
+      At += N;
+      Count -= N;
+    }
+  }
+
+ private:
+  // Makes At held; how many bytes from At on are.
+  Pos Hold(Pos At, Pos Count);
+  const PatchSource& Source;
+  std::vector<std::uint8_t> Ahead;
+  Pos AheadAt = 0;
+};
+
 // A varint as VarintReader reads it.
 void PutNumber(BufferedSink& Out, std::uint64_t Value);
 void Put32(BufferedSink& Out, std::uint32_t Value);

@@ -21,6 +21,7 @@ using patch_detail::BufferedSink;
 using patch_detail::CrcOfReader;
 using patch_detail::Put32;
 using patch_detail::PutNumber;
+using patch_detail::SourceAhead;
 using patch_detail::VarintReader;
 
 constexpr std::uint8_t kHeader[] = {'U', 'P', 'S', '1'};
@@ -190,6 +191,10 @@ void ApplyHunks(VarintReader& R, const std::vector<std::uint8_t>& Patch, std::si
   Target.SetLength(Length);
 
   std::vector<std::uint8_t> Bytes;
+  SourceAhead Ahead(Source);
+  const std::function<void(Pos, std::uint8_t*, Pos)> read = [&](Pos From, std::uint8_t* Out, Pos N) {
+    Ahead.Read(From, Out, N);
+  };
   Pos At = 0;
   while (!R.AtEnd()) {
     const std::uint64_t Skip = R.Number();
@@ -208,7 +213,7 @@ void ApplyHunks(VarintReader& R, const std::vector<std::uint8_t>& Patch, std::si
     for (Pos Done = 0; Done < Kept;) {
       const Pos N = std::min(Kept - Done, kBlock);
       Bytes.resize(static_cast<std::size_t>(N));
-      ReadPadded(Source.Read, Source.Length, At + Done, Bytes.data(), N);
+      ReadPadded(read, Source.Length, At + Done, Bytes.data(), N);
       for (Pos i = 0; i < N; ++i) Bytes[static_cast<std::size_t>(i)] ^= Hunk[Done + i];
       Target.WriteAt(At + Done, Bytes.data(), N);
       Difference.Add(At + Done, Hunk + Done, N);

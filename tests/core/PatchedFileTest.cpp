@@ -22,6 +22,12 @@ Bytes MakePatch(PatchFormat Format, const Bytes& From, const Bytes& To) {
   return Patch;
 }
 
+Bytes RandomBytes(Random& R, std::size_t N) {
+  Bytes Out(N);
+  for (auto& B : Out) B = R.Byte();
+  return Out;
+}
+
 std::vector<std::string> NamesIn(const std::string& Folder) {
   std::vector<std::string> Out;
   std::error_code Ignored;
@@ -88,6 +94,75 @@ TEST_P(PatchAsFile2, ComparesAndTogglesAsTheRealPair) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, PatchAsFile2,
                          ::testing::Values(PatchFormat::Ips, PatchFormat::Bps, PatchFormat::Ups));
+
+// The result's map of where its bytes are, against a plain copy of the result: writes
+// that overlap, touch, extend and follow cuts, kept in memory and then in the cache
+// file, read whole and in pieces both ways.
+TEST(PatchedResultMap, ReadsWhatWasWritten) {
+  TempDir Dir;
+  Random R(7);
+  const Bytes One = RandomBytes(R, 20000);
+  WriteFile(Dir / "one.bin", One);
+  WriteFile(Dir / "cache.bin", {});
+  ByteFile File1, Cache;
+  ASSERT_TRUE(File1.OpenReadOnly(Dir / "one.bin"));
+  ASSERT_TRUE(Cache.Open(Dir / "cache.bin"));
+  for (int Round = 0; Round < 20; ++Round) {
+    SCOPED_TRACE("round " + std::to_string(Round));
+    PatchedResult Result;
+    Result.FromFile1 = static_cast<Pos>(One.size());
+    Bytes Want = One;
+    Cache.Seek(0);
+    Cache.Truncate();
+    const auto check = [&] {
+      const auto n = static_cast<Pos>(Want.size());
+      Bytes Got(Want.size());
+      Result.ReadAt(File1, Cache, 0, Got.data(), n);
+      ASSERT_EQ(Got, Want);
+      for (int k = 0; k < 20; ++k) {
+        const Pos At = R.Between(0, n), Count = R.Between(0, n - At);
+        Bytes Part(static_cast<std::size_t>(Count)), Under(static_cast<std::size_t>(Count));
+        for (Pos i = 0; i < Count; ++i)
+          Under[static_cast<std::size_t>(i)] = At + i < static_cast<Pos>(One.size()) ? One[static_cast<std::size_t>(At + i)] : 0;
+        Result.ReadAt(Under.data(), Cache, At, Part.data(), Count);
+        ASSERT_TRUE(std::equal(Part.begin(), Part.end(), Want.begin() + At)) << At << "+" << Count;
+      }
+    };
+    for (int Op = 0; Op < 60; ++Op) {
+      if (Op == 40) {
+        Result.MoveToCacheFile(Cache);
+        EXPECT_EQ(Result.InMemory, 0);
+      }
+      if (R.Chance(0.1)) {
+        const Pos Length = R.Between(0, static_cast<Pos>(Want.size()));
+        Result.CutTo(Length);
+        Want.resize(static_cast<std::size_t>(Length));
+        Cache.Seek(Length);
+        Cache.Truncate();
+      } else {
+        const Pos At = R.Between(0, 25000), Count = R.Between(1, R.Chance(0.2) ? 3000 : 40);
+        const Bytes Data = RandomBytes(R, static_cast<std::size_t>(Count));
+        if (Result.InCacheFile) {
+          Cache.Seek(At);
+          Cache.WriteExact(Data.data(), Count);
+        }
+        Result.MarkWritten(At, Result.InCacheFile ? nullptr : Data.data(), Count);
+        if (At + Count > static_cast<Pos>(Want.size())) Want.resize(static_cast<std::size_t>(At + Count), 0);
+        std::copy(Data.begin(), Data.end(), Want.begin() + At);
+        if (Cache.Size() < static_cast<Pos>(Want.size())) {
+          Cache.Seek(static_cast<Pos>(Want.size()));
+          Cache.Truncate();
+        }
+      }
+      check();
+      for (auto It = Result.Written.begin(); It != Result.Written.end(); ++It) {
+        if (std::next(It) != Result.Written.end()) {
+          ASSERT_LT(It->second.End, std::next(It)->first);
+        }
+      }
+    }
+  }
+}
 
 TEST(PatchAsFile2, APatchForAnotherFileOpensNothing) {
   TempDir Dir;
