@@ -11,6 +11,7 @@ namespace {
 
 // Closes both files even when the first close fails; the handles are gone either way.
 void CloseBoth(ComparisonState& S) {
+  S.Patched.reset();  // what a patched result kept in memory goes with it
   std::exception_ptr failure;
   for (ByteFile* f : {&S.File1, &S.File2}) {
     if (!f->IsOpen()) continue;

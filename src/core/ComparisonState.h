@@ -65,7 +65,7 @@ struct ComparisonState {
   // File 2 was named as a patch: "IPS", "BPS" or "UPS" (else empty). File 2 is then
   // file 1 as it was at the opening with the patch applied, read through Patched
   // (core/PatchedFile.h, File2Source), never from File2 alone: File2 is an unnamed file
-  // as long as the result that holds at most the patch's own bytes. FileName2 names
+  // as long as the result, which holds the whole result only for a large patch. FileName2 names
   // the patch; PatchReversed: a UPS patch applied backwards.
   std::string PatchFormatName;
   bool PatchReversed = false;

@@ -41,9 +41,10 @@ Pos RoomIn(const std::string& Folder) {
   return static_cast<Pos>(std::min<unsigned long long>(room, std::numeric_limits<Pos>::max()));
 }
 
-// The result as the patch builds it: its own bytes kept (past kPatchedInMemory,
-// written through the pair's handle of file 2, a file with holes as long as the
-// result), file 1 left where the result starts as file 1.
+// The result as the patch builds it through the pair's handle of file 2, an unnamed
+// file as long as the result: the patch's own bytes kept in memory and file 1 left
+// where the result starts as file 1, or, past kPatchedInMemory, the whole result in
+// the file.
 class ResultTarget final : public PatchTarget {
  public:
   ResultTarget(ByteFile& Cache, const ByteFile& File1, PatchedResult& Result)
@@ -57,18 +58,20 @@ class ResultTarget final : public PatchTarget {
   }
   void WriteAt(Pos At, const std::uint8_t* Data, Pos Count) override {
     if (Count <= 0) return;
-    if (R.InCacheFile) {
+    if (At + Count > Size) SetLength(At + Count);  // the file as long as the result
+    if (R.Whole) {
       Out.Seek(At);
       Out.WriteExact(Data, Count);
+      return;
     }
-    R.MarkWritten(At, R.InCacheFile ? nullptr : Data, Count);
-    if (!R.InCacheFile && R.InMemory > kPatchedInMemory) R.MoveToCacheFile(Out);
-    if (At + Count > Size) SetLength(At + Count);  // the file as long as the result
+    R.MarkWritten(At, Data, Count);
+    if (R.InMemory > kPatchedInMemory) R.MakeWhole(In, Out);
   }
   void ReadAt(Pos At, std::uint8_t* Data, Pos Count) const override { R.ReadAt(In, Out, At, Data, Count); }
   // Nothing is copied: the cache file gets a hole as long as the source.
   void CopySource(const PatchSource&, Pos Count) override {
     SetLength(0);
+    R = PatchedResult{};
     SetLength(Count);
     R.FromFile1 = Count;
   }
@@ -131,6 +134,10 @@ File2Opening BuildPatched(ComparisonState& S, PatchFormat Format,
 
 template <class F>
 void PatchedResult::Read(F&& File1Part, const ByteFile& Cache, Pos At, std::uint8_t* Out, Pos Count) const {
+  if (Whole) {
+    Cache.ReadExactAt(Out, Count, At);
+    return;
+  }
   const Pos end = At + Count;
   for (Pos p = At; p < end;) {
     const auto next = Written.upper_bound(p);
@@ -138,10 +145,7 @@ void PatchedResult::Read(F&& File1Part, const ByteFile& Cache, Pos At, std::uint
       const auto here = std::prev(next);
       if (here->second.End > p) {
         const Pos n = std::min(here->second.End, end) - p;
-        if (InCacheFile)
-          Cache.ReadExactAt(Out + (p - At), n, p);
-        else
-          std::memcpy(Out + (p - At), here->second.Bytes.data() + (p - here->first), static_cast<std::size_t>(n));
+        std::memcpy(Out + (p - At), here->second.Bytes.data() + (p - here->first), static_cast<std::size_t>(n));
         p += n;
         continue;
       }
@@ -177,48 +181,63 @@ void PatchedResult::MarkWritten(Pos At, const std::uint8_t* Data, Pos Count) {
   for (; last != Written.end() && last->first <= At + Count; ++last) {
     start = std::min(start, last->first);
     end = std::max(end, last->second.End);
-    before += last->second.End - last->first;
+    before += last->second.End - last->first + kPieceToll;
   }
   Piece merged;
   merged.End = end;
-  if (!InCacheFile) {
-    // Written front to back, a piece mostly grows at its end: its bytes are kept.
-    if (first != last && first->first == start) merged.Bytes = std::move(first->second.Bytes);
-    merged.Bytes.resize(static_cast<std::size_t>(end - start));
-    for (auto it = first; it != last; ++it)
-      if (!it->second.Bytes.empty())
-        std::memcpy(merged.Bytes.data() + (it->first - start), it->second.Bytes.data(), it->second.Bytes.size());
-    std::memcpy(merged.Bytes.data() + (At - start), Data, static_cast<std::size_t>(Count));
-    InMemory += (end - start) - before;
-  }
+  // Written front to back, a piece mostly grows at its end: its bytes are kept.
+  if (first != last && first->first == start) merged.Bytes = std::move(first->second.Bytes);
+  merged.Bytes.resize(static_cast<std::size_t>(end - start));
+  for (auto it = first; it != last; ++it)
+    if (!it->second.Bytes.empty())
+      std::memcpy(merged.Bytes.data() + (it->first - start), it->second.Bytes.data(), it->second.Bytes.size());
+  std::memcpy(merged.Bytes.data() + (At - start), Data, static_cast<std::size_t>(Count));
+  InMemory += (end - start) + kPieceToll - before;
   Written.erase(first, last);
   Written.emplace(start, std::move(merged));
 }
 
-void PatchedResult::MoveToCacheFile(ByteFile& Cache) {
-  for (auto& [start, piece] : Written) {
+void PatchedResult::MakeWhole(const ByteFile& File1, ByteFile& Cache) {
+  // In the kernel where the file systems allow it: no copy passes through us.
+  loff_t from = 0, to = 0;
+  while (from < FromFile1) {
+    const ssize_t n = ::copy_file_range(File1.Handle(), &from, Cache.Handle(), &to,
+                                        static_cast<std::size_t>(FromFile1 - from), 0);
+    if (n > 0) continue;
+    if (n == 0) throw EInOutError(100);
+    if (errno == EINTR) continue;
+    if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) RaiseLastOSError(errno);
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min<Pos>(FromFile1 - from, Pos{1} << 20)));
+    for (Pos at = from; at < FromFile1;) {
+      const Pos count = std::min<Pos>(FromFile1 - at, static_cast<Pos>(block.size()));
+      File1.ReadExactAt(block.data(), count, at);
+      Cache.Seek(at);
+      Cache.WriteExact(block.data(), count);
+      at += count;
+    }
+    break;
+  }
+  for (const auto& [start, piece] : Written) {
     Cache.Seek(start);
     Cache.WriteExact(piece.Bytes.data(), static_cast<Pos>(piece.Bytes.size()));
-    std::vector<std::uint8_t>().swap(piece.Bytes);
   }
-  InCacheFile = true;
+  Written.clear();
   InMemory = 0;
+  Whole = true;
 }
 
 void PatchedResult::CutTo(Pos Length) {
   FromFile1 = std::min(FromFile1, Length);
   for (auto it = Written.lower_bound(Length); it != Written.end();) {
-    InMemory -= static_cast<Pos>(it->second.Bytes.size());
+    InMemory -= static_cast<Pos>(it->second.Bytes.size()) + kPieceToll;
     it = Written.erase(it);
   }
   if (Written.empty()) return;
   auto& [start, piece] = *Written.rbegin();
   if (piece.End <= Length) return;
   piece.End = Length;
-  if (!InCacheFile) {
-    InMemory -= static_cast<Pos>(piece.Bytes.size()) - (Length - start);
-    piece.Bytes.resize(static_cast<std::size_t>(Length - start));
-  }
+  InMemory -= static_cast<Pos>(piece.Bytes.size()) - (Length - start);
+  piece.Bytes.resize(static_cast<std::size_t>(Length - start));
 }
 
 std::string PatchedFolder() {

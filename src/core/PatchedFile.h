@@ -12,31 +12,32 @@
 
 namespace mirvanta {
 
-// Where a patched result's bytes are: what the patch wrote, kept in memory (or in
-// the cache file once that grows past kPatchedInMemory); below FromFile1 elsewhere,
-// file 1's bytes at the same place (the toggles never change those: a range writes
-// them with the values they hold); past it, zeros.
+// Where a patched result's bytes are: what the patch wrote, kept in memory; below
+// FromFile1 elsewhere, file 1's bytes at the same place (the toggles never change
+// those: a range writes them with the values they hold); past it, zeros. A patch that
+// writes more than kPatchedInMemory, its bytes and a toll for each piece, makes the
+// cache file the whole result instead: file 1 copied in, the patch's bytes over it.
 constexpr Pos kPatchedInMemory = Pos{64} << 20;
+constexpr Pos kPieceToll = 128;  // what a piece costs in memory beside its bytes
 
 struct PatchedResult {
   struct Piece {
     Pos End = 0;
-    std::vector<std::uint8_t> Bytes;  // empty when they are in the cache file
+    std::vector<std::uint8_t> Bytes;
   };
   Pos FromFile1 = 0;
   std::map<Pos, Piece> Written;  // by start; apart and not touching
-  bool InCacheFile = false;
-  Pos InMemory = 0;  // bytes held in the pieces
+  bool Whole = false;            // the cache file holds the whole result; no pieces
+  Pos InMemory = 0;              // the pieces' bytes and tolls
 
   // Reads [At, At + Count) of the result. Safe from several threads at once.
   void ReadAt(const ByteFile& File1, const ByteFile& Cache, Pos At, std::uint8_t* Out, Pos Count) const;
   // The same with file 1's bytes from At on given in File1Bytes.
   void ReadAt(const std::uint8_t* File1Bytes, const ByteFile& Cache, Pos At, std::uint8_t* Out, Pos Count) const;
-  // The patch wrote Count bytes at At (Data: them, or nullptr when they went to the
-  // cache file).
+  // The patch wrote Data, Count bytes, at At (not once Whole: they go to the cache file).
   void MarkWritten(Pos At, const std::uint8_t* Data, Pos Count);
-  // Moves the bytes held in memory to the cache file.
-  void MoveToCacheFile(ByteFile& Cache);
+  // Makes the cache file, as long as the result already, the whole result.
+  void MakeWhole(const ByteFile& File1, ByteFile& Cache);
   // The result is cut to Length.
   void CutTo(Pos Length);
 

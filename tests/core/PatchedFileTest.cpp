@@ -96,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, PatchAsFile2,
                          ::testing::Values(PatchFormat::Ips, PatchFormat::Bps, PatchFormat::Ups));
 
 // The result's map of where its bytes are, against a plain copy of the result: writes
-// that overlap, touch, extend and follow cuts, kept in memory and then in the cache
-// file, read whole and in pieces both ways.
+// that overlap, touch, extend and follow cuts, kept in memory and then with the whole
+// result in the cache file, read whole and in pieces both ways.
 TEST(PatchedResultMap, ReadsWhatWasWritten) {
   TempDir Dir;
   Random R(7);
@@ -130,8 +130,8 @@ TEST(PatchedResultMap, ReadsWhatWasWritten) {
     };
     for (int Op = 0; Op < 60; ++Op) {
       if (Op == 40) {
-        Result.MoveToCacheFile(Cache);
-        EXPECT_EQ(Result.InMemory, 0);
+        Result.MakeWhole(File1, Cache);
+        EXPECT_TRUE(Result.Written.empty());
       }
       if (R.Chance(0.1)) {
         const Pos Length = R.Between(0, static_cast<Pos>(Want.size()));
@@ -142,26 +142,57 @@ TEST(PatchedResultMap, ReadsWhatWasWritten) {
       } else {
         const Pos At = R.Between(0, 25000), Count = R.Between(1, R.Chance(0.2) ? 3000 : 40);
         const Bytes Data = RandomBytes(R, static_cast<std::size_t>(Count));
-        if (Result.InCacheFile) {
-          Cache.Seek(At);
-          Cache.WriteExact(Data.data(), Count);
-        }
-        Result.MarkWritten(At, Result.InCacheFile ? nullptr : Data.data(), Count);
         if (At + Count > static_cast<Pos>(Want.size())) Want.resize(static_cast<std::size_t>(At + Count), 0);
         std::copy(Data.begin(), Data.end(), Want.begin() + At);
         if (Cache.Size() < static_cast<Pos>(Want.size())) {
           Cache.Seek(static_cast<Pos>(Want.size()));
           Cache.Truncate();
         }
+        if (Result.Whole) {
+          Cache.Seek(At);
+          Cache.WriteExact(Data.data(), Count);
+        } else {
+          Result.MarkWritten(At, Data.data(), Count);
+        }
       }
       check();
+      // Apart, and counted with a toll each: many small pieces cost their share.
+      Pos Counted = 0;
       for (auto It = Result.Written.begin(); It != Result.Written.end(); ++It) {
+        Counted += static_cast<Pos>(It->second.Bytes.size()) + kPieceToll;
         if (std::next(It) != Result.Written.end()) {
           ASSERT_LT(It->second.End, std::next(It)->first);
         }
       }
+      ASSERT_EQ(Result.InMemory, Counted);
     }
   }
+}
+
+// A patch of scattered changes, each a piece of its own, past what is kept in memory:
+// the whole result goes to the cache file, and the pair is the real pair all the same.
+TEST(PatchAsFile2, ManyScatteredChangesBuildTheWholeResult) {
+  TempDir Dir;
+  const Pos Length = kPatchedInMemory / (1 + kPieceToll) * 2 + 4096;
+  const Bytes One = Pattern(Length);
+  Bytes Two = One;
+  for (Pos i = 0; i < Length; i += 2) Two[static_cast<std::size_t>(i)] ^= 0x5A;
+  WriteFile(Dir / "one.bin", One);
+  WriteFile(Dir / "two.bin", Two);
+  WriteFile(Dir / "p.ups", MakePatch(PatchFormat::Ups, One, Two));
+  FakePrompts P;
+  ComparisonState Real, S;
+  ASSERT_TRUE(Load(Real, P, Dir / "one.bin", Dir / "two.bin"));
+  const auto Expected = RangesOf(Real);
+  UnloadAnsweringYes(Real, P);
+  ASSERT_TRUE(Load(S, P, Dir / "one.bin", Dir / "p.ups"));
+  ASSERT_TRUE(S.Patched);
+  EXPECT_TRUE(S.Patched->Whole);
+  EXPECT_EQ(RangesOf(S), Expected);
+  ToggleAllRanges(S);
+  EXPECT_EQ(ReadFile(Dir / "one.bin"), Two);
+  UnloadAnsweringYes(S, P);
+  EXPECT_EQ(ReadFile(Dir / "one.bin"), One);
 }
 
 TEST(PatchAsFile2, APatchForAnotherFileOpensNothing) {
