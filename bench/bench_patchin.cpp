@@ -36,7 +36,6 @@ struct Fixture {
     for (std::uint64_t i = 0; i < (Sparse ? std::min<std::uint64_t>(Length, kMiB) : Length); ++i)
       a[i] = static_cast<std::uint8_t>(r());
     b = a;
-    std::vector<ByteRange> spans;
     for (int k = 0; k < Changes; ++k) {
       const Pos at = static_cast<Pos>(r() % (Length - 16)), n = static_cast<Pos>(1 + r() % 16);
       for (Pos i = at; i < at + n; ++i) b[static_cast<std::size_t>(i)] ^= static_cast<std::uint8_t>(1 + r() % 255);

@@ -5,22 +5,11 @@
 
 #include "core/CoreTestSupport.h"
 #include "core/PatchedFile.h"
+#include "patches/PatchTestSupport.h"
 #include "patches/Patches.h"
 
 namespace mirvanta::test {
 namespace {
-
-Bytes MakePatch(PatchFormat Format, const Bytes& From, const Bytes& To) {
-  PatchInput In;
-  In.SourceLength = static_cast<Pos>(From.size());
-  In.TargetLength = static_cast<Pos>(To.size());
-  In.ReadSource = [&](Pos At, std::uint8_t* Out, Pos N) { std::copy_n(From.begin() + At, N, Out); };
-  In.ReadTarget = [&](Pos At, std::uint8_t* Out, Pos N) { std::copy_n(To.begin() + At, N, Out); };
-  In.Spans = {{0, static_cast<Pos>(std::max(From.size(), To.size()))}};
-  Bytes Patch;
-  WritePatch(Format, In, [&](const std::uint8_t* D, std::size_t N) { Patch.insert(Patch.end(), D, D + N); });
-  return Patch;
-}
 
 Bytes RandomBytes(Random& R, std::size_t N) {
   Bytes Out(N);
@@ -60,7 +49,7 @@ TEST_P(PatchAsFile2, ComparesAndTogglesAsTheRealPair) {
     WriteFile(Dir / "one.bin", One);
     WriteFile(Dir / "two.bin", Two);
     const std::string PatchName = Dir / (std::string("p.") + PatchExtension(Format));
-    const Bytes Patch = MakePatch(Format, One, Two);
+    const Bytes Patch = PatchOf(Format, One, Two);
     WriteFile(PatchName, Patch);
 
     FakePrompts P;
@@ -179,7 +168,7 @@ TEST(PatchAsFile2, ManyScatteredChangesBuildTheWholeResult) {
   for (Pos i = 0; i < Length; i += 2) Two[static_cast<std::size_t>(i)] ^= 0x5A;
   WriteFile(Dir / "one.bin", One);
   WriteFile(Dir / "two.bin", Two);
-  WriteFile(Dir / "p.ups", MakePatch(PatchFormat::Ups, One, Two));
+  WriteFile(Dir / "p.ups", PatchOf(PatchFormat::Ups, One, Two));
   FakePrompts P;
   ComparisonState Real, S;
   ASSERT_TRUE(Load(Real, P, Dir / "one.bin", Dir / "two.bin"));
@@ -201,7 +190,7 @@ TEST(PatchAsFile2, APatchForAnotherFileOpensNothing) {
   WriteFile(Dir / "one.bin", One);
   for (PatchFormat F : {PatchFormat::Bps, PatchFormat::Ups}) {
     const std::string Name = Dir / (std::string("p.") + PatchExtension(F));
-    WriteFile(Name, MakePatch(F, Other, WithDiffs(Other, {5})));
+    WriteFile(Name, PatchOf(F, Other, WithDiffs(Other, {5})));
     FakePrompts P;
     ComparisonState S;
     const auto Journals = NamesIn(JournalFolder());
@@ -230,7 +219,7 @@ TEST(PatchAsFile2, UpsFromTheOtherSideIsAppliedBackwards) {
   TempDir Dir;
   const Bytes One = Pattern(5000), Two = WithDiffs(Pattern(5000), {10, 4000});
   WriteFile(Dir / "one.bin", One);
-  WriteFile(Dir / "p.ups", MakePatch(PatchFormat::Ups, Two, One));
+  WriteFile(Dir / "p.ups", PatchOf(PatchFormat::Ups, Two, One));
   FakePrompts P;
   ComparisonState S;
   ASSERT_TRUE(Load(S, P, Dir / "one.bin", Dir / "p.ups"));
@@ -244,7 +233,7 @@ TEST(PatchAsFile2, UpsFromTheOtherSideIsAppliedBackwards) {
 TEST(PatchAsFile2, ComparedAsAFileWhenAskedOrWhenItIsNotAPatch) {
   TempDir Dir;
   const Bytes One = Pattern(3000), Two = WithDiffs(Pattern(3000), {100});
-  const Bytes Patch = MakePatch(PatchFormat::Ips, One, Two);
+  const Bytes Patch = PatchOf(PatchFormat::Ips, One, Two);
   WriteFile(Dir / "one.bin", One);
   WriteFile(Dir / "p.ips", Patch);
   WriteFile(Dir / "p.dat", Patch);

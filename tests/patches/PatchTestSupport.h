@@ -59,6 +59,13 @@ inline Bytes Written(PatchFormat Format, const PatchInput& In) {
   return Patch;
 }
 
+// The patch in Format that makes To of From, written from one span over both files.
+inline Bytes PatchOf(PatchFormat Format, const Bytes& From, const Bytes& To) {
+  PatchInput In = InputOf(From, To);
+  In.Spans = {{0, static_cast<Pos>(std::max(From.size(), To.size()))}};
+  return Written(Format, In);
+}
+
 inline Bytes Text(const char* S) { return Bytes(S, S + std::strlen(S)); }
 
 inline Bytes Cat(std::initializer_list<Bytes> Parts) {

@@ -3,6 +3,7 @@
 // file 1 as it was into file 1 as it stands, at the length the kept ranges give it.
 #include "core/CoreTestSupport.h"
 #include "core/PatchedFile.h"
+#include "patches/PatchTestSupport.h"
 #include "patches/Patches.h"
 #include "windows/AppliedPatch.h"
 
@@ -45,18 +46,6 @@ Pair MakePair(Random& R, Pos Length, Kind K) {
       break;
   }
   return P;
-}
-
-Bytes PatchOf(PatchFormat Format, const Bytes& From, const Bytes& To) {
-  PatchInput In;
-  In.SourceLength = static_cast<Pos>(From.size());
-  In.TargetLength = static_cast<Pos>(To.size());
-  In.ReadSource = [&](Pos At, std::uint8_t* Out, Pos N) { std::copy_n(From.begin() + At, N, Out); };
-  In.ReadTarget = [&](Pos At, std::uint8_t* Out, Pos N) { std::copy_n(To.begin() + At, N, Out); };
-  In.Spans = {{0, static_cast<Pos>(std::max(From.size(), To.size()))}};
-  Bytes Patch;
-  WritePatch(Format, In, [&](const std::uint8_t* D, std::size_t N) { Patch.insert(Patch.end(), D, D + N); });
-  return Patch;
 }
 
 std::vector<std::pair<Pos, Pos>> RangesOf(const ComparisonState& S) {
