@@ -155,14 +155,18 @@ void UndoJournal::Create(const JournalHeader& H) {
   }
 }
 
+EJournalError UndoJournal::WriteFailed(const EInOutError& E) const {
+  return EJournalError(E.ErrorCode, std::string(texts::kJournalWriteBefore) + ExtractFileDir(Name) +
+                                        texts::kJournalFailedAfter + E.what());
+}
+
 void UndoJournal::Add(Pos Start, const std::uint8_t* Original, const std::uint8_t* Written,
                       Pos Count) {
   if (!Active() || Count <= 0) return;
   try {
     AddRecord(Start, Original, Written, Count);
   } catch (const EInOutError& e) {
-    throw EJournalError(e.ErrorCode, std::string(texts::kJournalWriteBefore) +
-                                         ExtractFileDir(Name) + texts::kJournalFailedAfter + e.what());
+    throw WriteFailed(e);
   }
 }
 
@@ -225,8 +229,7 @@ void UndoJournal::Sync() {
       File.Truncate();
     } catch (...) {
     }
-    throw EJournalError(e.ErrorCode, std::string(texts::kJournalWriteBefore) +
-                                         ExtractFileDir(Name) + texts::kJournalFailedAfter + e.what());
+    throw WriteFailed(e);
   }
 }
 

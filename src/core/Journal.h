@@ -83,6 +83,8 @@ class UndoJournal {
   void Create(const JournalHeader& Header);
   void Flush();
   void AddRecord(Pos Start, const std::uint8_t* Original, const std::uint8_t* Written, Pos Count);
+  // A failed write of the journal, told by its folder rather than by file 1.
+  EJournalError WriteFailed(const EInOutError& E) const;
 
   ByteFile File;
   std::string Name;

@@ -61,33 +61,14 @@ struct Reader {
 
 }  // namespace
 
-bool ReadAt(int Fd, void* Out, Pos Count, Pos At) {
-  auto* p = static_cast<std::uint8_t*>(Out);
-  while (Count > 0) {
-    const ssize_t n = ::pread(Fd, p, static_cast<std::size_t>(Count), At);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) RaiseLastOSError(errno);
-    if (n == 0) return false;
-    p += n;
-    At += n;
-    Count -= n;
-  }
-  return true;
-}
+bool ReadAt(int Fd, void* Out, Pos Count, Pos At) { return ReadUpTo(Fd, Out, Count, At) == Count; }
 
 bool CachedReader::Read(void* Out, Pos Count, Pos At) {
   constexpr Pos kWindow = Pos{1} << 20;
   if (Count > kWindow) return ReadAt(Fd, Out, Count, At);
   if (At < Start || At + Count > Start + static_cast<Pos>(Window.size())) {
     Window.resize(static_cast<std::size_t>(kWindow));
-    Pos got = 0;
-    while (got < kWindow) {
-      const ssize_t n = ::pread(Fd, Window.data() + got, static_cast<std::size_t>(kWindow - got), At + got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) RaiseLastOSError(errno);
-      if (n == 0) break;
-      got += n;
-    }
+    const Pos got = ReadUpTo(Fd, Window.data(), kWindow, At);
     Window.resize(static_cast<std::size_t>(got));
     Start = At;
     if (got < Count) return false;
@@ -211,6 +192,7 @@ bool ForEachRecord(int Fd, const std::function<bool(const JournalRecord&)>& Each
   if (::fstat(Fd, &st) != 0) RaiseLastOSError(errno);
   const Pos size = st.st_size;
   std::vector<std::uint8_t> piece;
+  std::vector<std::uint8_t> sums;  // reused: a journal may hold millions of records
   JournalRecord rec;
   CachedReader cache(Fd);
   while (at + static_cast<Pos>(kRecordHead) <= size) {
@@ -236,7 +218,7 @@ bool ForEachRecord(int Fd, const std::function<bool(const JournalRecord&)>& Each
       whole = cache.Read(piece.data(), n, body + done);
       h = Checksum(h, piece.data(), piece.size());
     }
-    std::vector<std::uint8_t> sums(static_cast<std::size_t>(blocks * 8 + 8));
+    sums.resize(static_cast<std::size_t>(blocks * 8 + 8));
     if (!whole || !cache.Read(sums.data(), static_cast<Pos>(sums.size()), sumsAt)) break;
     std::uint64_t recorded = 0;
     std::memcpy(&recorded, sums.data() + blocks * 8, 8);

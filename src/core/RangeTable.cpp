@@ -26,7 +26,7 @@ LargePageBlock::LargePageBlock(std::size_t Bytes) {
   if (Mapped == MAP_FAILED) throw std::bad_alloc();
   const auto at = (reinterpret_cast<std::uintptr_t>(Mapped) + huge - 1) & ~(huge - 1);
   Aligned = reinterpret_cast<std::uint8_t*>(at);
-  ::madvise(Aligned, rounded, MADV_HUGEPAGE);
+  AdviseLargePages(Aligned, rounded);
 }
 
 LargePageBlock::~LargePageBlock() { ::munmap(Mapped, MappedBytes); }

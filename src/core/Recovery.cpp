@@ -334,7 +334,6 @@ void OfferRecovery(Prompts& P) {
   struct Found {
     std::string Path;
     std::uint64_t CreatedNs = 0;
-    bool Readable = false;
   };
   std::vector<Found> found;
   {
@@ -353,8 +352,8 @@ void OfferRecovery(Prompts& P) {
   ForEachJournal(folder, [&](const std::string& Path, int Fd, bool Running) {
     if (Running) return;
     JournalHeader header;
-    const bool readable = ReadJournalHeader(Fd, header);
-    found.push_back({Path, header.CreatedNs, readable});
+    ReadJournalHeader(Fd, header);  // an unreadable one is told of when offered
+    found.push_back({Path, header.CreatedNs});
   });
   // The newest first: an older journal of the same file holds the older originals,
   // which must be written last.

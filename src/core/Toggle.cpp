@@ -195,7 +195,7 @@ class BulkWriter {
         if (!File2Checked) CheckPairOnDisk(S);
         File2Checked = true;
         std::uint8_t* fresh = New.data() + at;
-        ReadFile2(S, b.Begin, fresh, b.End - b.Begin);
+        File2->ReadAt(b.Begin, fresh, b.End - b.Begin);
         for (Pos i = b.FirstRange; i <= b.LastRange; ++i) {
           TRange& r = At(i);
           if (!NeedsWrite(i) || !Wanted(i)) continue;
@@ -290,6 +290,7 @@ class BulkWriter {
 
   ComparisonState& S;
   const Want& Wanted;
+  const std::unique_ptr<ByteSource> File2 = File2Source(S);  // one for every batch
   Pos Count = 0;
   Pos Next = 0;      // the next range that may need writing
   Pos ResumeAt = 0;  // within it, where the previous batch stopped

@@ -129,6 +129,10 @@ Pos TransferAll(Io Call, int Fd, Ptr Buffer, Pos Count, Pos Offset) {
 
 }  // namespace
 
+Pos ReadUpTo(int Fd, void* Out, Pos Count, Pos At) {
+  return TransferAll(::pread, Fd, static_cast<char*>(Out), Count, At);
+}
+
 namespace {
 thread_local Pos tReadPosition = -1;
 }

@@ -78,4 +78,9 @@ bool IdentityAt(const std::string& Path, ByteFile::Identity& Out);
 // Makes the names in Folder (a file created, renamed or removed there) durable.
 void SyncFolder(const std::string& Folder);
 
+// Reads up to Count bytes at At from a descriptor, retrying interrupted and short
+// reads until the end of the file; how many were read. Other failures throw
+// EInOutError.
+Pos ReadUpTo(int Fd, void* Out, Pos Count, Pos At);
+
 }  // namespace mirvanta
