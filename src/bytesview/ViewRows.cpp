@@ -39,12 +39,6 @@ RowLayout::Hit RowLayout::At(int Char) const {
   return {};
 }
 
-Pos OriginalLength1(const ComparisonState& S) { return File1LengthAtOpening(S); }
-
-Pos OriginalLength2(const ComparisonState& S) {
-  return S.SizeDelta > 0 ? S.FileLength - S.SizeDelta : S.FileLength;
-}
-
 namespace {
 
 Pos RangeCount(const ComparisonState& S) {
@@ -95,7 +89,7 @@ std::vector<ViewRow> ReadRows(const ComparisonState& S, const ByteSource& File1,
 
   // One flag per byte, then spread over the rows.
   std::vector<std::uint8_t> Flags(One.size(), kCellPresent);
-  const Pos Ext1 = OriginalLength1(S), Ext2 = OriginalLength2(S);
+  const Pos Ext1 = File1LengthAtOpening(S), Ext2 = File2LengthAtOpening(S);
   for (Pos At = From; At < To; ++At) {
     std::uint8_t& F = Flags[static_cast<std::size_t>(At - From)];
     if (One[static_cast<std::size_t>(At - From)] != Two[static_cast<std::size_t>(At - From)])

@@ -73,11 +73,6 @@ struct ViewRow {
   std::array<std::uint8_t, kBytesPerRow> Flags{};
 };
 
-// The lengths the two files had before the shorter one was extended (FileLength
-// when it was not).
-Pos OriginalLength1(const ComparisonState& S);
-Pos OriginalLength2(const ComparisonState& S);
-
 // The index of the range holding Offset, else of the nearest one (the earlier on a
 // tie); -1 without ranges. Binary search over the ordered table.
 Pos RangeHolding(const ComparisonState& S, Pos Offset);

@@ -29,8 +29,10 @@ bool ScanOpenPair(ComparisonState& S, std::int32_t Tolerance, ScanExtras* Extras
     S.SizeDelta = size1 - size2;
     S.ChanceMatchLimit = Tolerance;
     const ProgressLine progress(S);
-    ScanExtras none;
-    ScanFiles(S, Extras ? *Extras : none);
+    if (Extras)
+      ScanFiles(S, *Extras);
+    else
+      ScanFiles(S);
     S.LastRange = static_cast<Pos>(S.Ranges.size()) - 1;
     S.CurrentRange = 0;
     return true;

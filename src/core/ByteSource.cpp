@@ -84,6 +84,10 @@ Pos File1LengthAtOpening(const ComparisonState& S) {
   return S.SizeDelta < 0 ? S.FileLength + S.SizeDelta : S.FileLength;
 }
 
+Pos File2LengthAtOpening(const ComparisonState& S) {
+  return S.SizeDelta > 0 ? S.FileLength - S.SizeDelta : S.FileLength;
+}
+
 std::unique_ptr<ByteSource> File1AtOpeningSource(const ComparisonState& S) {
   return std::make_unique<File1AtOpening>(S);
 }

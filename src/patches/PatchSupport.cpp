@@ -143,11 +143,6 @@ std::uint32_t CrcOfReader(const std::function<void(Pos, std::uint8_t*, Pos)>& Re
   return Sum;
 }
 
-std::uint32_t CrcOfTarget(const PatchTarget& Target) {
-  return CrcOfReader([&](Pos At, std::uint8_t* Out, Pos N) { Target.ReadAt(At, Out, N); }, 0,
-                     Target.Length());
-}
-
 void CheckTargetLength(std::uint64_t Length, Pos Max) {
   if (Length > static_cast<std::uint64_t>(Max))
     throw EPatchError(WithHex(texts::kPatchTooLarge,

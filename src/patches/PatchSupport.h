@@ -100,7 +100,6 @@ void Put32(BufferedSink& Out, std::uint32_t Value);
 // The CRC32 of [From, To) of a file read in blocks; gives up between blocks once *Stop.
 std::uint32_t CrcOfReader(const std::function<void(Pos, std::uint8_t*, Pos)>& Read, Pos From, Pos To,
                           const std::atomic<bool>* Stop = nullptr);
-std::uint32_t CrcOfTarget(const PatchTarget& Target);
 
 // Appliers behind ApplyPatchTo; Target is empty when they are called.
 PatchApplied ApplyIpsTo(const std::vector<std::uint8_t>& Patch, const PatchSource& Source,

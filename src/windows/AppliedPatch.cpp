@@ -28,7 +28,7 @@ Pos KeptLength(const ComparisonState& S) {
     return End;
   }
   if (S.SizeDelta > 0) {
-    const Pos Length2 = S.FileLength - S.SizeDelta;
+    const Pos Length2 = File2LengthAtOpening(S);
     bool Past = false;
     for (const TRange& R : Ranges) {
       if (R.Start + R.Length <= Length2) continue;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/ByteSource.h"
+#include "platform/NumberText.h"
 #include "platform/PathText.h"
 #include "windows/BytesTexts.h"
 #include "windows/Controls.h"
@@ -17,6 +18,16 @@
 namespace mirvanta {
 
 namespace {
+
+// The 256 byte texts, made once rather than for every byte of every paint.
+const QString& ByteHex(std::uint8_t B) {
+  static const auto kTexts = [] {
+    std::array<QString, 256> t;
+    for (int b = 0; b < 256; ++b) t[static_cast<std::size_t>(b)] = QString::fromStdString(IntToHex(b, 2));
+    return t;
+  }();
+  return kTexts[B];
+}
 constexpr int kMargin = 4;
 // A scroll bar has int steps: past this many rows, one step covers several.
 constexpr Pos kMaxSteps = Pos{1} << 30;
@@ -182,7 +193,7 @@ void BytesView::PaintRow(QPainter& P, const ViewRow& Row, const ViewRow* Next, i
   auto X = [&](int Char) { return kMargin + Char * CharWidth_; };
 
   P.setPen(kOffsetText);
-  P.drawText(X(0), Base, QString::number(Row.Offset, 16).toUpper().rightJustified(L.OffsetDigits, '0'));
+  P.drawText(X(0), Base, QString::fromStdString(IntToHex(Row.Offset, L.OffsetDigits)));
 
   int Count = 0;
   while (Count < kBytesPerRow && (Row.Flags[Count] & kCellPresent)) ++Count;
@@ -218,8 +229,7 @@ void BytesView::PaintRow(QPainter& P, const ViewRow& Row, const ViewRow* Next, i
       P.fillRect(X(Hex + 3 * c), Y, (Joined ? 3 : 2) * CharWidth_, LineHeight_, Back(c));
       P.fillRect(X(TextAt + c), Y, CharWidth_, LineHeight_, Back(c));
       P.setPen(Ink(c, File));
-      P.drawText(X(Hex + 3 * c), Base,
-                 QStringLiteral("%1").arg(Bytes[c], 2, 16, QLatin1Char('0')).toUpper());
+      P.drawText(X(Hex + 3 * c), Base, ByteHex(Bytes[c]));
     }
 
     // The text column, a character over the bytes it is made of.

@@ -102,8 +102,8 @@ TEST(ViewRows, FileOneExtendedIsMarkedOnItsSide) {
   P.S.SizeDelta = -5;
   const MemorySource A(P.One), B(P.Two);
   const std::vector<ViewRow> Rows = ReadRows(P.S, A, B, 2, 1);
-  EXPECT_EQ(OriginalLength1(P.S), 35);
-  EXPECT_EQ(OriginalLength2(P.S), 40);
+  EXPECT_EQ(File1LengthAtOpening(P.S), 35);
+  EXPECT_EQ(File2LengthAtOpening(P.S), 40);
   EXPECT_FALSE(Rows[0].Flags[2] & kCellExtension1);  // 34
   EXPECT_TRUE(Rows[0].Flags[3] & kCellExtension1);   // 35
   EXPECT_FALSE(Rows[0].Flags[7] & kCellExtension2);
