@@ -1,5 +1,7 @@
 #include "bytesview/ByteText.h"
 
+#include <optional>
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -20,10 +22,23 @@ bool Printable(const QString& T) {
   return true;
 }
 
+// Decodes with Decoder, made on first use and kept while it meets no error: making
+// one costs some thirty times a short decode. After an error it is made afresh, as
+// resetting does not clear the error of every codec.
+QString Decode(std::optional<QStringDecoder>& Decoder, TextKind Kind, const std::uint8_t* Data, int Count) {
+  if (Decoder)
+    Decoder->resetState();
+  else
+    Decoder.emplace(CodecName(Kind));
+  QString T = Decoder->decode(QByteArrayView(reinterpret_cast<const char*>(Data), Count));
+  if (!Decoder->hasError()) return T;
+  Decoder.reset();
+  return QString();
+}
+
 QString Decode(TextKind Kind, const std::uint8_t* Data, int Count) {
-  QStringDecoder Decoder(CodecName(Kind));
-  QString T = Decoder.decode(QByteArrayView(reinterpret_cast<const char*>(Data), Count));
-  return Decoder.hasError() ? QString() : T;
+  std::optional<QStringDecoder> Decoder;
+  return Decode(Decoder, Kind, Data, Count);
 }
 
 bool ShiftJisLead(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
@@ -57,6 +72,7 @@ std::vector<TextCell> ByteText::Cells(const std::uint8_t* Data, int Count,
                                       std::size_t Available) const {
   std::vector<TextCell> Out;
   const QString Dot = QStringLiteral(".");
+  std::optional<QStringDecoder> Decoder;  // one for the row's double-byte characters
   for (int i = 0; i < Count;) {
     if (Kind_ == TextKind::Table) {
       const TextTable::Match M = Table_->Longest(Data + i, Available - i);
@@ -67,7 +83,7 @@ std::vector<TextCell> ByteText::Cells(const std::uint8_t* Data, int Count,
       }
     } else if (Kind_ == TextKind::ShiftJis && ShiftJisLead(Data[i]) &&
                static_cast<std::size_t>(i) + 1 < Available && ShiftJisTrail(Data[i + 1])) {
-      const QString T = Decode(Kind_, Data + i, 2);
+      const QString T = Decode(Decoder, Kind_, Data + i, 2);
       if (Printable(T)) {
         Out.push_back({i, 2, T});
         i += 2;
