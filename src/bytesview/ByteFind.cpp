@@ -1,8 +1,13 @@
 #include "bytesview/ByteFind.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstring>
+#include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "bytesview/BytesViewTexts.h"
 #include "bytesview/HexDigit.h"
@@ -34,8 +39,11 @@ BytePattern ParseHexPattern(const std::string& Text, std::string& Error) {
     }
     i += 2;
   }
+  static_assert(kLongestPattern == 256, "the message names the length");
   if (P.Bytes.empty())
     Error = texts::kFindEmpty;
+  else if (P.Size() > kLongestPattern)
+    Error = texts::kFindTooLong;
   else if (std::all_of(P.Any.begin(), P.Any.end(), [](bool a) { return a; }))
     Error = texts::kFindAllAny;
   if (!Error.empty()) return {};
@@ -44,12 +52,13 @@ BytePattern ParseHexPattern(const std::string& Text, std::string& Error) {
 
 namespace {
 
-// Finds candidates by the pattern's longest run of fixed bytes (memmem), then checks
-// the rest.
+// Finds candidates by two of the pattern's fixed bytes at once, 32 starts a step, then
+// checks the rest: the cost hardly depends on the pattern's length or its wildcards.
+// The two are the first fixed byte and the last one of another value, so that a run
+// of one value (zeros in a sparse file) rarely passes both.
 class Matcher {
  public:
   explicit Matcher(const BytePattern& P) : Pattern(P) {
-    std::size_t Best = 0;
     for (std::size_t i = 0; i < P.Size();) {
       if (P.Any[i]) {
         ++i;
@@ -57,78 +66,132 @@ class Matcher {
       }
       std::size_t j = i;
       while (j < P.Size() && !P.Any[j]) ++j;
-      if (j - i > Best) {
-        Best = j - i;
-        Anchor = i;
-      }
+      Runs.push_back({i, j - i});
       i = j;
     }
-    AnchorLength = Best;
+    if (Runs.empty()) return;  // all wildcards: every start matches
+    A = Runs.front().first;
+    B = Runs.back().first + Runs.back().second - 1;
+    for (std::size_t i = B + 1; i-- > A;)
+      if (!P.Any[i] && P.Bytes[i] != P.Bytes[A]) {
+        B = i;
+        break;
+      }
+    ByteA = P.Bytes[A];
+    ByteB = P.Bytes[B];
   }
 
-  // The first match in Data (Size bytes) starting at From or later and before
-  // StartsEnd, else -1.
-  Pos First(const std::uint8_t* Data, Pos Size, Pos From, Pos StartsEnd) const {
-    const std::uint8_t* Needle = Pattern.Bytes.data() + Anchor;
-    for (Pos At = From; At < StartsEnd;) {
-      const std::uint8_t* Hay = Data + At + static_cast<Pos>(Anchor);
-      const Pos Left = Size - At - static_cast<Pos>(Anchor);
-      const void* Hit = ::memmem(Hay, static_cast<std::size_t>(Left), Needle, AnchorLength);
-      if (!Hit) return -1;
-      const Pos Start = static_cast<const std::uint8_t*>(Hit) - Data - static_cast<Pos>(Anchor);
-      if (Start >= StartsEnd) return -1;
-      if (Rest(Data + Start)) return Start;
-      At = Start + 1;
-    }
+  // The first (or last) match among the starts [From, End) of Data, which holds the
+  // whole pattern at each of them; -1 when there is none.
+  Pos First(const std::uint8_t* Data, Pos From, Pos End) const {
+    if (Runs.empty()) return From < End ? From : -1;
+    Pos S = From;
+    for (; S + kBlock <= End; S += kBlock)
+      for (std::uint32_t M = Block(Data + S); M; M &= M - 1) {
+        const Pos At = S + std::countr_zero(M);
+        if (Rest(Data + At)) return At;
+      }
+    for (; S < End; ++S)
+      if (Passes(Data + S) && Rest(Data + S)) return S;
+    return -1;
+  }
+
+  Pos Last(const std::uint8_t* Data, Pos From, Pos End) const {
+    if (Runs.empty()) return From < End ? End - 1 : -1;
+    const Pos Full = From + (End - From) / kBlock * kBlock;
+    for (Pos S = End - 1; S >= Full; --S)
+      if (Passes(Data + S) && Rest(Data + S)) return S;
+    for (Pos S = Full - kBlock; S >= From; S -= kBlock)
+      for (std::uint32_t M = Block(Data + S); M;) {
+        const int Bit = 31 - std::countl_zero(M);
+        if (Rest(Data + S + Bit)) return S + Bit;
+        M &= ~(std::uint32_t{1} << Bit);
+      }
     return -1;
   }
 
  private:
+  static constexpr Pos kBlock = 32;
+
+  bool Passes(const std::uint8_t* At) const { return At[A] == ByteA && At[B] == ByteB; }
+
+  // Bit i set: the start At + i passes both chosen bytes.
+  std::uint32_t Block(const std::uint8_t* At) const {
+#if defined(__SSE2__)
+    const __m128i VA = _mm_set1_epi8(static_cast<char>(ByteA));
+    const __m128i VB = _mm_set1_epi8(static_cast<char>(ByteB));
+    auto Half = [&](const std::uint8_t* H) {
+      const __m128i X = _mm_loadu_si128(reinterpret_cast<const __m128i*>(H + A));
+      const __m128i Y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(H + B));
+      return static_cast<std::uint32_t>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(X, VA), _mm_cmpeq_epi8(Y, VB))));
+    };
+    return Half(At) | Half(At + 16) << 16;
+#else
+    std::uint32_t M = 0;
+    for (int i = 0; i < kBlock; ++i) M |= std::uint32_t{Passes(At + i)} << i;
+    return M;
+#endif
+  }
+
   bool Rest(const std::uint8_t* At) const {
-    for (std::size_t i = 0; i < Pattern.Size(); ++i)
-      if (!Pattern.Any[i] && At[i] != Pattern.Bytes[i]) return false;
+    for (const auto& [Offset, Length] : Runs)
+      if (std::memcmp(At + Offset, Pattern.Bytes.data() + Offset, Length) != 0) return false;
     return true;
   }
 
   const BytePattern& Pattern;
-  std::size_t Anchor = 0, AnchorLength = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> Runs;  // the fixed runs: offset, length
+  std::size_t A = 0, B = 0;
+  std::uint8_t ByteA = 0, ByteB = 0;
 };
+
+bool Stopped(FindControl* Control) {
+  return Control && Control->Stop.load(std::memory_order_relaxed);
+}
+
+void Count(FindControl* Control, Pos Bytes) {
+  if (Control) Control->Done.fetch_add(Bytes, std::memory_order_relaxed);
+}
 
 }  // namespace
 
-Pos FindForward(const ByteSource& Source, const BytePattern& Pattern, Pos From, Pos Window) {
+Pos FindForward(const ByteSource& Source, const BytePattern& Pattern, Pos From, Pos Window,
+                FindControl* Control) {
   const Pos m = static_cast<Pos>(Pattern.Size());
   const Pos Length = Source.Length();
   if (m == 0 || Window < 1) return -1;
   const Matcher Match(Pattern);
   std::vector<std::uint8_t> Buffer;
   for (Pos Q = std::max<Pos>(0, From); Q <= Length - m; Q += Window) {
+    if (Stopped(Control)) return kFindStopped;
     const Pos Starts = std::min(Window, Length - m + 1 - Q);
     const Pos n = Starts + m - 1;
     Buffer.resize(static_cast<std::size_t>(n));
     Source.ReadAt(Q, Buffer.data(), n);
-    const Pos Hit = Match.First(Buffer.data(), n, 0, Starts);
+    const Pos Hit = Match.First(Buffer.data(), 0, Starts);
     if (Hit >= 0) return Q + Hit;
+    Count(Control, Starts);
   }
   return -1;
 }
 
-Pos FindBackward(const ByteSource& Source, const BytePattern& Pattern, Pos Before, Pos Window) {
+Pos FindBackward(const ByteSource& Source, const BytePattern& Pattern, Pos Before, Pos Window,
+                 FindControl* Control) {
   const Pos m = static_cast<Pos>(Pattern.Size());
   if (m == 0 || Window < 1) return -1;
   const Matcher Match(Pattern);
   std::vector<std::uint8_t> Buffer;
   for (Pos Hi = std::min(Before, Source.Length() - m + 1); Hi > 0;) {
+    if (Stopped(Control)) return kFindStopped;
     const Pos Q = std::max<Pos>(0, Hi - Window);
     const Pos Starts = Hi - Q;
     const Pos n = Starts + m - 1;
     Buffer.resize(static_cast<std::size_t>(n));
     Source.ReadAt(Q, Buffer.data(), n);
-    Pos Last = -1;
-    for (Pos At = Match.First(Buffer.data(), n, 0, Starts); At >= 0;
-         At = Match.First(Buffer.data(), n, At + 1, Starts))
-      Last = At;
-    if (Last >= 0) return Q + Last;
+    const Pos Hit = Match.Last(Buffer.data(), 0, Starts);
+    if (Hit >= 0) return Q + Hit;
+    Count(Control, Starts);
     Hi = Q;
   }
   return -1;

@@ -14,6 +14,8 @@ inline constexpr const char* kFindUnclearHex =
     "Не понять байты для поиска: пишите пары шестнадцатеричных цифр (A9 00 8D), ?? — любой "
     "байт.";
 inline constexpr const char* kFindEmpty = "Нечего искать.";
+inline constexpr const char* kFindTooLong =
+    "Искать можно не больше 256 байт за раз, считая и ??. Сократите образец.";
 inline constexpr const char* kFindAllAny = "Нужен хотя бы один байт, кроме ??.";
 inline constexpr const char* kFindNotEncodable =
     "Этот текст нельзя записать в выбранной кодировке или таблице.";

@@ -1,6 +1,8 @@
 // Finding byte strings, checked against a naive search.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "bytesview/ByteFind.h"
 #include "core/CoreTestSupport.h"
 
@@ -12,6 +14,29 @@ bool MatchesAt(const Bytes& Data, const BytePattern& P, std::size_t At) {
   for (std::size_t i = 0; i < P.Size(); ++i)
     if (!P.Any[i] && Data[At + i] != P.Bytes[i]) return false;
   return true;
+}
+
+std::string Wildcards(int Count) {
+  std::string T;
+  for (int i = 0; i < Count; ++i) T += " ??";
+  return T;
+}
+
+// From every few offsets, forward and back, with windows from one start to more than
+// the data, the search agrees with the naive one.
+void ExpectNaive(const Bytes& Data, const BytePattern& P, const std::string& Name) {
+  std::vector<Pos> Naive;
+  for (std::size_t i = 0; i < Data.size(); ++i)
+    if (MatchesAt(Data, P, i)) Naive.push_back(static_cast<Pos>(i));
+  const MemorySource Source(Data);
+  for (Pos Window : {Pos{1}, Pos{31}, Pos{700}, kFindWindow})
+    for (Pos From = 0; From <= static_cast<Pos>(Data.size()); From += Window == 1 ? 97 : 11) {
+      const auto Next = std::lower_bound(Naive.begin(), Naive.end(), From);
+      ASSERT_EQ(FindForward(Source, P, From, Window), Next == Naive.end() ? -1 : *Next)
+          << Name << " from " << From << " window " << Window;
+      ASSERT_EQ(FindBackward(Source, P, From, Window), Next == Naive.begin() ? -1 : *std::prev(Next))
+          << Name << " before " << From << " window " << Window;
+    }
 }
 
 TEST(ByteFind, HexPatterns) {
@@ -26,6 +51,53 @@ TEST(ByteFind, HexPatterns) {
     EXPECT_TRUE(ParseHexPattern(Bad, Error).Bytes.empty()) << Bad;
     EXPECT_NE(Error, "") << Bad;
   }
+
+  // Up to 256 bytes, wildcards counted.
+  EXPECT_EQ(ParseHexPattern("00" + Wildcards(254) + " 52", Error).Size(), 256u);
+  EXPECT_EQ(Error, "");
+  EXPECT_TRUE(ParseHexPattern("00" + Wildcards(255) + " 52", Error).Bytes.empty());
+  EXPECT_NE(Error.find("256"), std::string::npos);
+}
+
+// Mostly zeros, as in a sparse file, with a few values strewn about: the patterns meet
+// long runs of one value, near misses and matches across the windows' edges.
+TEST(ByteFind, TableOfPatternsAgreesWithNaiveSearchBothWays) {
+  Random R(24);
+  Bytes Data(3000);
+  for (auto& b : Data)
+    if (R.Chance(0.2)) b = std::array<std::uint8_t, 3>{0x52, 0xA9, 0x00}[R.Between(0, 2)];
+  for (const char* Typed : {
+           "52", "00 52", "00 00 00", "00 ?? 52", "?? ?? 52", "52 ?? ??", "?? 52 ??",
+           "A9 00 ?? 00 A9", "52 ?? 52 ?? 00", "00 ?? 00 ?? 00", "52 ?? ?? ?? ?? ?? A9 52",
+       }) {
+    std::string Error;
+    const BytePattern P = ParseHexPattern(Typed, Error);
+    ASSERT_EQ(Error, "") << Typed;
+    ExpectNaive(Data, P, Typed);
+  }
+  // The longest pattern: a wildcard run of 254 between two bytes, or 255 before one.
+  for (const std::string& Typed : {"00" + Wildcards(254) + " 52", Wildcards(255) + " 52",
+                                   "52" + Wildcards(255), "A9" + Wildcards(253) + " 00 A9"}) {
+    std::string Error;
+    const BytePattern P = ParseHexPattern(Typed, Error);
+    ASSERT_EQ(Error, "") << Typed;
+    ExpectNaive(Data, P, Typed.substr(0, 8) + "…");
+  }
+}
+
+TEST(ByteFind, AStopEndsTheSearchAndTheBytesLookedThroughAreCounted) {
+  const MemorySource Source(Bytes(1000));
+  std::string Error;
+  const BytePattern P = ParseHexPattern("00 ?? 52", Error);
+  FindControl Control;
+  EXPECT_EQ(FindForward(Source, P, 0, 100, &Control), -1);
+  EXPECT_EQ(Control.Done, 998);  // every start
+  Control.Done = 0;
+  EXPECT_EQ(FindBackward(Source, P, 500, 100, &Control), -1);
+  EXPECT_EQ(Control.Done, 500);
+  Control.Stop = true;
+  EXPECT_EQ(FindForward(Source, P, 0, 100, &Control), kFindStopped);
+  EXPECT_EQ(FindBackward(Source, P, 1000, 100, &Control), kFindStopped);
 }
 
 // Every match, forward from each one and back from each one, agrees with the naive
