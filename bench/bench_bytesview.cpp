@@ -1,6 +1,7 @@
 // The bytes view on large files: a scroll step and a go-to on a 4 GiB sparse pair
 // (the rows shown, read through the byte sources and read as text), and finding a
-// 16-byte string in 1 GiB against grep -c -F on the same bytes.
+// 16-byte string in 1 GiB against grep -c -F on the same bytes, and a pattern of 254
+// wildcards between two bytes against a fixed 2-byte one on 256 MiB.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -183,9 +184,50 @@ void BM_Find16In1GiB(benchmark::State& St) {
   St.SetLabel("target ratio_to_grep <= 1.5");
 }
 
+// 256 MiB of zeros (sparse): every start passes the leading 00, none the whole pattern.
+struct ZeroFile {
+  std::string Folder = MakeTempFolder();
+  std::string Path = Folder + "/zeros.bin";
+  ZeroFile() {
+    const int F = ::open(Path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    if (F < 0 || ::ftruncate(F, Pos{256} << 20)) std::abort();
+    ::close(F);
+  }
+  ~ZeroFile() { RemoveFolder(Folder); }
+};
+
+double FindSeconds(const ByteSource& Source, const BytePattern& Pattern) {
+  const auto t0 = std::chrono::steady_clock::now();
+  if (FindForward(Source, Pattern, 0) != -1) std::abort();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// 00 ??x254 52 against the fixed 00 52 over the same bytes.
+void BM_FindWildcards256MiB(benchmark::State& St) {
+  static ZeroFile F;
+  const FileSource Source(F.Path);
+  BytePattern Fixed, Wide;
+  Fixed.Bytes = {0x00, 0x52};
+  Fixed.Any.assign(2, false);
+  Wide.Bytes.assign(256, 0);
+  Wide.Bytes.back() = 0x52;
+  Wide.Any.assign(256, true);
+  Wide.Any.front() = Wide.Any.back() = false;
+  double FixedTotal = 0, WideTotal = 0;
+  for (auto _ : St) {
+    FixedTotal += FindSeconds(Source, Fixed);
+    WideTotal += FindSeconds(Source, Wide);
+  }
+  St.counters["fixed_s"] = FixedTotal / static_cast<double>(St.iterations());
+  St.counters["wildcards_s"] = WideTotal / static_cast<double>(St.iterations());
+  St.counters["ratio_to_fixed"] = FixedTotal > 0 ? WideTotal / FixedTotal : 0;
+  St.SetLabel("256 MiB of zeros; target ratio_to_fixed <= 3");
+}
+
 }  // namespace
 
 BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoTo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Find16In1GiB)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FindWildcards256MiB)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_MAIN();

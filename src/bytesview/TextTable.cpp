@@ -1,5 +1,7 @@
 #include "bytesview/TextTable.h"
 
+#include <algorithm>
+
 #include "bytesview/HexDigit.h"
 
 namespace mirvanta {
@@ -24,9 +26,15 @@ std::string KeyBytes(std::string_view Hex) {
   return Key;
 }
 
+// UTF-8 characters: every byte but the continuation ones starts one.
+std::size_t Characters(std::string_view T) {
+  return static_cast<std::size_t>(
+      std::count_if(T.begin(), T.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 }  // namespace
 
-TextTable TextTable::Parse(std::string_view Content, std::vector<int>& BadLines) {
+TextTable TextTable::Parse(std::string_view Content, Problems& Found) {
   TextTable Table;
   if (Content.substr(0, 3) == "\xEF\xBB\xBF") Content.remove_prefix(3);
   int Number = 0;
@@ -42,7 +50,11 @@ TextTable TextTable::Parse(std::string_view Content, std::vector<int>& BadLines)
     const std::string Key =
         Eq == std::string_view::npos ? std::string() : KeyBytes(TrimSpaces(Line.substr(0, Eq)));
     if (Key.empty()) {
-      BadLines.push_back(Number);
+      Found.Unreadable.push_back(Number);
+      continue;
+    }
+    if (Characters(Line.substr(Eq + 1)) > kLongestText) {
+      Found.TooLong.push_back(Number);
       continue;
     }
     std::string Text(Line.substr(Eq + 1));

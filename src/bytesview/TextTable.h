@@ -11,10 +11,16 @@ namespace mirvanta {
 
 class TextTable {
  public:
+  // The numbers (from 1) of the lines left out: not of the form XX=text, or with a
+  // text longer than kLongestText characters.
+  struct Problems {
+    std::vector<int> Unreadable, TooLong;
+  };
+
   // Reads a table file's content (UTF-8, a byte-order mark and CR LF allowed). A
-  // line it cannot read is left out and its number (from 1) added to BadLines; the
-  // rest is read. The first entry of a key holds.
-  static TextTable Parse(std::string_view Content, std::vector<int>& BadLines);
+  // line it cannot read is left out and noted in Found; the rest is read. The first
+  // entry of a key holds.
+  static TextTable Parse(std::string_view Content, Problems& Found);
 
   bool Empty() const { return ByBytes.empty(); }
   std::size_t Size() const { return ByBytes.size(); }
@@ -33,6 +39,8 @@ class TextTable {
   bool Encode(std::string_view Text, std::vector<std::uint8_t>& Out) const;
 
   static constexpr int kMaxKeyBytes = 8;
+  // A text is drawn in its bytes' cells, so a long one is no use and slow to lay out.
+  static constexpr std::size_t kLongestText = 32;
 
  private:
   std::unordered_map<std::string, std::string> ByBytes, ByText;

@@ -26,14 +26,28 @@ inline constexpr const char* kInRange = "участок № %1";
 inline constexpr const char* kOutsideRanges = "вне участков";
 inline constexpr const char* kNotFoundForward = "Дальше не найдено.";
 inline constexpr const char* kNotFoundBack = "Раньше не найдено.";
+inline constexpr const char* kFindTip =
+    "Байты — пары шестнадцатеричных цифр (A9 00 8D), ?? — любой байт; текст — в кодировке "
+    "текстовых колонок. Не больше 256 байт.";
+inline constexpr const char* kFinding = "Идёт поиск… Esc — остановить.";
+inline constexpr const char* kFindStopCaption = "Остановить";
+inline constexpr const char* kFindStoppedText = "Поиск остановлен.";
 inline constexpr const char* kTableTitle = "Выберите файл таблицы";
 inline constexpr const char* kTableFilter = "Таблицы (*.tbl)|*.tbl|Все файлы|*.*";
 inline constexpr const char* kTableUnreadable = "Не удалось прочитать файл таблицы \"%1\".";
 inline constexpr const char* kTableNoEntries =
     "В файле таблицы \"%1\" нет ни одной строки вида XX=текст.";
-// The file, then the numbers of the lines left out.
+// The file, then the lines left out and why (the parts below, joined by "; ").
 inline constexpr const char* kTableBadLines =
-    "В файле таблицы \"%1\" не прочитаны строки %2: ожидается XX=текст. Остальные строки "
-    "прочитаны.";
+    "В файле таблицы \"%1\" не прочитаны строки %2. Остальные строки прочитаны.";
+// The numbers of the lines.
+inline constexpr const char* kTableUnreadableLines = "%1: ожидается XX=текст";
+// The numbers of the lines, then the longest text in characters.
+inline constexpr const char* kTableLongLines = "%1: текст длиннее %2 знаков";
+// The file, then the parts above, when no line could be read.
+inline constexpr const char* kTableNothingRead =
+    "В файле таблицы \"%1\" ни одна строка не прочитана — строки %2.";
+// After the reason a remembered table was not read.
+inline constexpr const char* kTableFellBack = "Текст показан в ASCII.";
 
 }  // namespace mirvanta::texts

@@ -29,6 +29,17 @@ const QString& ByteHex(std::uint8_t B) {
   return kTexts[B];
 }
 constexpr int kMargin = 4;
+// A cell's text squeezed past this many characters a byte could not be read.
+constexpr int kMostCharsPerByte = 4;
+
+// What of Text a cell of Span bytes shows: the whole, or its start and "…".
+QString CellText(const QString& Text, int Span) {
+  const int Most = kMostCharsPerByte * Span;
+  if (Text.size() <= Most) return Text;
+  int Keep = Most - 1;
+  if (Text.at(Keep - 1).isHighSurrogate()) --Keep;  // never half a character
+  return Text.left(Keep) + QChar(0x2026);
+}
 // A scroll bar has int steps: past this many rows, one step covers several.
 constexpr Pos kMaxSteps = Pos{1} << 30;
 
@@ -245,15 +256,17 @@ void BytesView::PaintRow(QPainter& P, const ViewRow& Row, const ViewRow* Next, i
     }
     for (const TextCell& Cell : Text_.Cells(Data.data(), Count, Available)) {
       P.setPen(Ink(Cell.Column, File));
-      const int Room = std::min(Cell.Span, Count - Cell.Column) * CharWidth_;
-      const int Width = M.horizontalAdvance(Cell.Text);
+      const int InRow = std::min(Cell.Span, Count - Cell.Column);
+      const int Room = InRow * CharWidth_;
+      const QString Shown = CellText(Cell.Text, InRow);
+      const int Width = M.horizontalAdvance(Shown);
       if (Width <= Room) {
-        P.drawText(X(TextAt + Cell.Column), Base, Cell.Text);
+        P.drawText(X(TextAt + Cell.Column), Base, Shown);
       } else {  // squeezed into its cells rather than over the next ones
         P.save();
         P.translate(X(TextAt + Cell.Column), Base);
         P.scale(static_cast<qreal>(Room) / Width, 1.0);
-        P.drawText(0, 0, Cell.Text);
+        P.drawText(0, 0, Shown);
         P.restore();
       }
     }

@@ -1,16 +1,18 @@
 #include "windows/BytesWindow.h"
 
-#include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "bytesview/ByteFind.h"
@@ -18,10 +20,12 @@
 #include "bytesview/GoTo.h"
 #include "core/ByteSource.h"
 #include "platform/qt/Guarded.h"
+#include "windows/BytesFindRun.h"
 #include "windows/BytesTexts.h"
 #include "windows/BytesView.h"
 #include "windows/Controls.h"
 #include "windows/MainModule.h"
+#include "windows/SearchWindow.h"
 
 namespace mirvanta {
 
@@ -32,12 +36,18 @@ constexpr int kBadLinesNamed = 20;
 const char* const kTextKey = "BytesView/Text";
 const char* const kTableKey = "BytesView/Table";
 
+constexpr int kProgressEveryMs = 100;
+
 QSettings Settings() { return QSettings(QStringLiteral("mirvanta"), QStringLiteral("mirvanta")); }
 
-struct WaitCursor {
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
+// "3, 9, 12 …": the first numbers of a list.
+QString LineNumbers(const std::vector<int>& Lines) {
+  QStringList Numbers;
+  for (std::size_t i = 0; i < Lines.size() && i < kBadLinesNamed; ++i) Numbers << QString::number(Lines[i]);
+  QString List = Numbers.join(QStringLiteral(", "));
+  if (Lines.size() > kBadLinesNamed) List += QStringLiteral(" …");
+  return List;
+}
 }  // namespace
 
 BytesWindow::BytesWindow(const ComparisonState& State, Prompts& Ask, TForm1& Form1)
@@ -55,6 +65,7 @@ BytesWindow::BytesWindow(const ComparisonState& State, Prompts& Ask, TForm1& For
   GoToEdit->setPlaceholderText(QStringLiteral("0x3D5DF, № 214"));
   FindEdit = new QLineEdit(this);
   FindEdit->setObjectName(QStringLiteral("FindEdit"));
+  FindEdit->setToolTip(QString::fromUtf8(texts::kFindTip));
   FindKind = new QComboBox(this);
   FindKind->addItems({QString::fromUtf8(texts::kFindHexItem), QString::fromUtf8(texts::kFindTextItem)});
   FindFile = new QComboBox(this);
@@ -65,6 +76,14 @@ BytesWindow::BytesWindow(const ComparisonState& State, Prompts& Ask, TForm1& For
   View = new BytesView(State, ScrollBar, this);
   Status = new QLabel(this);
   Status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  FindProgress = new QProgressBar(this);
+  FindProgress->setRange(0, 1000);
+  FindProgress->setMaximumWidth(160);
+  FindProgress->hide();
+  FindStop = new QPushButton(QString::fromUtf8(texts::kFindStopCaption), this);
+  FindStop->hide();
+  ProgressTimer = new QTimer(this);
+  ProgressTimer->setInterval(kProgressEveryMs);
 
   auto* Top = new QHBoxLayout;
   Top->addWidget(new QLabel(QString::fromUtf8(texts::kTextLabel), this));
@@ -87,7 +106,11 @@ BytesWindow::BytesWindow(const ComparisonState& State, Prompts& Ask, TForm1& For
   All->addLayout(Top);
   All->addLayout(Find);
   All->addLayout(Bytes, 1);
-  All->addWidget(Status);
+  auto* Bottom = new QHBoxLayout;
+  Bottom->addWidget(Status, 1);
+  Bottom->addWidget(FindProgress);
+  Bottom->addWidget(FindStop);
+  All->addLayout(Bottom);
   resize(sizeHint().width(), 460);
 
   TableDialog.ObjectName = QStringLiteral("TableDialog");
@@ -99,6 +122,10 @@ BytesWindow::BytesWindow(const ComparisonState& State, Prompts& Ask, TForm1& For
   connect(FindEdit, &QLineEdit::returnPressed, this, [this] { FindClick(true); });
   connect(FindNext, &QPushButton::clicked, this, [this] { FindClick(true); });
   connect(FindBack, &QPushButton::clicked, this, [this] { FindClick(false); });
+  connect(FindStop, &QPushButton::clicked, this, [this] { StopFind(); });
+  connect(ProgressTimer, &QTimer::timeout, this, [this] {
+    if (Running) FindProgress->setValue(Running->Permille());
+  });
   auto Key = [this](QKeySequence Keys, auto Work) {
     connect(new QShortcut(Keys, this), &QShortcut::activated, this, Work);
   };
@@ -106,19 +133,35 @@ BytesWindow::BytesWindow(const ComparisonState& State, Prompts& Ask, TForm1& For
   Key(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { FocusFind(); });
   Key(QKeySequence(Qt::Key_F3), [this] { FindClick(true); });
   Key(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { FindClick(false); });
+  StopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  StopKey->setEnabled(false);
+  connect(StopKey, &QShortcut::activated, this, [this] { StopFind(); });
+  Form1.installEventFilter(this);
 
   View->OnCursorMoved = [this] { ShowCursorPlace(texts::kCursorAt); };
   View->OnByteClicked = [this](Pos Offset) { Steer(NearestRange(this->State, Offset)); };
 
-  // The text column as chosen last time; a table that cannot be read now is let go quietly.
+  // The text column as chosen last time. A table that cannot be read now gives way to
+  // ASCII, and the dialog offers it again.
   QSettings S = Settings();
   const int Saved = S.value(QString::fromLatin1(kTextKey), 0).toInt();
   if (Saved == kTableItem) {
-    if (!LoadTable(S.value(QString::fromLatin1(kTableKey)).toString(), false)) ApplyText(0);
+    const QString Path = S.value(QString::fromLatin1(kTableKey)).toString();
+    QString Why, Skipped;
+    if (auto Read = ReadTable(Path, Why, Skipped)) {
+      UseTable(std::move(Read), Path);
+    } else {
+      ApplyText(0);
+      S.setValue(QString::fromLatin1(kTextKey), 0);
+      TablePath = Path;
+      Ask.ShowMessage((Why + QLatin1Char(' ') + QString::fromUtf8(texts::kTableFellBack)).toStdString());
+    }
   } else {
     ApplyText(std::clamp(Saved, 0, kTableItem - 1));
   }
 }
+
+BytesWindow::~BytesWindow() { Running.reset(); }  // before the pair's handles can go
 
 void BytesWindow::ApplyText(int Index) {
   static constexpr TextKind Kinds[] = {TextKind::Ascii, TextKind::Windows1251, TextKind::ShiftJis};
@@ -142,42 +185,55 @@ void BytesWindow::TextChoiceChanged(int Index) {
   });
 }
 
-bool BytesWindow::LoadTable(const QString& Path, bool Report) {
+std::shared_ptr<const TextTable> BytesWindow::ReadTable(const QString& Path, QString& Why,
+                                                        QString& Skipped) const {
   const QString Name = QFileInfo(Path).fileName();
-  auto Tell = [&](const QString& Text) {
-    if (Report) Ask.ShowMessage(Text.toStdString());
-  };
   QFile File(Path);
   if (Path.isEmpty() || !File.open(QIODevice::ReadOnly) || File.size() > kLargestTable) {
-    Tell(QString::fromUtf8(texts::kTableUnreadable).arg(Path));
-    return false;
+    Why = QString::fromUtf8(texts::kTableUnreadable).arg(Path);
+    return nullptr;
   }
   const QByteArray Content = File.readAll();
-  std::vector<int> Bad;
+  TextTable::Problems Found;
   auto Read = std::make_shared<TextTable>(
-      TextTable::Parse(std::string_view(Content.constData(), Content.size()), Bad));
+      TextTable::Parse(std::string_view(Content.constData(), Content.size()), Found));
+  QStringList Reasons;
+  if (!Found.Unreadable.empty())
+    Reasons << QString::fromUtf8(texts::kTableUnreadableLines).arg(LineNumbers(Found.Unreadable));
+  if (!Found.TooLong.empty())
+    Reasons << QString::fromUtf8(texts::kTableLongLines)
+                   .arg(LineNumbers(Found.TooLong))
+                   .arg(TextTable::kLongestText);
   if (Read->Empty()) {
-    Tell(QString::fromUtf8(texts::kTableNoEntries).arg(Name));
-    return false;
+    Why = Reasons.empty() ? QString::fromUtf8(texts::kTableNoEntries).arg(Name)
+                          : QString::fromUtf8(texts::kTableNothingRead).arg(Name, Reasons.join(QStringLiteral("; ")));
+    return nullptr;
   }
-  if (!Bad.empty()) {
-    QStringList Numbers;
-    for (std::size_t i = 0; i < Bad.size() && i < kBadLinesNamed; ++i)
-      Numbers << QString::number(Bad[i]);
-    QString List = Numbers.join(QStringLiteral(", "));
-    if (Bad.size() > kBadLinesNamed) List += QStringLiteral(" …");
-    Tell(QString::fromUtf8(texts::kTableBadLines).arg(Name, List));
-  }
+  if (!Reasons.empty())
+    Skipped = QString::fromUtf8(texts::kTableBadLines).arg(Name, Reasons.join(QStringLiteral("; ")));
+  return Read;
+}
+
+bool BytesWindow::LoadTable(const QString& Path, bool Report) {
+  QString Why, Skipped;
+  std::shared_ptr<const TextTable> Read = ReadTable(Path, Why, Skipped);
+  const QString& Tell = Read ? Skipped : Why;
+  if (Report && !Tell.isEmpty()) Ask.ShowMessage(Tell.toStdString());
+  if (!Read) return false;
+  UseTable(std::move(Read), Path);
+  return true;
+}
+
+void BytesWindow::UseTable(std::shared_ptr<const TextTable> Read, const QString& Path) {
   Table = std::move(Read);
   TablePath = QFileInfo(Path).absoluteFilePath();
   TextIndex = kTableItem;
   TextChoice->setCurrentIndex(kTableItem);
-  TableName->setText(Name);
+  TableName->setText(QFileInfo(Path).fileName());
   View->SetText(ByteText(TextKind::Table, Table));
   QSettings S = Settings();
   S.setValue(QString::fromLatin1(kTextKey), kTableItem);
   S.setValue(QString::fromLatin1(kTableKey), TablePath);
-  return true;
 }
 
 void BytesWindow::FollowCurrentRange() {
@@ -218,7 +274,7 @@ void BytesWindow::GoToClick() {
 
 void BytesWindow::FindClick(bool Forward) {
   Guarded([&] {
-    if (State.LastRange == -1) return;
+    if (State.LastRange == -1 || Running) return;
     std::string Error;
     BytePattern Pattern;
     if (FindKind->currentIndex() == 0) {
@@ -227,6 +283,8 @@ void BytesWindow::FindClick(bool Forward) {
       Error = texts::kFindEmpty;
     } else if (!View->Text().Encode(FindEdit->text(), Pattern.Bytes)) {
       Error = texts::kFindNotEncodable;
+    } else if (Pattern.Size() > kLongestPattern) {
+      Error = texts::kFindTooLong;
     } else {
       Pattern.Any.assign(Pattern.Bytes.size(), false);
     }
@@ -234,23 +292,88 @@ void BytesWindow::FindClick(bool Forward) {
       Ask.ShowMessage(Error);
       return;
     }
-    const std::unique_ptr<ByteSource> Source =
+    std::unique_ptr<ByteSource> Source =
         FindFile->currentIndex() == 0 ? File1Source(State) : File2Source(State);
     const Pos Cursor = View->Cursor();
-    Pos Hit;
-    {
-      WaitCursor Wait;
-      Hit = Forward ? FindForward(*Source, Pattern, View->FoundStart() == Cursor ? Cursor + 1 : Cursor)
-                    : FindBackward(*Source, Pattern, Cursor);
-    }
-    if (Hit < 0) {
-      Status->setText(QString::fromUtf8(Forward ? texts::kNotFoundForward : texts::kNotFoundBack));
+    const Pos From = Forward && View->FoundStart() == Cursor ? Cursor + 1 : Cursor;
+    Running = std::make_unique<FindRun>(std::move(Source), std::move(Pattern), Forward, From, this,
+                                        [this] { FindEnded(); });
+    ShowFinding(true);
+  });
+}
+
+void BytesWindow::StopFind() {
+  if (Running) Running->Stop();
+}
+
+void BytesWindow::FindEnded() {
+  if (!Running || !Running->Finished()) return;  // the end of a run already waited for
+  const std::unique_ptr<FindRun> Run = std::move(Running);
+  ShowFinding(false);
+  Guarded([&] {
+    const Pos Hit = Run->Result();
+    if (Hit == kFindStopped) {
+      Status->setText(QString::fromUtf8(texts::kFindStoppedText));
       return;
     }
-    View->MarkFound(Hit, static_cast<Pos>(Pattern.Size()));
+    if (Hit < 0) {
+      Status->setText(QString::fromUtf8(Run->Forward() ? texts::kNotFoundForward : texts::kNotFoundBack));
+      return;
+    }
+    View->MarkFound(Hit, Run->PatternSize());
     View->MoveCursor(Hit);
     ShowCursorPlace(texts::kFoundAt);
   });
+}
+
+void BytesWindow::EndFindNow() {
+  if (!Running) return;
+  Running.reset();
+  ShowFinding(false);
+  Status->setText(QString::fromUtf8(texts::kFindStoppedText));
+}
+
+void BytesWindow::ShowFinding(bool On) {
+  FindProgress->setValue(0);
+  FindProgress->setVisible(On);
+  FindStop->setVisible(On);
+  FindBack->setEnabled(!On);
+  FindNext->setEnabled(!On);
+  StopKey->setEnabled(On);
+  if (On) {
+    Status->setText(QString::fromUtf8(texts::kFinding));
+    ProgressTimer->start();
+  } else {
+    ProgressTimer->stop();
+  }
+  HoldRanges(On);
+}
+
+void BytesWindow::HoldRanges(bool Hold) {
+  if (Hold && !HoldingRanges) {
+    if (Form1.Search) {
+      // The search window holds them; once it is gone, this window does.
+      connect(Form1.Search, &QObject::destroyed, this, [this] {
+        if (Running) HoldRanges(true);
+      });
+      return;
+    }
+    HoldingRanges = true;
+    Form1.LockRanges(true);
+  } else if (!Hold && HoldingRanges) {
+    HoldingRanges = false;
+    Form1.LockRanges(false);
+  }
+}
+
+void BytesWindow::closeEvent(QCloseEvent* Event) {
+  EndFindNow();
+  QWidget::closeEvent(Event);
+}
+
+bool BytesWindow::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == &Form1 && Event->type() == QEvent::Close) EndFindNow();
+  return QWidget::eventFilter(Watched, Event);
 }
 
 void BytesWindow::ShowCursorPlace(const char* Pattern) {

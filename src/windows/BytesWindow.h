@@ -13,18 +13,23 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QScrollBar;
+class QShortcut;
+class QTimer;
 
 namespace mirvanta {
 
 class BytesView;
+class FindRun;
 class TForm1;
 
 class BytesWindow : public QWidget {
   Q_OBJECT
  public:
   BytesWindow(const ComparisonState& State, Prompts& Ask, TForm1& Form1);
+  ~BytesWindow() override;
 
   // The current range shown: scrolled to it unless some of it is in view already.
   void FollowCurrentRange();
@@ -36,8 +41,13 @@ class BytesWindow : public QWidget {
   // The typed place: the cursor goes there and its range (or the nearest) becomes
   // current in the main window.
   void GoToClick();
-  // Finds the typed bytes or text from the cursor on (or back from it).
+  // Starts finding the typed bytes or text from the cursor on (or back from it) on a
+  // thread of its own; the cursor goes to the match when it is over. Meanwhile the
+  // ranges stay as they are (the main window takes no toggle, load or unload).
   void FindClick(bool Forward);
+  bool Finding() const { return Running != nullptr; }
+  // Esc or the stop button: the running find ends as soon as it notices.
+  void StopFind();
   // Reads a table file for the text columns; Report: tell the user about lines left
   // out. False (and the text column unchanged) when nothing could be read.
   bool LoadTable(const QString& Path, bool Report);
@@ -53,9 +63,26 @@ class BytesWindow : public QWidget {
   QPushButton* FindBack;
   QPushButton* FindNext;
   QLabel* Status;
+  QProgressBar* FindProgress;  // these two shown only while a find runs
+  QPushButton* FindStop;
   TFileDialog TableDialog{TFileDialog::Kind::Open};
 
+ protected:
+  void closeEvent(QCloseEvent* Event) override;
+  // The main window's close waits for a running find: it reads the pair's files.
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
  private:
+  void FindEnded();
+  // Stops a running find and waits for it (a close); the window says so.
+  void EndFindNow();
+  void ShowFinding(bool On);
+  void HoldRanges(bool Hold);
+  // The table file's entries, or null with the reason in Why; Skipped tells of lines
+  // left out.
+  std::shared_ptr<const TextTable> ReadTable(const QString& Path, QString& Why, QString& Skipped) const;
+  // The table in force for the text columns, and remembered.
+  void UseTable(std::shared_ptr<const TextTable> Read, const QString& Path);
   void TextChoiceChanged(int Index);
   void ApplyText(int Index);
   void ShowCursorPlace(const char* Pattern);
@@ -69,6 +96,10 @@ class BytesWindow : public QWidget {
   QString TablePath;
   int TextIndex = 0;  // the choice in force
   bool Steering = false;
+  std::unique_ptr<FindRun> Running;
+  QShortcut* StopKey;
+  QTimer* ProgressTimer;
+  bool HoldingRanges = false;  // this window locked the main window's ranges
 };
 
 }  // namespace mirvanta

@@ -24,7 +24,7 @@ TEST(ByteText, CodecsAndTables) {
   // A two-byte character at the end of a row takes its second byte from the next.
   EXPECT_EQ(Row(ByteText(TextKind::ShiftJis), {'a', 0x93, 0xFA}, 2), QString::fromUtf8("0:a 1:日 "));
 
-  std::vector<int> Bad;
+  TextTable::Problems Bad;
   auto Table = std::make_shared<TextTable>(TextTable::Parse("00=A\n0001=<AB>\n", Bad));
   EXPECT_EQ(Row(ByteText(TextKind::Table, Table), {0x00, 0x01, 0x00, 0x02}), "0:<AB> 2:A 3:. ");
 

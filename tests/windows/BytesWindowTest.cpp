@@ -6,12 +6,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTest>
 #include <QWheelEvent>
 #include <filesystem>
 #include <fstream>
 
 #include "WindowsTestSupport.h"
+#include "platform/NumberText.h"
 #include "windows/BytesView.h"
 #include "windows/BytesWindow.h"
 
@@ -36,6 +38,8 @@ class BytesPair : public ::testing::Test {
     WriteBytes(Dir / "b.bin", Two);
     ASSERT_TRUE(P.Load(Dir / "a.bin", Dir / "b.bin", Script));
     ASSERT_EQ(P.State.LastRange, 2);
+    // A table an earlier test left remembered is gone with its folder.
+    QSettings(QStringLiteral("mirvanta"), QStringLiteral("mirvanta")).remove(QStringLiteral("BytesView"));
     P.Form1.N_Bytes->trigger();
     W = P.Form1.Bytes;
     ASSERT_TRUE(W && W->isVisible());
@@ -59,6 +63,7 @@ class BytesPair : public ::testing::Test {
     W->FindKind->setCurrentIndex(Kind);
     W->FindFile->setCurrentIndex(File);
     W->FindClick(Forward);
+    QTRY_VERIFY(!W->Finding());
   }
   QColor Pixel(Pos Offset, int File) {
     const QImage Image = W->View->grab().toImage();
@@ -141,6 +146,7 @@ TEST_F(BytesPair, FindsBytesAndTextInEitherFile) {
   EXPECT_TRUE(W->Status->text().contains(QStringLiteral("8000h: участок № 2")));
   EXPECT_EQ(Pixel(0x8001, 2), QColor(0x30, 0x60, 0xC0));
   W->FindClick(true);  // no second one
+  QTRY_VERIFY(!W->Finding());
   EXPECT_EQ(W->Status->text(), QStringLiteral("Дальше не найдено."));
 
   Find(QStringLiteral("A9 ?? 8D"), 0, 0);  // not in file 1
@@ -150,11 +156,13 @@ TEST_F(BytesPair, FindsBytesAndTextInEitherFile) {
   EXPECT_EQ(P.State.CurrentRange, 0) << "finding alone picks no range";
 
   // Through a table file; its broken line is reported and the rest read.
-  std::ofstream(Dir / "game.tbl") << "80=H\r\n81=I\r\nbroken\r\n";
+  std::ofstream(Dir / "game.tbl") << "80=H\r\n81=I\r\nbroken\r\n82=" << std::string(33, 'x') << "\r\n";
   Script.Box(QMessageBox::Ok);
   ASSERT_TRUE(W->LoadTable(QString::fromStdString(Dir / "game.tbl"), true));
   ASSERT_EQ(Script.Boxes.size(), 1u);
-  EXPECT_TRUE(Script.Boxes[0].Text.contains(QStringLiteral("не прочитаны строки 3")));
+  EXPECT_TRUE(Script.Boxes[0].Text.contains(
+      QStringLiteral("не прочитаны строки 3: ожидается XX=текст; 4: текст длиннее 32 знаков.")))
+      << Script.Boxes[0].Text.toStdString();
   EXPECT_EQ(W->TextChoice->currentIndex(), 3);
   W->View->MoveCursor(0);
   Find(QStringLiteral("HI"), 1, 1);
@@ -211,10 +219,30 @@ TEST_F(BytesPair, TheTextChoiceIsRememberedAndAppliedRangesToldApart) {
     EXPECT_EQ(Again.View->Text().Kind(), TextKind::Table);
     EXPECT_EQ(Again.TableName->text(), QStringLiteral("t.tbl"));
   }
-  std::filesystem::remove(Dir / "t.tbl");
-  {
-    BytesWindow Again(P.State, P.Prompts, P.Form1);  // gone: quietly back to ASCII
-    EXPECT_EQ(Again.View->Text().Kind(), TextKind::Ascii);
+  // A remembered table gone, or with nothing left to read, gives way to ASCII with a
+  // message, and ASCII is remembered.
+  const std::vector<std::pair<std::string, QString>> Broken = {
+      {"", QStringLiteral("Не удалось прочитать файл таблицы")},
+      {"41=" + std::string(1000000, 'a') + "\n", QStringLiteral("строки 1: текст длиннее 32 знаков")},
+  };
+  for (const auto& [Content, Told] : Broken) {
+    ASSERT_TRUE(W->LoadTable(QString::fromStdString(Dir / "t.tbl"), true));
+    if (Content.empty())
+      std::filesystem::remove(Dir / "t.tbl");
+    else
+      std::ofstream(Dir / "t.tbl") << Content;
+    Script.Box(QMessageBox::Ok);
+    {
+      BytesWindow Again(P.State, P.Prompts, P.Form1);
+      EXPECT_EQ(Again.View->Text().Kind(), TextKind::Ascii);
+      ASSERT_EQ(Script.Boxes.size(), 1u);
+      EXPECT_TRUE(Script.Boxes[0].Text.contains(Told)) << Script.Boxes[0].Text.toStdString();
+      EXPECT_TRUE(Script.Boxes[0].Text.contains(QStringLiteral("Текст показан в ASCII.")));
+    }
+    BytesWindow Later(P.State, P.Prompts, P.Form1);  // no second message
+    EXPECT_EQ(Later.TextChoice->currentIndex(), 0);
+    Script.Boxes.clear();
+    std::ofstream(Dir / "t.tbl") << "41=A\n";
   }
 
   P.ClickBar(0);  // the current range: applied
@@ -225,6 +253,31 @@ TEST_F(BytesPair, TheTextChoiceIsRememberedAndAppliedRangesToldApart) {
   EXPECT_EQ(Pixel(0x100, 1), QColor(0xC8, 0xF0, 0xC8));
   P.Form1.N_AllRangesToRight->trigger();
   EXPECT_EQ(Pixel(0x100, 1), QColor(0xEC, 0xEC, 0xEC));
+}
+
+// Every byte but E read as 32 characters, the longest a table allows: each squeezed
+// into its own cell, the next cell untouched.
+TEST_F(BytesPair, TheLongestTableEntriesStayInTheirCells) {
+  std::ofstream Table(Dir / "wide.tbl");
+  for (int b = 0; b < 256; ++b)
+    if (b != 'E') Table << IntToHex(b, 2) << '=' << std::string(32, 'W') << '\n';
+  Table.close();
+  ASSERT_TRUE(W->LoadTable(QString::fromStdString(Dir / "wide.tbl"), true));
+  W->View->MoveCursor(0x3000);  // "HELLO": H, then E drawn as a dot
+  const QImage Image = W->View->grab().toImage();
+  const int CW = W->View->CharWidth(), LH = W->View->LineHeight();
+  const RowLayout L = W->View->Layout();
+  const QPoint Hex = W->View->CellCentre(0x3000, 1);
+  const int Left = Hex.x() - CW - L.Hex1() * CW;  // the view's margin
+  const int Top = Hex.y() - LH / 2;
+  auto Ink = [&](int Column) {  // in the upper half of a text cell of the row
+    int n = 0;
+    for (int x = Left + (L.Text1() + Column) * CW + 1; x < Left + (L.Text1() + Column + 1) * CW - 1; ++x)
+      for (int y = Top + 1; y < Top + LH / 2; ++y) n += Image.pixelColor(x, y) != Image.pixelColor(Left + (L.Text1() + 17) * CW, y);
+    return n;
+  };
+  EXPECT_GT(Ink(0), 0) << "H's Ws are drawn";
+  EXPECT_EQ(Ink(1), 0) << "none of them over E's cell";
 }
 
 // A scroll bar counts in int: past 2^30 rows (16 GiB) a step covers several rows,
