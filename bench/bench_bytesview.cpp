@@ -213,6 +213,7 @@ void BM_FindWildcards256MiB(benchmark::State& St) {
   Wide.Bytes.back() = 0x52;
   Wide.Any.assign(256, true);
   Wide.Any.front() = Wide.Any.back() = false;
+  FindSeconds(Source, Fixed);  // the file's pages in the cache for both
   double FixedTotal = 0, WideTotal = 0;
   for (auto _ : St) {
     FixedTotal += FindSeconds(Source, Fixed);
