@@ -4,6 +4,7 @@
 #include <array>
 
 #include "bytesview/ByteFind.h"
+#include "core/ByteSource.h"
 #include "core/CoreTestSupport.h"
 
 namespace mirvanta::test {
@@ -83,6 +84,34 @@ TEST(ByteFind, TableOfPatternsAgreesWithNaiveSearchBothWays) {
     ASSERT_EQ(Error, "") << Typed;
     ExpectNaive(Data, P, Typed.substr(0, 8) + "…");
   }
+}
+
+// File 2 shorter: the pair's file 2 reads as zeros past its end, and a pattern across
+// that end is found exactly as in the padded bytes.
+TEST(ByteFind, AcrossTheZeroExtensionOfALoadedPair) {
+  TempDir Dir;
+  Bytes One = Pattern(5000, 3), Two(One.begin(), One.begin() + 3000);
+  Two[2998] = 0xA9, Two[2999] = 0x52;
+  WriteFile(Dir / "a.bin", One);
+  WriteFile(Dir / "b.bin", Two);
+  ComparisonState S;
+  FakePrompts Ask;
+  ASSERT_TRUE(LoadAnsweringOk(S, Ask, Dir / "a.bin", Dir / "b.bin", 0));
+  const auto Source = File2Source(S);
+  ASSERT_EQ(Source->Length(), 5000);
+  Bytes Padded2 = Two;
+  Padded2.resize(5000, 0);
+  for (const char* Typed : {"A9 52 00 00", "A9 ?? 00 ?? 00", "52 ?? ?? 00"}) {
+    std::string Error;
+    const BytePattern P = ParseHexPattern(Typed, Error);
+    std::vector<Pos> Naive;
+    for (std::size_t i = 0; i < Padded2.size(); ++i)
+      if (MatchesAt(Padded2, P, i)) Naive.push_back(static_cast<Pos>(i));
+    ASSERT_FALSE(Naive.empty()) << Typed;
+    EXPECT_EQ(FindForward(*Source, P, 0, 64), Naive.front()) << Typed;
+    EXPECT_EQ(FindBackward(*Source, P, 5000, 64), Naive.back()) << Typed;
+  }
+  UnloadAnsweringYes(S, Ask);
 }
 
 TEST(ByteFind, AStopEndsTheSearchAndTheBytesLookedThroughAreCounted) {
