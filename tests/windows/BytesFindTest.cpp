@@ -74,24 +74,32 @@ class HugePair : public ::testing::Test {
 
 TEST_F(HugePair, TheWindowAnswersWhileFindingAndEscStopsIt) {
   ExpectIdle();
-  StartFind();
-  EXPECT_TRUE(W->FindStop->isVisible());
-  EXPECT_FALSE(W->FindNext->isEnabled());
-  EXPECT_FALSE(P.Form1.N_FilesIn->isEnabled()) << "no unload under a running find";
+  // Enter in the field, and Esc there (or anywhere in the window) stops it.
+  for (QWidget* EscTo : {static_cast<QWidget*>(W->FindEdit), static_cast<QWidget*>(W->View)}) {
+    W->FindEdit->setFocus();
+    QTest::keyClick(W->FindEdit, Qt::Key_Return);
+    ASSERT_TRUE(W->Finding());
+    QTRY_VERIFY(W->FindProgress->value() > 0);
+    EXPECT_TRUE(W->FindStop->isVisible());
+    EXPECT_FALSE(W->FindNext->isEnabled());
+    EXPECT_FALSE(P.Form1.N_FilesIn->isEnabled()) << "no unload under a running find";
 
-  // The view still takes keys, and a second find waits for the first.
-  W->View->setFocus();
-  QTest::keyClick(W->View, Qt::Key_Right);
-  EXPECT_EQ(W->View->Cursor(), 0x2001);
-  W->FindClick(false);
-  ASSERT_TRUE(W->Finding());
+    // The view still takes keys, and a second find waits for the first.
+    W->View->setFocus();
+    const Pos Cursor = W->View->Cursor();
+    QTest::keyClick(W->View, Qt::Key_Right);
+    EXPECT_EQ(W->View->Cursor(), Cursor + 1);
+    W->FindClick(false);
+    ASSERT_TRUE(W->Finding());
 
-  QTest::keyClick(W->View, Qt::Key_Escape);
-  QTRY_VERIFY(!W->Finding());
-  ExpectIdle();
-  EXPECT_EQ(W->Status->text(), QStringLiteral("Поиск остановлен."));
-  EXPECT_EQ(W->View->Cursor(), 0x2001) << "a stopped find moves nothing";
-  EXPECT_EQ(W->View->FoundStart(), -1);
+    EscTo->setFocus();
+    QTest::keyClick(EscTo, Qt::Key_Escape);
+    QTRY_VERIFY(!W->Finding());
+    ExpectIdle();
+    EXPECT_EQ(W->Status->text(), QStringLiteral("Поиск остановлен."));
+    EXPECT_EQ(W->View->Cursor(), Cursor + 1) << "a stopped find moves nothing";
+    EXPECT_EQ(W->View->FoundStart(), -1);
+  }
 }
 
 TEST_F(HugePair, TheStopButtonAndAClose) {
