@@ -172,6 +172,16 @@ TEST_F(BytesPair, FindsBytesAndTextInEitherFile) {
   Find(QStringLiteral("Ж"), 1, 1);  // not in the table
   ASSERT_EQ(Script.Boxes.size(), 2u);
   EXPECT_EQ(W->View->Cursor(), 0x9000);
+
+  // Longer than a find takes, as bytes or as text.
+  for (const auto& [Typed, Kind] : {std::pair{QStringLiteral("A9 ??").repeated(129), 0},
+                                    std::pair{QStringLiteral("HI").repeated(129), 1}}) {
+    Script.Box(QMessageBox::Ok);
+    Find(Typed, Kind, 1);
+    EXPECT_TRUE(Script.Boxes.back().Text.contains(QStringLiteral("не больше 256 байт")));
+  }
+  EXPECT_EQ(Script.Boxes.size(), 4u);
+  EXPECT_EQ(W->View->Cursor(), 0x9000);
 }
 
 TEST_F(BytesPair, AClickOnAByteMakesItsRangeOrTheNearestCurrent) {
