@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <new>
+#include <string_view>
 
 #include "cli/BisectTexts.h"
 #include "cli/CliTexts.h"
@@ -39,6 +40,19 @@ std::string ErrnoText(int Errno) {
   } catch (const EInOutError& e) {
     return e.what();
   }
+}
+
+// Name as one word for a POSIX shell: as it is when it holds only characters no shell
+// reads specially, else in single quotes (a quote inside as '\'').
+std::string ShellQuoted(const std::string& Name) {
+  const bool plain = !Name.empty() && std::all_of(Name.begin(), Name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("@%+=:,./_-").find(c) != std::string_view::npos;
+  });
+  if (plain) return Name;
+  std::string quoted = "'";
+  for (char c : Name) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
 }
 
 class Bisection {
@@ -77,10 +91,22 @@ class Bisection {
       PrintError(texts::kStdoutError + ErrnoText(errno));
       return Finish(kExitTrouble);
     }
+    PrintError(texts::kBisectPatchWithout + PatchWithoutCommand());
     return Finish(kExitDiffer);
   }
 
  private:
+  // The command line that writes the patch of every range but the found ones, the
+  // pair named as the search named it.
+  std::string PatchWithoutCommand() const {
+    std::string numbers;
+    for (Pos i : Found) numbers += (numbers.empty() ? "" : ",") + IntToStr(i + 1);
+    std::string command = "mirvanta --patch OUT --exclude " + numbers;
+    if (Options.Tolerance != kDefaultTolerance) command += " -L " + IntToStr(Options.Tolerance);
+    if (Options.Raw) command += " --raw";
+    return command + " " + ShellQuoted(S.FileName1) + " " + ShellQuoted(S.FileName2);
+  }
+
   // Opens and scans the pair; nothing on disk changes yet.
   bool Open() {
     S.FileName1 = ExpandFileName(Options.File1);
@@ -124,20 +150,9 @@ class Bisection {
   bool Choose() {
     const Pos n = S.LastRange + 1;
     std::vector<std::uint8_t> listed(static_cast<std::size_t>(n), 0);
-    const auto Mark = [&](const std::vector<RangeSpan>& Spans, const char* Option,
-                          std::uint8_t Bit) {
-      for (const RangeSpan& span : Spans) {
-        if (span.Last > n) {
-          PrintError(texts::kBisectListPastEndBefore + std::string(Option) +
-                     texts::kBisectListPastEndMiddle + IntToStr(span.Last) +
-                     texts::kBisectListPastEndAfter + IntToStr(n));
-          return false;
-        }
-        for (Pos i = span.First - 1; i < span.Last; ++i) listed[static_cast<std::size_t>(i)] |= Bit;
-      }
-      return true;
-    };
-    if (!Mark(Options.Ranges, "--ranges", 1) || !Mark(Options.Keep, "--keep", 2)) return false;
+    if (!MarkListedRanges(Options.Ranges, "--ranges", listed, 1) ||
+        !MarkListedRanges(Options.Keep, "--keep", listed, 2))
+      return false;
     Base.assign(static_cast<std::size_t>(n), 0);
     for (Pos i = 0; i < n; ++i) {
       const std::uint8_t l = listed[static_cast<std::size_t>(i)];
@@ -206,7 +221,8 @@ class Bisection {
     while (!search.Done()) {
       if (TerminationRequested()) return Interrupted();
       if (Runs >= Options.MaxRuns) {
-        PrintError(texts::kBisectMaxRunsBefore + IntToStr(Runs) + texts::kBisectMaxRunsAfter);
+        PrintError(texts::kBisectMaxRunsBefore + IntToStr(Runs) + texts::kBisectMaxRunsAfter +
+                   IntToStr(search.CandidatesLeft()));
         return Outcome::Trouble;
       }
       const std::vector<Pos> subset = search.NextSubset();
@@ -431,6 +447,21 @@ class Bisection {
 };
 
 }  // namespace
+
+bool MarkListedRanges(const std::vector<RangeSpan>& Spans, const char* Option,
+                      std::vector<std::uint8_t>& Marks, std::uint8_t Bit) {
+  const Pos n = static_cast<Pos>(Marks.size());
+  for (const RangeSpan& span : Spans) {
+    if (span.Last > n) {
+      PrintError(texts::kBisectListPastEndBefore + std::string(Option) +
+                 texts::kBisectListPastEndMiddle + IntToStr(span.Last) +
+                 texts::kBisectListPastEndAfter + IntToStr(n));
+      return false;
+    }
+    for (Pos i = span.First - 1; i < span.Last; ++i) Marks[static_cast<std::size_t>(i)] |= Bit;
+  }
+  return true;
+}
 
 int RunBisect(const BisectOptions& Options) {
   TerminationHandlers handlers;

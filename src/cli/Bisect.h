@@ -13,10 +13,11 @@ struct RangeSpan {
 };
 
 inline constexpr std::int64_t kDefaultMaxRuns = 1000;
+inline constexpr std::int32_t kDefaultTolerance = 32;
 
 struct BisectOptions {
   std::string File1, File2;          // as given (exact bytes)
-  std::int32_t Tolerance = 32;
+  std::int32_t Tolerance = kDefaultTolerance;
   double TimeoutSeconds = 0;         // 0: no limit
   std::vector<std::string> Program;  // PROGRAM ARG...; file 1's full path is appended
   // The candidates (none given: every range not kept) and the ranges applied at every
@@ -25,6 +26,11 @@ struct BisectOptions {
   std::int64_t MaxRuns = kDefaultMaxRuns;  // runs at most, the checks included
   bool Raw = false;                  // a patch named as file 2 is compared as a file
 };
+
+// Sets Bit in Marks (one entry a range) for every range Spans names; false, the
+// message printed naming Option, when a span reaches past the last range.
+bool MarkListedRanges(const std::vector<RangeSpan>& Spans, const char* Option,
+                      std::vector<std::uint8_t>& Marks, std::uint8_t Bit);
 
 // Runs the search; the exit status as cmp's: 0 no difference, 1 the set was found and
 // printed, 2 trouble (a message on standard error).

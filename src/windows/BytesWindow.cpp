@@ -18,6 +18,7 @@
 #include "bytesview/GoTo.h"
 #include "core/ByteSource.h"
 #include "platform/qt/Guarded.h"
+#include "windows/AppSettings.h"
 #include "windows/BytesTexts.h"
 #include "windows/BytesView.h"
 #include "windows/Controls.h"
@@ -31,8 +32,6 @@ constexpr qint64 kLargestTable = qint64{16} << 20;
 constexpr int kBadLinesNamed = 20;
 const char* const kTextKey = "BytesView/Text";
 const char* const kTableKey = "BytesView/Table";
-
-QSettings Settings() { return QSettings(QStringLiteral("mirvanta"), QStringLiteral("mirvanta")); }
 
 struct WaitCursor {
   WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -111,7 +110,7 @@ BytesWindow::BytesWindow(const ComparisonState& State, Prompts& Ask, TForm1& For
   View->OnByteClicked = [this](Pos Offset) { Steer(NearestRange(this->State, Offset)); };
 
   // The text column as chosen last time; a table that cannot be read now is let go quietly.
-  QSettings S = Settings();
+  QSettings S = AppSettings();
   const int Saved = S.value(QString::fromLatin1(kTextKey), 0).toInt();
   if (Saved == kTableItem) {
     if (!LoadTable(S.value(QString::fromLatin1(kTableKey)).toString(), false)) ApplyText(0);
@@ -138,7 +137,7 @@ void BytesWindow::TextChoiceChanged(int Index) {
       return;
     }
     ApplyText(Index);
-    Settings().setValue(QString::fromLatin1(kTextKey), Index);
+    AppSettings().setValue(QString::fromLatin1(kTextKey), Index);
   });
 }
 
@@ -174,7 +173,7 @@ bool BytesWindow::LoadTable(const QString& Path, bool Report) {
   TextChoice->setCurrentIndex(kTableItem);
   TableName->setText(Name);
   View->SetText(ByteText(TextKind::Table, Table));
-  QSettings S = Settings();
+  QSettings S = AppSettings();
   S.setValue(QString::fromLatin1(kTextKey), kTableItem);
   S.setValue(QString::fromLatin1(kTableKey), TablePath);
   return true;
