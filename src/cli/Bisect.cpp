@@ -6,12 +6,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <new>
-#include <string_view>
 
 #include "cli/BisectTexts.h"
 #include "cli/CliTexts.h"
 #include "cli/Headless.h"
 #include "cli/PairWatch.h"
+#include "cli/RangeLists.h"
 #include "cli/TestProgram.h"
 #include "core/StreamScan.h"
 #include "core/core.h"
@@ -40,19 +40,6 @@ std::string ErrnoText(int Errno) {
   } catch (const EInOutError& e) {
     return e.what();
   }
-}
-
-// Name as one word for a POSIX shell: as it is when it holds only characters no shell
-// reads specially, else in single quotes (a quote inside as '\'').
-std::string ShellQuoted(const std::string& Name) {
-  const bool plain = !Name.empty() && std::all_of(Name.begin(), Name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::string_view("@%+=:,./_-").find(c) != std::string_view::npos;
-  });
-  if (plain) return Name;
-  std::string quoted = "'";
-  for (char c : Name) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
 }
 
 class Bisection {
@@ -91,22 +78,12 @@ class Bisection {
       PrintError(texts::kStdoutError + ErrnoText(errno));
       return Finish(kExitTrouble);
     }
-    PrintError(texts::kBisectPatchWithout + PatchWithoutCommand());
+    PrintError(texts::kBisectPatchWithout +
+               PatchWithoutCommand(Found, Options.Tolerance, Options.Raw, S.FileName1, S.FileName2));
     return Finish(kExitDiffer);
   }
 
  private:
-  // The command line that writes the patch of every range but the found ones, the
-  // pair named as the search named it.
-  std::string PatchWithoutCommand() const {
-    std::string numbers;
-    for (Pos i : Found) numbers += (numbers.empty() ? "" : ",") + IntToStr(i + 1);
-    std::string command = "mirvanta --patch OUT --exclude " + numbers;
-    if (Options.Tolerance != kDefaultTolerance) command += " -L " + IntToStr(Options.Tolerance);
-    if (Options.Raw) command += " --raw";
-    return command + " " + ShellQuoted(S.FileName1) + " " + ShellQuoted(S.FileName2);
-  }
-
   // Opens and scans the pair; nothing on disk changes yet.
   bool Open() {
     S.FileName1 = ExpandFileName(Options.File1);
@@ -447,21 +424,6 @@ class Bisection {
 };
 
 }  // namespace
-
-bool MarkListedRanges(const std::vector<RangeSpan>& Spans, const char* Option,
-                      std::vector<std::uint8_t>& Marks, std::uint8_t Bit) {
-  const Pos n = static_cast<Pos>(Marks.size());
-  for (const RangeSpan& span : Spans) {
-    if (span.Last > n) {
-      PrintError(texts::kBisectListPastEndBefore + std::string(Option) +
-                 texts::kBisectListPastEndMiddle + IntToStr(span.Last) +
-                 texts::kBisectListPastEndAfter + IntToStr(n));
-      return false;
-    }
-    for (Pos i = span.First - 1; i < span.Last; ++i) Marks[static_cast<std::size_t>(i)] |= Bit;
-  }
-  return true;
-}
 
 int RunBisect(const BisectOptions& Options) {
   TerminationHandlers handlers;

@@ -27,11 +27,6 @@ struct BisectOptions {
   bool Raw = false;                  // a patch named as file 2 is compared as a file
 };
 
-// Sets Bit in Marks (one entry a range) for every range Spans names; false, the
-// message printed naming Option, when a span reaches past the last range.
-bool MarkListedRanges(const std::vector<RangeSpan>& Spans, const char* Option,
-                      std::vector<std::uint8_t>& Marks, std::uint8_t Bit);
-
 // Runs the search; the exit status as cmp's: 0 no difference, 1 the set was found and
 // printed, 2 trouble (a message on standard error).
 int RunBisect(const BisectOptions& Options);

@@ -13,6 +13,7 @@
 #include "cli/Bisect.h"
 #include "cli/CliTexts.h"
 #include "cli/ProgressLine.h"
+#include "cli/RangeLists.h"
 #include "core/PatchedFile.h"
 #include "core/RangeSetPatch.h"
 #include "core/StreamScan.h"

@@ -349,30 +349,6 @@ void TForm1::UpdateItems() {
   Button_ShellExecute->setToolTip(NameToQString(State.ExternalProgram));
 }
 
-void TForm1::N_TXTClick() {
-  Guarded([&] {
-    if (State.LastRange == -1) return;
-    if (!SaveDialog1.Execute(this)) return;
-    SaveTextReport(State, Ask, SaveDialog1.FileName);
-  });
-}
-
-void TForm1::N_PatchClick() {
-  Guarded([&] {
-    UpdatePatchItem();
-    if (!N_Patch->isEnabled()) return;
-    std::string Name;
-    PatchFormat Format = PatchFormat::Ips;
-    if (AskPatchName(Name, Format)) SaveAppliedRangesPatch(State, Ask, Name, Format);
-  });
-}
-
-void TForm1::UpdatePatchItem() {
-  // The core keeps the count through every flip: no pass over the table per click.
-  N_Patch->setEnabled(State.LastRange != -1 && CountApplied(State) > 0);
-  N_PatchWithoutSelected->setEnabled(State.LastRange != -1 && State.SelectedCount <= State.LastRange);
-}
-
 void TForm1::N_EmulInClick() {
   Guarded([&] {
     if (!State.ExternalProgram.empty())

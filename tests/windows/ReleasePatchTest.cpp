@@ -132,6 +132,7 @@ TEST_F(NewUsersCase, BisectThenThePrintedCommandThenTheSearchWindowGiveOnePatch)
   EXPECT_GE(Save->width(), Save->sizeHint().width());
   EXPECT_EQ(Save->y(), W->Button_SearchMore->y());
   EXPECT_EQ(Save->x(), W->Button_Undo->x());
+  EXPECT_EQ(W->width(), 480) << "the window keeps its size, its buttons their places";
   Script.File(QString::fromStdString(Folder + "/window.ips"));
   QTest::mouseClick(Save, Qt::LeftButton);
   ASSERT_TRUE(Script.Done());

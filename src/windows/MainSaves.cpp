@@ -1,13 +1,38 @@
-// The main window's patches made without writing to file 1.
+// The main window's saves: the text report and the patches.
 #include <algorithm>
 
 #include "core/core.h"
 #include "platform/PathText.h"
 #include "platform/qt/Guarded.h"
+#include "reports/reports.h"
 #include "windows/AppliedPatch.h"
 #include "windows/MainModule.h"
 
 namespace mirvanta {
+
+void TForm1::N_TXTClick() {
+  Guarded([&] {
+    if (State.LastRange == -1) return;
+    if (!SaveDialog1.Execute(this)) return;
+    SaveTextReport(State, Ask, SaveDialog1.FileName);
+  });
+}
+
+void TForm1::N_PatchClick() {
+  Guarded([&] {
+    UpdatePatchItem();
+    if (!N_Patch->isEnabled()) return;
+    std::string Name;
+    PatchFormat Format = PatchFormat::Ips;
+    if (AskPatchName(Name, Format)) SaveAppliedRangesPatch(State, Ask, Name, Format);
+  });
+}
+
+void TForm1::UpdatePatchItem() {
+  // The core keeps the count through every flip: no pass over the table per click.
+  N_Patch->setEnabled(State.LastRange != -1 && CountApplied(State) > 0);
+  N_PatchWithoutSelected->setEnabled(State.LastRange != -1 && State.SelectedCount <= State.LastRange);
+}
 
 bool TForm1::AskPatchName(std::string& Name, PatchFormat& Format) {
   if (SavePatchDialog.FileName.empty()) {
