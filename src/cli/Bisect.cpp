@@ -11,6 +11,7 @@
 #include "cli/CliTexts.h"
 #include "cli/Headless.h"
 #include "cli/PairWatch.h"
+#include "cli/RangeLists.h"
 #include "cli/TestProgram.h"
 #include "core/StreamScan.h"
 #include "core/core.h"
@@ -77,6 +78,8 @@ class Bisection {
       PrintError(texts::kStdoutError + ErrnoText(errno));
       return Finish(kExitTrouble);
     }
+    PrintError(texts::kBisectPatchWithout +
+               PatchWithoutCommand(Found, Options.Tolerance, Options.Raw, S.FileName1, S.FileName2));
     return Finish(kExitDiffer);
   }
 
@@ -124,20 +127,9 @@ class Bisection {
   bool Choose() {
     const Pos n = S.LastRange + 1;
     std::vector<std::uint8_t> listed(static_cast<std::size_t>(n), 0);
-    const auto Mark = [&](const std::vector<RangeSpan>& Spans, const char* Option,
-                          std::uint8_t Bit) {
-      for (const RangeSpan& span : Spans) {
-        if (span.Last > n) {
-          PrintError(texts::kBisectListPastEndBefore + std::string(Option) +
-                     texts::kBisectListPastEndMiddle + IntToStr(span.Last) +
-                     texts::kBisectListPastEndAfter + IntToStr(n));
-          return false;
-        }
-        for (Pos i = span.First - 1; i < span.Last; ++i) listed[static_cast<std::size_t>(i)] |= Bit;
-      }
-      return true;
-    };
-    if (!Mark(Options.Ranges, "--ranges", 1) || !Mark(Options.Keep, "--keep", 2)) return false;
+    if (!MarkListedRanges(Options.Ranges, "--ranges", listed, 1) ||
+        !MarkListedRanges(Options.Keep, "--keep", listed, 2))
+      return false;
     Base.assign(static_cast<std::size_t>(n), 0);
     for (Pos i = 0; i < n; ++i) {
       const std::uint8_t l = listed[static_cast<std::size_t>(i)];
@@ -206,7 +198,8 @@ class Bisection {
     while (!search.Done()) {
       if (TerminationRequested()) return Interrupted();
       if (Runs >= Options.MaxRuns) {
-        PrintError(texts::kBisectMaxRunsBefore + IntToStr(Runs) + texts::kBisectMaxRunsAfter);
+        PrintError(texts::kBisectMaxRunsBefore + IntToStr(Runs) + texts::kBisectMaxRunsAfter +
+                   IntToStr(search.CandidatesLeft()));
         return Outcome::Trouble;
       }
       const std::vector<Pos> subset = search.NextSubset();

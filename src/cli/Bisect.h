@@ -13,10 +13,11 @@ struct RangeSpan {
 };
 
 inline constexpr std::int64_t kDefaultMaxRuns = 1000;
+inline constexpr std::int32_t kDefaultTolerance = 32;
 
 struct BisectOptions {
   std::string File1, File2;          // as given (exact bytes)
-  std::int32_t Tolerance = 32;
+  std::int32_t Tolerance = kDefaultTolerance;
   double TimeoutSeconds = 0;         // 0: no limit
   std::vector<std::string> Program;  // PROGRAM ARG...; file 1's full path is appended
   // The candidates (none given: every range not kept) and the ranges applied at every

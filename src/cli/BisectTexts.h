@@ -44,10 +44,13 @@ inline constexpr const char* kBisectBothListsAfter =
     " указан и в --ranges, и в --keep: участок поиска не может оставаться применённым";
 inline constexpr const char* kBisectNoCandidates =
     "Участков для поиска не осталось: все участки указаны в --keep";
-inline constexpr const char* kBisectMaxRunsBefore = "Поиск не закончен за ";
-inline constexpr const char* kBisectMaxRunsAfter =
-    " запусков (--max-runs) и прерван: ответы программы, похоже, противоречат друг другу "
-    "(эффект появляется не всегда или зависит не только от участков)";
+// Runs made, then the candidates left.
+inline constexpr const char* kBisectMaxRunsBefore =
+    "Поиск прерван: достигнут предел числа запусков (--max-runs): ";
+inline constexpr const char* kBisectMaxRunsAfter = ". Кандидатов осталось: ";
+// Before the command that writes the patch without the found set.
+inline constexpr const char* kBisectPatchWithout =
+    "Патч всех участков, кроме найденных (OUT — имя патча .ips, .bps или .ups): ";
 
 inline constexpr const char* kBisectProgramBefore = "Программа '";
 inline constexpr const char* kBisectTimeoutMiddle = "' не завершилась за ";

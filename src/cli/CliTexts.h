@@ -12,9 +12,12 @@ inline constexpr const char* kHelp =
     "  mirvanta --report ВЫХОД [--encoding utf-8|cp1251] [-L N] ФАЙЛ1 ФАЙЛ2\n"
     "      записать текстовый отчёт об участках несовпадения в ВЫХОД (\"-\" — стандартный\n"
     "      вывод)\n"
-    "  mirvanta --patch ВЫХОД [--format ips|bps|ups] [-L N] ФАЙЛ1 ФАЙЛ2\n"
+    "  mirvanta --patch ВЫХОД [--format ips|bps|ups] [--ranges СПИСОК | --exclude СПИСОК]\n"
+    "                  [-L N] ФАЙЛ1 ФАЙЛ2\n"
     "      записать патч, превращающий ФАЙЛ1 в ФАЙЛ2 (длина тоже); формат — по расширению\n"
-    "      ВЫХОДА (.ips, .bps, .ups) или по --format (для \"-\" обязателен)\n"
+    "      ВЫХОДА (.ips, .bps, .ups) или по --format (для \"-\" обязателен); с --ranges —\n"
+    "      патч только этих участков, с --exclude — всех, кроме этих (длина — как у\n"
+    "      патча из окна)\n"
     "  mirvanta --bisect [-L N] [--timeout СЕКУНДЫ] [--max-runs N] [--ranges СПИСОК]\n"
     "                   [--keep СПИСОК] ФАЙЛ1 ФАЙЛ2 -- ПРОГРАММА [АРГУМЕНТ...]\n"
     "      найти наименьший набор участков, вызывающий эффект; ПРОГРАММА получает полный\n"
@@ -42,9 +45,11 @@ inline constexpr const char* kHelp =
     "                        тоже (по умолчанию 1000; больше — поиск прерван)\n"
     "  --ranges СПИСОК       искать только среди этих участков (по умолчанию среди всех,\n"
     "                        кроме --keep); СПИСОК — номера участков, как в отчёте, и\n"
-    "                        промежутки через запятую: 3-40,57\n"
+    "                        промежутки через запятую: 3-40,57; с --patch — записать\n"
+    "                        в патч только эти участки\n"
     "  --keep СПИСОК         эти участки применены на каждом шаге поиска; остальные\n"
     "                        участки вне поиска не применяются\n"
+    "  --exclude СПИСОК      с --patch: записать в патч все участки, кроме этих\n"
     "  -h, --help            эта справка\n"
     "  --version             версия программы\n"
     "\n"
@@ -94,6 +99,9 @@ inline constexpr const char* kEncodingAfter = "': допустимы utf-8 и cp
 inline constexpr const char* kFormatAfter = "': допустимы ips, bps и ups";
 inline constexpr const char* kOnlyWithBefore = "Параметр '";
 inline constexpr const char* kOnlyWithMiddle = "' используется только с ";
+inline constexpr const char* kRangesWith = "--bisect и --patch";
+inline constexpr const char* kRangesOrExclude =
+    "Параметры --ranges и --exclude нельзя указывать вместе";
 inline constexpr const char* kEmulatorInWindow =
     "Параметр '--emulator' используется только для окна, без --report, --patch и --bisect";
 inline constexpr const char* kProgramOnlyBisect =

@@ -15,7 +15,7 @@ namespace {
 bool TakesValue(const std::string& Name) {
   return Name == "L" || Name == "tolerance" || Name == "report" || Name == "patch" ||
          Name == "format" || Name == "emulator" || Name == "timeout" || Name == "ranges" ||
-         Name == "keep" || Name == "max-runs" || Name == "encoding";
+         Name == "keep" || Name == "exclude" || Name == "max-runs" || Name == "encoding";
 }
 
 bool IsFlag(const std::string& Name) {
@@ -204,7 +204,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     return Trouble(texts::kMissingValueBefore + given.MissingValue + texts::kMissingValueAfter);
 
   for (const char* o : {"tolerance", "emulator", "report", "patch", "format", "encoding", "timeout",
-                        "ranges", "keep", "max-runs"})
+                        "ranges", "keep", "exclude", "max-runs"})
     if (given.IsSet(o) && given.Values.at(o).size() > 1)
       return Trouble(texts::kTwiceBefore + std::string("--") + o + texts::kTwiceAfter);
 
@@ -240,10 +240,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     if (!ParseSeconds(text, c.TimeoutSeconds))
       return Trouble(texts::kTimeoutBefore + text + texts::kTimeoutAfter);
   }
-  for (const auto& [option, spans] : {std::pair{"ranges", &c.Ranges}, std::pair{"keep", &c.Keep}}) {
+  // --ranges chooses the search's candidates or the patch's ranges; --exclude the
+  // patch's ranges left out.
+  const struct {
+    const char* Option;
+    std::vector<RangeSpan>* Spans;
+    bool Allowed;
+    const char* With;
+  } lists[] = {
+      {"ranges", &c.Ranges, c.Mode == CommandMode::Bisect || c.Mode == CommandMode::Patch,
+       texts::kRangesWith},
+      {"keep", &c.Keep, c.Mode == CommandMode::Bisect, "--bisect"},
+      {"exclude", &c.Exclude, c.Mode == CommandMode::Patch, "--patch"},
+  };
+  if (given.IsSet("ranges") && given.IsSet("exclude")) return Trouble(texts::kRangesOrExclude);
+  for (const auto& [option, spans, allowed, with] : lists) {
     if (!given.IsSet(option)) continue;
     const std::string name = std::string("--") + option;
-    if (c.Mode != CommandMode::Bisect) return Trouble(OnlyWith(name.c_str(), "--bisect"));
+    if (!allowed) return Trouble(OnlyWith(name.c_str(), with));
     const std::string& text = given.Value(option);
     if (!ParseSpans(text, *spans))
       return Trouble(texts::kListBefore + name + texts::kListMiddle + text + texts::kListAfter);

@@ -14,7 +14,7 @@ enum class CommandMode { Window, Report, Patch, Bisect, Help, Version, Trouble }
 // Names and the program's arguments are kept as their exact bytes.
 struct CommandLine {
   CommandMode Mode = CommandMode::Window;
-  std::int32_t Tolerance = 32;   // -L, --tolerance
+  std::int32_t Tolerance = kDefaultTolerance;  // -L, --tolerance
   std::string Emulator;          // --emulator (window)
   std::string Output;            // OUT of --report / --patch; "-" is standard output
   std::string Format;            // --format: "ips", "bps" or "ups" (any case given); "" for none
@@ -23,7 +23,8 @@ struct CommandLine {
   std::vector<std::string> Files;  // FILE1 FILE2, or none (window only)
   double TimeoutSeconds = 0;     // --timeout (bisect); 0 when not given
   std::vector<std::string> Program;  // PROGRAM ARG... after "--" (bisect)
-  std::vector<RangeSpan> Ranges, Keep;  // --ranges, --keep (bisect)
+  std::vector<RangeSpan> Ranges, Keep;  // --ranges (bisect, patch), --keep (bisect)
+  std::vector<RangeSpan> Exclude;       // --exclude (patch)
   std::int64_t MaxRuns = kDefaultMaxRuns;  // --max-runs (bisect)
   std::string Message;           // Trouble: what is wrong, in Russian
   bool ForWindow = false;        // Trouble: the window was asked for with one file (a launcher)

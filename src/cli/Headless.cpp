@@ -13,7 +13,9 @@
 #include "cli/Bisect.h"
 #include "cli/CliTexts.h"
 #include "cli/ProgressLine.h"
+#include "cli/RangeLists.h"
 #include "core/PatchedFile.h"
+#include "core/RangeSetPatch.h"
 #include "core/StreamScan.h"
 #include "core/core.h"
 #include "patches/Patches.h"
@@ -155,6 +157,35 @@ int WriteOutput(const ComparisonState& S, const std::string& Out, bool Report,
   return kExitTrouble;
 }
 
+using PatchReader = std::function<void(Pos, std::uint8_t*, Pos)>;
+
+// --ranges / --exclude: file 1 with the listed ranges (or all others) applied, under
+// the window's length rule, as the window's patch of the same set writes it.
+int WriteRangeSetPatch(const ComparisonState& S, const CommandLine& Line, const std::string& Out,
+                       PatchFormat Format, const ScanExtras& Extras) {
+  const bool only = !Line.Ranges.empty();
+  std::vector<std::uint8_t> chosen(static_cast<std::size_t>(S.LastRange + 1), 0);
+  if (!MarkListedRanges(only ? Line.Ranges : Line.Exclude, only ? "--ranges" : "--exclude", chosen, 1))
+    return kExitTrouble;
+  if (!only)
+    for (auto& c : chosen) c = !c;
+  PatchInput input = RangeSetPatch(S, std::move(chosen));
+  // Failures name the file: the source is file 1; the target is mostly file 2's bytes.
+  const auto named = [](PatchReader Read, const std::string& Path) -> PatchReader {
+    return [Read = std::move(Read), &Path](Pos At, std::uint8_t* Data, Pos Count) {
+      try {
+        Read(At, Data, Count);
+      } catch (const EInOutError& e) {
+        throw EPairRead(Path, e.what());
+      }
+    };
+  };
+  input.ReadSource = named(std::move(input.ReadSource), S.FileName1);
+  input.ReadTarget = named(std::move(input.ReadTarget), S.FileName2);
+  if (Extras.SumFile1) input.SourceCrc32 = Extras.Crc1;
+  return WriteOutput(S, Out, false, [&](const ContentSink& Sink) { WritePatch(Format, input, Sink); });
+}
+
 }  // namespace
 
 bool File1Unclaimed(const ComparisonState& S) {
@@ -226,6 +257,8 @@ int RunPatch(const CommandLine& Line) {
   extras.KeepFile2Bytes = true;
   if (!ScanPair(S, Line, out, false, extras)) return kExitTrouble;
   if (Identical(S)) return kExitSame;
+
+  if (!Line.Ranges.empty() || !Line.Exclude.empty()) return WriteRangeSetPatch(S, Line, out, *format, extras);
 
   // By position: WriteBps reads the source on two threads at once. File 2 may be a
   // patched result; its failures name what the user named.

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <span>
 
+#include "core/RangeSetPatch.h"
 #include "platform/PathText.h"
 #include "platform/SafeReplace.h"
 #include "reports/reports.h"
@@ -12,32 +14,8 @@
 
 namespace mirvanta {
 
-namespace {
-std::span<const TRange> LoadedRanges(const ComparisonState& S) {
-  return {S.Ranges.data(), static_cast<std::size_t>(std::max<Pos>(S.LastRange + 1, 0))};
-}
-}  // namespace
-
 Pos KeptLength(const ComparisonState& S) {
-  const auto Ranges = LoadedRanges(S);
-  const auto Changed = [](const TRange& R) { return R.Applied || R.Torn; };
-  if (S.SizeDelta < 0) {
-    Pos End = File1LengthAtOpening(S);
-    for (const TRange& R : Ranges)
-      if (Changed(R)) End = std::max(End, R.Start + R.Length);
-    return End;
-  }
-  if (S.SizeDelta > 0) {
-    const Pos Length2 = File2LengthAtOpening(S);
-    bool Past = false;
-    for (const TRange& R : Ranges) {
-      if (R.Start + R.Length <= Length2) continue;
-      if (!R.Applied) return S.FileLength;
-      Past = true;
-    }
-    return Past ? Length2 : S.FileLength;
-  }
-  return S.FileLength;
+  return LengthWithRanges(S, [](const TRange& R) { return R.Applied || R.Torn; });
 }
 
 PatchInput AppliedRangesPatch(const ComparisonState& S) {
@@ -63,19 +41,31 @@ std::string PatchFileName(const std::string& Chosen, int FilterIndex, PatchForma
   return Chosen + "." + PatchExtension(Format);
 }
 
-bool SaveAppliedRangesPatch(const ComparisonState& S, Prompts& P, const std::string& Name,
-                            PatchFormat Format) {
+namespace {
+bool SavePatch(const ComparisonState& S, Prompts& P, const std::string& Name, PatchFormat Format,
+               const std::function<PatchInput()>& Input) {
   try {
     return AskAndReplaceFile(
         P, Name, PairIdentities(S), kReplaceQuestion,
         [](ReplaceRefusal Why) {
           return Why == ReplaceRefusal::ProtectedFile ? texts::kPatchOverPairFile : texts::kPatchNotAFile;
         },
-        [&](const ContentSink& Sink) { WritePatch(Format, AppliedRangesPatch(S), Sink); });
+        [&](const ContentSink& Sink) { WritePatch(Format, Input(), Sink); });
   } catch (const EPatchError& E) {
     P.ShowMessage(std::string(E.what()) + ".");
     return false;
   }
+}
+}  // namespace
+
+bool SaveAppliedRangesPatch(const ComparisonState& S, Prompts& P, const std::string& Name,
+                            PatchFormat Format) {
+  return SavePatch(S, P, Name, Format, [&] { return AppliedRangesPatch(S); });
+}
+
+bool SaveRangeSetPatch(const ComparisonState& S, Prompts& P, const std::string& Name,
+                       PatchFormat Format, const std::vector<std::uint8_t>& Chosen) {
+  return SavePatch(S, P, Name, Format, [&] { return RangeSetPatch(S, Chosen); });
 }
 
 }  // namespace mirvanta

@@ -1,7 +1,9 @@
 #pragma once
 // The patch of the ranges the user applied: it turns file 1 as it was before the
 // opening into file 1 as it stands. No widgets here.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/ByteSource.h"
 #include "core/ComparisonState.h"
@@ -10,9 +12,8 @@
 
 namespace mirvanta {
 
-// The length of file 1 with what was kept: the zero extension made for the comparison
-// is left out unless an applied range lies in it (then up to the last one's end); when
-// file 2 is shorter, its length only when ranges lie past its end and all are applied.
+// The length of file 1 with what was kept (core/RangeSetPatch.h, LengthWithRanges): a
+// range counts as kept when applied or torn.
 Pos KeptLength(const ComparisonState& S);
 
 // Source: file 1 as it was at the opening (core/ByteSource.h). Target: file 1 now, at
@@ -32,5 +33,11 @@ std::string PatchFileName(const std::string& Chosen, int FilterIndex, PatchForma
 // EInOutError; nothing half-written is left at Name.
 bool SaveAppliedRangesPatch(const ComparisonState& S, Prompts& P, const std::string& Name,
                             PatchFormat Format);
+
+// The same for the patch of the ranges Chosen marks (one entry a range,
+// core/RangeSetPatch.h), made from file 1 as it was at the opening and file 2: file 1
+// is not changed.
+bool SaveRangeSetPatch(const ComparisonState& S, Prompts& P, const std::string& Name,
+                       PatchFormat Format, const std::vector<std::uint8_t>& Chosen);
 
 }  // namespace mirvanta

@@ -16,6 +16,7 @@
 
 #include "bytesview/GoTo.h"
 #include "platform/qt/Guarded.h"
+#include "windows/AppSettings.h"
 #include "windows/BytesFindRun.h"
 #include "windows/BytesTexts.h"
 #include "windows/BytesView.h"
@@ -32,8 +33,6 @@ const char* const kTextKey = "BytesView/Text";
 const char* const kTableKey = "BytesView/Table";
 
 constexpr int kProgressEveryMs = 100;
-
-QSettings Settings() { return QSettings(QStringLiteral("mirvanta"), QStringLiteral("mirvanta")); }
 
 // "3, 9, 12 …": the first numbers of a list.
 QString LineNumbers(const std::vector<int>& Lines) {
@@ -138,7 +137,7 @@ BytesWindow::BytesWindow(const ComparisonState& State, Prompts& Ask, TForm1& For
 
   // The text column as chosen last time. A table that cannot be read now gives way to
   // ASCII, and the dialog offers it again.
-  QSettings S = Settings();
+  QSettings S = AppSettings();
   const int Saved = S.value(QString::fromLatin1(kTextKey), 0).toInt();
   if (Saved == kTableItem) {
     const QString Path = S.value(QString::fromLatin1(kTableKey)).toString();
@@ -176,7 +175,7 @@ void BytesWindow::TextChoiceChanged(int Index) {
       return;
     }
     ApplyText(Index);
-    Settings().setValue(QString::fromLatin1(kTextKey), Index);
+    AppSettings().setValue(QString::fromLatin1(kTextKey), Index);
   });
 }
 
@@ -226,7 +225,7 @@ void BytesWindow::UseTable(std::shared_ptr<const TextTable> Read, const QString&
   TextChoice->setCurrentIndex(kTableItem);
   TableName->setText(QFileInfo(Path).fileName());
   View->SetText(ByteText(TextKind::Table, Table));
-  QSettings S = Settings();
+  QSettings S = AppSettings();
   S.setValue(QString::fromLatin1(kTextKey), kTableItem);
   S.setValue(QString::fromLatin1(kTableKey), TablePath);
 }

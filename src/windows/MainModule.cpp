@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "diagrams/DiagramLayout.h"
 #include "diagrams/Diagrams.h"
 #include "platform/PathText.h"
+#include "windows/AppSettings.h"
 #include "windows/AppliedPatch.h"
 #include "windows/BytesTexts.h"
 #include "windows/BytesWindow.h"
@@ -95,6 +97,14 @@ TForm1::TForm1(ComparisonState& State, Prompts& Prompts) : State(State), Ask(Pro
   SavePatchDialog.Filter = QString::fromUtf8(texts::kPatchFilter);
 
   qApp->installEventFilter(this);
+  RecallExternalProgram();
+}
+
+void TForm1::RecallExternalProgram() {
+  const QString Remembered = AppSettings().value(QString::fromLatin1(kEmulatorKey)).toString();
+  // A program removed since is forgotten quietly: the menu chooses another.
+  if (Remembered.isEmpty() || !QFileInfo(Remembered).isFile()) return;
+  SetExternalProgram(QStringToName(Remembered));
 }
 
 void TForm1::BuildMenu() {
@@ -116,6 +126,7 @@ void TForm1::BuildMenu() {
   N_Bytes->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
   N_GoTo = AddItem(N1, texts::kMenuGoTo, false);
   N_GoTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  N_PatchWithoutSelected = AddItem(N1, texts::kMenuPatchWithoutSelected, false);
   N2 = menuBar()->addMenu(QString::fromUtf8(texts::kMenuBaseHex));
   N2->menuAction()->setEnabled(false);
   N_HexDec = AddItem(N2, texts::kMenuHexDec, true, true);
@@ -137,6 +148,7 @@ void TForm1::BuildMenu() {
   connect(N_Search, &QAction::triggered, this, [this] { N_SearchClick(); });
   connect(N_Bytes, &QAction::triggered, this, [this] { N_BytesClick(); });
   connect(N_GoTo, &QAction::triggered, this, [this] { N_GoToClick(); });
+  connect(N_PatchWithoutSelected, &QAction::triggered, this, [this] { N_PatchWithoutSelectedClick(); });
 }
 
 void TForm1::BuildLeftColumn() {
@@ -334,38 +346,7 @@ void TForm1::UpdateItems() {
     Item->setEnabled(Loaded && !RangesLocked);
   N2->menuAction()->setEnabled(Loaded);
   Button_ShellExecute->setEnabled(Loaded && !State.ExternalProgram.empty());
-}
-
-void TForm1::N_TXTClick() {
-  Guarded([&] {
-    if (State.LastRange == -1) return;
-    if (!SaveDialog1.Execute(this)) return;
-    SaveTextReport(State, Ask, SaveDialog1.FileName);
-  });
-}
-
-void TForm1::N_PatchClick() {
-  Guarded([&] {
-    UpdatePatchItem();
-    if (!N_Patch->isEnabled()) return;
-    if (SavePatchDialog.FileName.empty()) {
-      // Beside file 1, named after it.
-      const std::string Name = ExtractFileName(State.FileName1);
-      const std::size_t Dot = Name.rfind('.');
-      SavePatchDialog.FileName = ExtractFileDir(State.FileName1) + "/" +
-                                 (Dot == 0 || Dot == std::string::npos ? Name : Name.substr(0, Dot)) +
-                                 ".ips";
-    }
-    if (!SavePatchDialog.Execute(this)) return;
-    PatchFormat Format = PatchFormat::Ips;
-    const std::string Name = PatchFileName(SavePatchDialog.FileName, SavePatchDialog.FilterIndex, Format);
-    SaveAppliedRangesPatch(State, Ask, Name, Format);
-  });
-}
-
-void TForm1::UpdatePatchItem() {
-  // The core keeps the count through every flip: no pass over the table per click.
-  N_Patch->setEnabled(State.LastRange != -1 && CountApplied(State) > 0);
+  Button_ShellExecute->setToolTip(NameToQString(State.ExternalProgram));
 }
 
 void TForm1::N_EmulInClick() {
@@ -374,6 +355,7 @@ void TForm1::N_EmulInClick() {
       OpenDialogEmul.InitialDir = ExtractFileDir(State.ExternalProgram);
     if (!OpenDialogEmul.Execute(this)) return;
     State.ExternalProgram = OpenDialogEmul.FileName;
+    AppSettings().setValue(QString::fromLatin1(kEmulatorKey), NameToQString(State.ExternalProgram));
     UpdateItems();
   });
 }

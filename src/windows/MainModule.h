@@ -2,10 +2,13 @@
 // The main window, Form1.
 #include <QMainWindow>
 #include <QPointer>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "core/ComparisonState.h"
 #include "platform/Prompts.h"
+#include "patches/Patches.h"
 #include "platform/qt/FileDialog.h"
 
 class QAction;
@@ -33,7 +36,8 @@ class TForm1 : public QMainWindow {
   // The pair named on the command line: put into Form2's fields and loaded through
   // the dialog's own load button, with the same questions and messages.
   void OpenPairAtStart(const std::string& Name1, const std::string& Name2, int Tolerance);
-  // The external program given on the command line, as if chosen in the menu.
+  // The external program given on the command line, as if chosen in the menu (but not
+  // remembered for the next start: the menu's choice stays).
   void SetExternalProgram(const std::string& Program);
   void N_AllRangesToRightClick();
   void N_AllRangesInvertionClick();
@@ -54,6 +58,11 @@ class TForm1 : public QMainWindow {
   void LockRanges(bool Locked);
   void N_TXTClick();
   void N_PatchClick();
+  // The patch of every range but the selected ones; file 1 is not changed.
+  void N_PatchWithoutSelectedClick();
+  // Asks for a name in the patch dialog and saves the patch of the ranges Chosen marks
+  // (one entry a range), file 1 untouched.
+  void SaveRangeSetPatchAs(const std::vector<std::uint8_t>& Chosen);
   void N_EmulInClick();
   void Button_ShellExecuteClick();
   void N_HexDecClick();
@@ -69,7 +78,8 @@ class TForm1 : public QMainWindow {
   // After a change of the ranges' states or of the selection: both diagrams and the
   // caption shown afresh.
   void RangesChanged();
-  // The patch item is enabled with a pair loaded and a range applied.
+  // The patch item is enabled with a pair loaded and a range applied; the item of the
+  // patch without the selection with a pair loaded and a range not selected.
   void UpdatePatchItem();
 
   Diagrams& Pictures() const { return *Diagram; }
@@ -104,6 +114,7 @@ class TForm1 : public QMainWindow {
   QPointer<SearchWindow> Search;
   QAction* N_Bytes;
   QAction* N_GoTo;
+  QAction* N_PatchWithoutSelected;
   QPointer<BytesWindow> Bytes;
   QMenu* N2;
   QAction* N_HexDec;
@@ -120,6 +131,11 @@ class TForm1 : public QMainWindow {
   // The main window's half of a successful load: diagrams, texts, menu, dialog state.
   void ShowLoadedPair();
   void BuildMenu();
+  // The program chosen in the menu at an earlier run, if it is still there.
+  void RecallExternalProgram();
+  // The patch dialog, preset beside file 1 and named after it: the name and the format
+  // chosen, false when cancelled.
+  bool AskPatchName(std::string& Name, PatchFormat& Format);
   // A bulk command: the progress dialog when it takes long, the diagrams repainted after.
   void RunBulkCommand(const std::function<void()>& Command);
   void BuildLeftColumn();

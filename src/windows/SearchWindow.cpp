@@ -65,6 +65,7 @@ SearchWindow::SearchWindow(ComparisonState& State, Prompts& Ask, TForm1& Form1)
   Button_Undo = Button(texts::kUndoCaption);
   Button_SavePatch = Button(texts::kSavePatchCaption);
   Button_SearchMore = Button(texts::kSearchMoreCaption);
+  Button_SaveWithout = Button(texts::kSaveWithoutCaption);
   Button_Finish = Button(texts::kFinishCaption);
 
   auto* Grid = new QGridLayout(this);
@@ -78,6 +79,7 @@ SearchWindow::SearchWindow(ComparisonState& State, Prompts& Ask, TForm1& Form1)
   Grid->addWidget(Button_Undo, 5, 0);
   Grid->addWidget(Button_SavePatch, 5, 1);
   Grid->addWidget(Button_SearchMore, 6, 1);
+  Grid->addWidget(Button_SaveWithout, 6, 0);
   Grid->addWidget(Button_Finish, 5, 2);
   resize(480, 420);
 
@@ -88,6 +90,7 @@ SearchWindow::SearchWindow(ComparisonState& State, Prompts& Ask, TForm1& Form1)
   connect(Button_Finish, &QPushButton::clicked, this, [this] { FinishClick(); });
   connect(Button_SavePatch, &QPushButton::clicked, this, [this] { SavePatchClick(); });
   connect(Button_SearchMore, &QPushButton::clicked, this, [this] { SearchMoreClick(); });
+  connect(Button_SaveWithout, &QPushButton::clicked, this, [this] { SaveWithoutClick(); });
 
   Begin(CandidateRanges(State));
   // The main window's own toggling would make the answers refer to other bytes.
@@ -196,6 +199,7 @@ void SearchWindow::ShowStep() {
   Button_Undo->setEnabled(Step > 0);
   Button_SavePatch->setEnabled(false);
   Button_SearchMore->setEnabled(false);
+  Button_SaveWithout->setEnabled(false);
 }
 
 bool SearchWindow::GoOnAtCap() {
@@ -262,11 +266,19 @@ void SearchWindow::Conclude() {
   for (QPushButton* b : {Button_Present, Button_Absent, Button_Skip}) b->setEnabled(false);
   Button_Undo->setEnabled(true);
   Button_SavePatch->setEnabled(Found);
+  Button_SaveWithout->setEnabled(Found);
   Button_SearchMore->setEnabled(Found && Search.Found().size() < Cands.size());
 }
 
 void SearchWindow::SavePatchClick() {
   if (Search.Status() == SearchStatus::Found) Form1.N_PatchClick();
+}
+
+void SearchWindow::SaveWithoutClick() {
+  if (Search.Status() != SearchStatus::Found) return;
+  std::vector<std::uint8_t> Chosen(static_cast<std::size_t>(State.LastRange + 1), 1);
+  for (Pos r : RangesOf(Search.Found())) Chosen[static_cast<std::size_t>(r)] = 0;
+  Form1.SaveRangeSetPatchAs(Chosen);
 }
 
 void SearchWindow::SearchMoreClick() {

@@ -37,6 +37,9 @@ class SearchWindow : public QWidget {
   void FinishClick();
   // After a set was found: the applied ranges saved as a patch, as the main menu does.
   void SavePatchClick();
+  // After a set was found: the patch of every range of the comparison but the found
+  // ones, the ranges outside the search included; file 1 is not changed.
+  void SaveWithoutClick();
   // After a set was found: a new search over the candidates not found, with the
   // ranges found (and everything outside) kept as they now are.
   void SearchMoreClick();
@@ -59,6 +62,7 @@ class SearchWindow : public QWidget {
   QPushButton* Button_Finish;
   QPushButton* Button_SavePatch;
   QPushButton* Button_SearchMore;
+  QPushButton* Button_SaveWithout;
 
  protected:
   void closeEvent(QCloseEvent* Event) override;

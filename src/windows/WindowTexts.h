@@ -18,6 +18,7 @@ inline constexpr const char* kMenuSelectionToRight = "Выделенные уч�
 inline constexpr const char* kMenuSelectAll = "Выделить вс&е участки";
 inline constexpr const char* kMenuSelectApplied = "Выделить &участки, перемещённые налево";
 inline constexpr const char* kMenuSearch = "Пои&ск участков . . .";
+inline constexpr const char* kMenuPatchWithoutSelected = "Результаты без вы&деленных -> в патч . . .";
 // The counts after the caption while a pair is loaded: applied and selected ranges.
 inline constexpr const char* kCaptionCounts = " — применено: %1, выделено: %2";
 inline constexpr const char* kMenuBaseHex = "&с.с.: hex";
@@ -52,6 +53,7 @@ inline constexpr const char* kUndoCaption = "Отменить ответ";
 inline constexpr const char* kFinishCaption = "Закончить";
 inline constexpr const char* kSavePatchCaption = "Сохранить патч . . .";
 inline constexpr const char* kSearchMoreCaption = "Искать ещё";
+inline constexpr const char* kSaveWithoutCaption = "Патч без найденных . . .";
 // Step, candidates left of all, steps to go.
 inline constexpr const char* kSearchProgress =
     "Шаг %1.  Осталось кандидатов: %2 из %3.  Ещё шагов (примерно): %4";
@@ -96,8 +98,9 @@ inline constexpr const char* kSearchTooLong =
 inline constexpr const char* kSearchFound =
     "Поиск закончен. Найдено участков: %1 (№ %2).\n\nОни перемещены налево и выделены, "
     "участки вне поиска остались как были. «Сохранить патч» запишет патч всех перемещённых "
-    "налево участков; «Искать ещё» найдёт другой набор среди остальных участков поиска, "
-    "оставив найденные на месте.";
+    "налево участков, «Патч без найденных» — патч всех участков, кроме найденных (файл 1 "
+    "при этом не меняется); «Искать ещё» найдёт другой набор среди остальных участков "
+    "поиска, оставив найденные на месте.";
 inline constexpr const char* kSearchEffectWithNothing =
     "Эффект есть и тогда, когда ни один из участков поиска не перемещён налево: его вызывают "
     "не они. Искать нечего.";

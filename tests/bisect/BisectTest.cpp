@@ -238,6 +238,12 @@ TEST_F(BisectTest, FindsASetOfThreeThatAreAllNeeded) {
   EXPECT_EQ(RunsReported(r.Err), RunsSeen());
   std::printf("runs for a set of three among %ld: %ld (bound %ld)\n", Pair::kRanges, RunsSeen(),
               bound);
+  // Before the count of runs: the command that writes the patch without the set.
+  const std::vector<std::string> err = Lines(r.Err);
+  ASSERT_GE(err.size(), 2u);
+  EXPECT_EQ(err[err.size() - 2],
+            "Патч всех участков, кроме найденных (OUT — имя патча .ips, .bps или .ups): mirvanta "
+            "--patch OUT --exclude 6,334,999 " + (Dir / "a.bin").string() + " " + (Dir / "b.bin").string());
   ExpectPairAsBefore(p.One, p.Two);
 }
 
@@ -312,8 +318,12 @@ TEST_F(BisectTest, ASearchThatDoesNotEndStopsAtTheCapOfRuns) {
   EXPECT_EQ(r.Out, "");
   EXPECT_EQ(RunsSeen(), 20);
   EXPECT_EQ(RunsReported(r.Err), 20);
-  EXPECT_NE(r.Err.find("Поиск не закончен за 20 запусков (--max-runs) и прерван"), std::string::npos)
+  // The cap was reached, which is all the program knows: no guess at why.
+  EXPECT_NE(r.Err.find("Поиск прерван: достигнут предел числа запусков (--max-runs): 20. Кандидатов "
+                       "осталось: "),
+            std::string::npos)
       << r.Err;
+  EXPECT_EQ(r.Err.find("противоречат"), std::string::npos) << r.Err;
   EXPECT_NE(r.Err.find("возвращён в исходное состояние"), std::string::npos) << r.Err;
   ExpectPairAsBefore(p.One, p.Two);
 }

@@ -65,6 +65,17 @@ TEST(CommandLine, TheSearchsListsAndCap) {
   EXPECT_EQ(plain.MaxRuns, 1000);
 }
 
+TEST(CommandLine, ThePatchsLists) {
+  const CommandLine only = ParseCommandLine(Args{"--patch", "p.ips", "--ranges", "2-3,7", "a", "b"});
+  ASSERT_EQ(only.Mode, CommandMode::Patch) << only.Message;
+  EXPECT_EQ(only.Ranges, (std::vector<RangeSpan>{{2, 3}, {7, 7}}));
+  EXPECT_TRUE(only.Exclude.empty());
+  const CommandLine but = ParseCommandLine(Args{"--patch", "p.ips", "--exclude=14,39", "a", "b"});
+  ASSERT_EQ(but.Mode, CommandMode::Patch) << but.Message;
+  EXPECT_EQ(but.Exclude, (std::vector<RangeSpan>{{14, 14}, {39, 39}}));
+  EXPECT_TRUE(but.Ranges.empty());
+}
+
 TEST(CommandLine, WhatItRefusesAndWhy) {
   const struct {
     Args Line;
@@ -114,7 +125,14 @@ TEST(CommandLine, WhatItRefusesAndWhy) {
       {{"--bisect", "--ranges", "1-2-3", "a", "b", "--", "t"}, "Недопустимое значение --ranges '1-2-3': нужны номера участков и промежутки через запятую, например 3-40,57"},
       {{"--bisect", "--keep", "2;3", "a", "b", "--", "t"}, "Недопустимое значение --keep '2;3': нужны номера участков и промежутки через запятую, например 3-40,57"},
       {{"--report", "r", "--keep", "3", "a", "b"}, "Параметр '--keep' используется только с --bisect"},
-      {{"--patch", "p.ips", "--ranges", "3", "a", "b"}, "Параметр '--ranges' используется только с --bisect"},
+      {{"--report", "r", "--ranges", "3", "a", "b"},
+       "Параметр '--ranges' используется только с --bisect и --patch"},
+      {{"--bisect", "--exclude", "3", "a", "b", "--", "t"}, "Параметр '--exclude' используется только с --patch"},
+      {{"--patch", "p.ips", "--ranges", "3", "--exclude", "4", "a", "b"},
+       "Параметры --ranges и --exclude нельзя указывать вместе"},
+      {{"--patch", "p.ips", "--exclude", "4-2", "a", "b"},
+       "Недопустимое значение --exclude '4-2': нужны номера участков и промежутки через запятую, например 3-40,57"},
+      {{"--patch", "p.ips", "--exclude", "1", "--exclude", "2", "a", "b"}, "Параметр '--exclude' указан более одного раза"},
       {{"--max-runs", "3", "a", "b"}, "Параметр '--max-runs' используется только с --bisect"},
       {{"--bisect", "--max-runs", "0", "a", "b", "--", "t"},
        "Недопустимое значение --max-runs '0': нужно целое положительное число"},

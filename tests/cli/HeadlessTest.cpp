@@ -249,6 +249,48 @@ TEST(Headless, TroubleSaysWhatAndWhereAndLeavesNothingHalfWritten) {
   EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "big1", "big2", "folder", "link to a", "old.ips"}));
 }
 
+TEST(Headless, PatchOfListedRangesOrOfAllButThem) {
+  TempDir dir;
+  const Bytes one = Random(1000, 11);
+  Bytes two = one;
+  for (std::size_t at : {100, 500, 900}) two[at] ^= 0xFF;  // three ranges
+  WriteBytes(dir / "a", one);
+  WriteBytes(dir / "b", two);
+  const auto with = [&](std::initializer_list<std::size_t> Ranges) {
+    Bytes b = one;
+    for (std::size_t at : Ranges) b[at] = two[at];
+    return b;
+  };
+  const struct {
+    std::vector<std::string> List;
+    Bytes Result;
+  } made[] = {
+      {{"--ranges", "2"}, with({500})},
+      {{"--exclude", "2"}, with({100, 900})},
+      {{"--ranges", "1-3"}, two},
+      {{"--exclude", "1-3"}, one},
+  };
+  for (const auto& m : made) {
+    std::vector<std::string> line = {"--patch", "-", "--format", "bps"};
+    line.insert(line.end(), m.List.begin(), m.List.end());
+    line.insert(line.end(), {"a", "b"});
+    const RunResult r = RunMirvanta(line, dir.Path);
+    EXPECT_EQ(r.Exit, 1) << m.List[0] << " " << m.List[1] << ": " << r.Err;
+    EXPECT_EQ(ApplyPatch(PatchFormat::Bps, one, Bytes(r.Out.begin(), r.Out.end())), m.Result)
+        << m.List[0] << " " << m.List[1];
+  }
+  // A list with a range the pair does not have, or one that is no list: trouble, as --bisect's.
+  const RunResult past = RunMirvanta({"--patch", "p.ips", "--exclude", "2,4", "a", "b"}, dir.Path);
+  EXPECT_EQ(past.Exit, 2);
+  EXPECT_EQ(past.Err, "В списке --exclude указан участок 4, а всего участков 3\n");
+  const RunResult bad = RunMirvanta({"--patch", "p.ips", "--ranges", "0", "a", "b"}, dir.Path);
+  EXPECT_EQ(bad.Exit, 2);
+  EXPECT_TRUE(bad.Err.starts_with("Недопустимое значение --ranges '0'")) << bad.Err;
+  EXPECT_FALSE(Exists(dir / "p.ips"));
+  EXPECT_EQ(ReadBytes(dir / "a"), one);
+  EXPECT_EQ(ReadBytes(dir / "b"), two);
+}
+
 TEST(Headless, DifferingOnlyInLengthIsADifference) {
   TempDir dir;
   Bytes one = Random(2000, 10), two = one;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -207,6 +208,73 @@ TEST(ExternalProgram, OneFileFromALauncherIsToldInABox) {
   EXPECT_EQ(Script.Boxes[0].Title, QStringLiteral("Mirvanta"));
   EXPECT_EQ(Script.Boxes[0].Text,
             QStringLiteral("Для окна укажите два файла (ФАЙЛ1 и ФАЙЛ2) или ни одного"));
+}
+
+
+// The next start as the program makes it: the windows built over a fresh state, with
+// whatever the settings file holds.
+struct NextStart {
+  ComparisonState State;
+  QtPrompts Prompts;
+  TForm1 Form1{State, Prompts};
+  TForm2 Form2{State, Prompts, &Form1};
+  NextStart() { Form1.AttachForm2(&Form2); }
+  ~NextStart() {
+    State.File1.CloseQuietly();
+    State.File2.CloseQuietly();
+    State.LastRange = -1;
+  }
+  bool Load(const std::string& Name1, const std::string& Name2, ModalScript& Script) {
+    Script.On<TForm2>([Name1, Name2](TForm2* F) {
+      F->Edit1->setText(QString::fromStdString(Name1));
+      F->Edit2->setText(QString::fromStdString(Name2));
+      F->Button_OK->click();
+    });
+    Form1.N_FilesInClick();
+    return Script.Done() && State.LastRange >= 0;
+  }
+};
+
+TEST(ExternalProgram, TheMenusChoiceIsRememberedForTheNextStart) {
+  TempFolder Dir;
+  const std::string Emu = RecordingScript(Dir, "emu"), Other = RecordingScript(Dir, "other");
+  WriteBytes(Dir / "a.bin", SampleFile1());
+  WriteBytes(Dir / "b.bin", SampleFile2());
+  const QString Settings = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + "/mirvanta/mirvanta.conf";
+  {
+    Program P;  // starts with no program remembered
+    ModalScript Script;
+    EXPECT_TRUE(P.State.ExternalProgram.empty());
+    EXPECT_TRUE(P.Form1.Button_ShellExecute->toolTip().isEmpty());
+    Script.File(QString::fromStdString(Emu));
+    P.Form1.N_EmulIn->trigger();
+    ASSERT_TRUE(Script.Done());
+  }
+  ASSERT_TRUE(QFile::exists(Settings));
+  {
+    NextStart Next;
+    ModalScript Script;
+    EXPECT_EQ(Next.State.ExternalProgram, Emu);
+    EXPECT_FALSE(Next.Form1.Button_ShellExecute->isEnabled()) << "enabled by a load";
+    ASSERT_TRUE(Next.Load(Dir / "a.bin", Dir / "b.bin", Script));
+    EXPECT_TRUE(Next.Form1.Button_ShellExecute->isEnabled());
+    EXPECT_EQ(Next.Form1.Button_ShellExecute->toolTip().toStdString(), Emu);
+    // The command line's program wins for this run and is not remembered.
+    Next.Form1.SetExternalProgram(Other);
+    EXPECT_EQ(Next.Form1.Button_ShellExecute->toolTip().toStdString(), Other);
+    QTest::mouseClick(Next.Form1.Button_ShellExecute, Qt::LeftButton);
+    EXPECT_EQ(WaitForLines(Dir / "args.txt").value(1).toStdString(), Dir / "a.bin");
+  }
+  EXPECT_EQ(NextStart().State.ExternalProgram, Emu);
+  // A program gone since is forgotten quietly.
+  std::filesystem::remove(Emu);
+  EXPECT_TRUE(NextStart().State.ExternalProgram.empty());
+  // Without the settings file, the first run's window.
+  QFile::remove(Settings);
+  NextStart Fresh;
+  EXPECT_TRUE(Fresh.State.ExternalProgram.empty());
+  EXPECT_TRUE(Fresh.Form1.Button_ShellExecute->toolTip().isEmpty());
+  EXPECT_FALSE(QFile::exists(Settings));
 }
 
 }  // namespace

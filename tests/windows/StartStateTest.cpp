@@ -88,12 +88,12 @@ TEST(StartState, MainWindowAsDesigned) {
   EXPECT_EQ(Bar[1]->text(), QStringLiteral("&с.с.: hex"));
   EXPECT_FALSE(Bar[1]->isEnabled());
   const QList<QAction*> Items = F.N1->actions();
-  ASSERT_EQ(Items.size(), 15);
+  ASSERT_EQ(Items.size(), 16);
   const QList<QAction*> Expected = {F.N_FilesIn, F.N_EmulIn, F.N_TXT, F.N_Patch, F.N1_0,
                                     F.N_AllRangesToRight, F.N_AllRangesInvertion,
                                     F.N1_1, F.N_SelectionToLeft, F.N_SelectionToRight,
                                     F.N_SelectAll, F.N_SelectApplied, F.N_Search,
-                                    F.N_Bytes, F.N_GoTo};
+                                    F.N_Bytes, F.N_GoTo, F.N_PatchWithoutSelected};
   EXPECT_EQ(Items, Expected);
   EXPECT_EQ(F.N_FilesIn->text(), QStringLiteral("&Загрузить и сравнить файлы . . ."));
   EXPECT_EQ(F.N_EmulIn->text(), QStringLiteral("&Определить внешнюю программу . . ."));
@@ -114,6 +114,7 @@ TEST(StartState, MainWindowAsDesigned) {
   EXPECT_FALSE(F.N_Search->isEnabled());
   EXPECT_FALSE(F.N_Bytes->isEnabled());
   EXPECT_FALSE(F.N_GoTo->isEnabled());
+  EXPECT_FALSE(F.N_PatchWithoutSelected->isEnabled());
   EXPECT_TRUE(F.N_HexDec->isEnabled());
   EXPECT_TRUE(F.N_FilesIn->font().bold());
   EXPECT_TRUE(F.N_HexDec->font().bold());

@@ -56,17 +56,16 @@ std::vector<std::pair<Pos, Pos>> RangesOf(const ComparisonState& S) {
 
 // The length rule, from the lengths and the applied ranges alone.
 Pos ExpectedLength(Pos Length1, Pos Length2, const ComparisonState& S) {
-  Pos End = Length1;
-  bool Past = false, AllPastApplied = true;
+  bool Into = false, Past = false, AllPastApplied = true;
   for (Pos i = 0; i <= S.LastRange; ++i) {
     const TRange& r = S.Ranges[i];
-    if (r.Applied) End = std::max(End, r.Start + r.Length);
+    if (r.Applied && r.Start + r.Length > Length1) Into = true;
     if (r.Start + r.Length > Length2) {
       Past = true;
       AllPastApplied = AllPastApplied && r.Applied;
     }
   }
-  if (Length2 > Length1) return End;
+  if (Length2 > Length1) return Into ? Length2 : Length1;
   if (Length2 < Length1 && Past && AllPastApplied) return Length2;
   return Length1;
 }

@@ -11,6 +11,7 @@
 #include "ModalScript.h"
 #include "core/ComparisonState.h"
 #include "platform/qt/QtPrompts.h"
+#include "windows/AppSettings.h"
 #include "windows/MainModule.h"
 #include "windows/PreModule.h"
 
@@ -39,8 +40,12 @@ char Separator();
 Bytes SampleFile2();
 
 struct Program {
+  // Every Program starts without an external program an earlier test chose.
   struct AppFirst {
-    AppFirst() { EnsureApp(); }
+    AppFirst() {
+      EnsureApp();
+      AppSettings().remove(QString::fromLatin1(kEmulatorKey));
+    }
   } App;
   ComparisonState State;
   QtPrompts Prompts;

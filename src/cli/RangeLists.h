@@ -1,0 +1,27 @@
+#pragma once
+// Ranges named by their report numbers on the command line ("3-40,57"), and the command
+// that names them back.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/Bisect.h"
+#include "platform/Types.h"
+
+namespace mirvanta {
+
+// Sets Bit in Marks (one entry a range) for every range Spans names; false, the
+// message printed naming Option, when a span reaches past the last range.
+bool MarkListedRanges(const std::vector<RangeSpan>& Spans, const char* Option,
+                      std::vector<std::uint8_t>& Marks, std::uint8_t Bit);
+
+// Name as one word for a POSIX shell: as it is when it holds only characters no shell
+// reads specially, else in single quotes (a quote inside as '\'').
+std::string ShellQuoted(const std::string& Name);
+
+// The command line that writes the patch of every range but Found (indices), the pair
+// named by its full paths, with OUT standing for the patch's name.
+std::string PatchWithoutCommand(const std::vector<Pos>& Found, std::int32_t Tolerance, bool Raw,
+                                const std::string& File1, const std::string& File2);
+
+}  // namespace mirvanta

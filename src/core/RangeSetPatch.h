@@ -1,0 +1,31 @@
+#pragma once
+// A patch of a chosen set of ranges, made without writing to file 1: its source is
+// file 1 as it was at the opening, its target that file with file 2's bytes of the
+// chosen ranges. The window's "all but these" and --patch --ranges / --exclude.
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "core/ComparisonState.h"
+#include "patches/Patches.h"
+
+namespace mirvanta {
+
+// The ranges of the loaded pair (none when nothing is loaded).
+std::span<const TRange> LoadedRanges(const ComparisonState& S);
+
+// The length of file 1 with the ranges Kept says are applied. The zero extension made
+// only for the comparison is not part of it: when file 2 is longer, file 1's original
+// length unless a kept range reaches past it, then file 2's (file 1 as it stands on
+// disk: zero bytes of file 2 that equal the extension belong to no range). When file 2
+// is shorter, its length only when ranges lie past its end and all of them are kept.
+Pos LengthWithRanges(const ComparisonState& S, const std::function<bool(const TRange&)>& Kept);
+
+// Source: file 1 as it was at the opening. Target: that file with file 2's bytes over
+// the ranges whose entry in Chosen is non-zero (one entry a range; missing: not
+// chosen), at LengthWithRanges. Reads through the pair's handles: S must stay loaded,
+// and no range may change meanwhile.
+PatchInput RangeSetPatch(const ComparisonState& S, std::vector<std::uint8_t> Chosen);
+
+}  // namespace mirvanta
