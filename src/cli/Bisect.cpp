@@ -225,6 +225,12 @@ class Bisection {
         PrintError(texts::kOutOfMemory);
         return Outcome::Trouble;
       }
+      try {
+        Watch.Wrote(S);
+      } catch (const EInOutError& e) {
+        PrintError(texts::kReadFileBefore + S.FileName1 + texts::kReadFileAfter + e.what());
+        return Outcome::Trouble;
+      }
       if (TerminationRequested()) return Interrupted();
 
       PrintError(texts::kBisectRunBefore + IntToStr(Runs + 1) + texts::kBisectRunApplied +
@@ -302,6 +308,10 @@ class Bisection {
       PrintError(texts::kReadFileBefore + S.FileName1 + texts::kReadFileAfter + e.what());
       return false;
     }
+    if (c.OutsideAt >= 0) {
+      ChangedOutside = c.OutsideAt;
+      OutsideExact = c.Exact;
+    }
     if (!c) return true;
     for (Pos i : c.Ranges) S.Ranges[static_cast<std::size_t>(i)].Torn = true;
     const std::string who = texts::kBisectChangedBefore + Program;
@@ -316,6 +326,10 @@ class Bisection {
         PrintError(who + texts::kBisectLengthMiddle + S.FileName1 + texts::kBisectLengthWas +
                    IntToStr(c.Expected) + texts::kBisectLengthNow + IntToStr(c.Found) +
                    texts::kBisectLengthAfter);
+        break;
+      case PairChange::Kind::File1Outside:
+        PrintError(who + texts::kBisectRangesMiddle + S.FileName1 + texts::kBisectOutsideClose + OutsideText() +
+                   texts::kBisectRangesAfter);
         break;
       case PairChange::Kind::File1Ranges:
       case PairChange::Kind::None: {
@@ -332,6 +346,14 @@ class Bisection {
       }
     }
     return false;
+  }
+
+  // Where the bytes between the ranges changed.
+  std::string OutsideText() const {
+    if (OutsideExact) return texts::kBisectOutsideAt + IntToHex(ChangedOutside);
+    const Pos block = ChangedOutside / kWatchBlock * kWatchBlock;
+    return texts::kBisectOutsideBlock + IntToHex(block) + texts::kBisectOutsideBlockTo +
+           IntToHex(std::min(block + kWatchBlock, S.FileLength) - 1);
   }
 
   // Why a put-back left file 1 other than it was (file 2 is not checked there), for
@@ -385,7 +407,12 @@ class Bisection {
     }
     if (Journaled) S.Journal.Remove();
     Journaled = false;
-    if (Tell) PrintError(texts::kBisectRestoredBefore + S.FileName1 + texts::kBisectRestoredAfter);
+    // The journal holds the ranges' bytes only: what the program wrote between them stays.
+    if (ChangedOutside >= 0)
+      PrintError(texts::kBisectRangesBackBefore + S.FileName1 + texts::kBisectRangesBackMiddle +
+                 OutsideText() + texts::kBisectRangesBackAfter);
+    else if (Tell)
+      PrintError(texts::kBisectRestoredBefore + S.FileName1 + texts::kBisectRestoredAfter);
     return true;
   }
 
@@ -423,6 +450,8 @@ class Bisection {
   ComparisonState S;
   PairWatch Watch;
   Pos Size1 = 0;           // file 1's length on disk before the search
+  Pos ChangedOutside = -1;  // where a run changed file 1 between the ranges, if one did
+  bool OutsideExact = true;
   bool Journaled = false;  // the journal exists: everything from here goes back
   Pos Runs = 0;
   std::vector<Pos> Found;
