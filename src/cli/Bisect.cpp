@@ -74,7 +74,8 @@ class Bisection {
       lines += IntToStr(i + 1) + '\t' + IntToHex(r.Start) + '\t' + IntToHex(r.Length) + '\n';
     }
     if (!WriteAll(STDOUT_FILENO, lines)) {
-      PrintError(texts::kStdoutError + ErrnoText(errno));
+      const int e = errno;
+      PrintError(StdoutErrorText(e, ErrnoText(e)));
       return Finish(kExitTrouble);
     }
     return Finish(kExitDiffer);
@@ -217,6 +218,9 @@ class Bisection {
       } catch (const EJournalError& e) {
         PrintError(e.what());  // names the journal's folder
         return Outcome::Trouble;
+      } catch (const EPairChanged& e) {
+        PrintError(e.Fact + texts::kBisectPairChangedAfter);
+        return Outcome::Trouble;
       } catch (const EInOutError& e) {
         PrintError(texts::kBisectChangeBefore + S.FileName1 + texts::kBisectChangeAfter +
                    e.what());
@@ -267,8 +271,9 @@ class Bisection {
         case TestRunResult::End::Interrupted:
           return Interrupted();
         case TestRunResult::End::StartFailed:
+          // A script without its #! line is refused by the kernel with ENOEXEC.
           PrintError(texts::kBisectStartFailedBefore + program + texts::kBisectStartFailedAfter +
-                     ErrnoText(run.Value));
+                     (run.Value == ENOEXEC ? texts::kBisectNotAProgram : ErrnoText(run.Value)));
           return Outcome::Trouble;
         case TestRunResult::End::WaitFailed:
           PrintError(texts::kBisectWaitFailedBefore + program + texts::kBisectWaitFailedAfter +
@@ -400,6 +405,8 @@ class Bisection {
       }
       if (S.File1.IsOpen()) S.File1.Close();
       if (S.File2.IsOpen()) S.File2.Close();
+    } catch (const EPairChanged& e) {
+      return NotPutBack(e.Fact);  // the window's advice does not fit here
     } catch (const EInOutError& e) {
       return NotPutBack(e.what());
     } catch (const std::bad_alloc&) {

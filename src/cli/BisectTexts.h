@@ -61,6 +61,10 @@ inline constexpr const char* kBisectStartFailedAfter = "': ";
 inline constexpr const char* kBisectWaitFailedBefore =
     "Не удалось дождаться завершения программы '";
 inline constexpr const char* kBisectWaitFailedAfter = "': ";
+inline constexpr const char* kBisectNotAProgram = "это не программа (в начале файла нет строки #!)";
+// After what another program did to the pair, told by the core.
+inline constexpr const char* kBisectPairChangedAfter =
+    ". Поиск прерван: запустите его заново, когда файлы не будут меняться другими программами";
 inline constexpr const char* kBisectInterrupted = "Поиск прерван сигналом завершения";
 
 inline constexpr const char* kBisectJournalBefore =

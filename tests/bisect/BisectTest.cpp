@@ -444,6 +444,7 @@ TEST_F(BisectTest, AChangeByTheTestProgramIsToldAndNeverHidden) {
     EXPECT_EQ(RunsSeen(), 3);
     EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
     EXPECT_EQ(r.Err.find("участка 21"), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.find("выгрузите файлы"), std::string::npos) << "the window's advice: " << r.Err;
     const bool claimed = r.Err.find("возвращён в исходное состояние") != std::string::npos;
     EXPECT_EQ(claimed, c.PutBack == Back::Whole) << r.Err;
     if (c.PutBack == Back::Whole) {
@@ -481,6 +482,22 @@ TEST_F(BisectTest, TouchedFilesWithTheirBytesIntactAreNoChange) {
                           "touch b.bin \"$f\"\n" + NeedsAll(p, {20}))});
   EXPECT_EQ(r.Status, 1) << r.Err;
   EXPECT_EQ(r.Out, RangeLine(20, Pair::Start(20), 3));
+  ExpectPairAsBefore(p.One, p.Two);
+}
+
+// A script without its #! line cannot be started by the system: said so in words.
+TEST_F(BisectTest, AScriptWithoutItsFirstLineIsNotAProgram) {
+  const Pair p(8);
+  Write(p);
+  const fs::path program = Dir / "plain.sh";
+  std::ofstream(program) << "exit 0\n";
+  fs::permissions(program, fs::perms::owner_all);
+  const Result r = Bisect({}, {program.string()});
+  EXPECT_EQ(r.Status, 2);
+  EXPECT_NE(r.Err.find("Не удалось запустить программу '" + program.string() +
+                       "': это не программа (в начале файла нет строки #!)\n"),
+            std::string::npos)
+      << r.Err;
   ExpectPairAsBefore(p.One, p.Two);
 }
 
@@ -593,6 +610,20 @@ TEST_F(BisectTest, AKilledSearchIsRecoveredByItsJournal) {
   std::vector<fs::path> journals;
   for (const auto& e : fs::directory_iterator(State / "mirvanta")) journals.push_back(e.path());
   ASSERT_EQ(journals.size(), 1u);
+  // A headless opening is refused naming the journal, and how to recover: a start
+  // without arguments where the journal names the file, the window's opening once it moved.
+  const std::string journal = journals[0].string();
+  Result refused = Mirvanta({"--report", "-", "a.bin", "b.bin"});
+  EXPECT_EQ(refused.Status, 2);
+  EXPECT_NE(refused.Err.find(journal + "'. Запустите программу без аргументов"), std::string::npos)
+      << refused.Err;
+  fs::rename(Dir / "a.bin", Dir / "moved.bin");
+  refused = Mirvanta({"--report", "-", "moved.bin", "b.bin"});
+  EXPECT_EQ(refused.Status, 2);
+  EXPECT_NE(refused.Err.find(journal + "'. Файл перемещён"), std::string::npos) << refused.Err;
+  EXPECT_NE(refused.Err.find("откройте его в окне программы"), std::string::npos) << refused.Err;
+  EXPECT_EQ(refused.Err.find("без аргументов, чтобы"), std::string::npos) << refused.Err;
+  fs::rename(Dir / "moved.bin", Dir / "a.bin");
   mirvanta::AbandonedJournal j;
   ASSERT_TRUE(mirvanta::ReadJournal(journals[0].string(), j));
   mirvanta::RecoverJournal(j);
