@@ -10,6 +10,7 @@
 #include "cli/BisectTexts.h"
 #include "cli/CliTexts.h"
 #include "cli/Headless.h"
+#include "cli/PairChangeText.h"
 #include "cli/PairWatch.h"
 #include "cli/TestProgram.h"
 #include "core/StreamScan.h"
@@ -313,63 +314,14 @@ class Bisection {
       PrintError(texts::kReadFileBefore + S.FileName1 + texts::kReadFileAfter + e.what());
       return false;
     }
-    if (c.OutsideAt >= 0) {
+    if (c.OutsideAt >= 0) {  // told again after the put-back, whatever was told first
       ChangedOutside = c.OutsideAt;
       OutsideExact = c.Exact;
     }
     if (!c) return true;
     for (Pos i : c.Ranges) S.Ranges[static_cast<std::size_t>(i)].Torn = true;
-    const std::string who = texts::kBisectChangedBefore + Program;
-    switch (c.What) {
-      case PairChange::Kind::File1Replaced:
-        PrintError(who + texts::kBisectReplaced1Middle + S.FileName1 + texts::kBisectReplaced1After);
-        break;
-      case PairChange::Kind::File2Changed:
-        PrintError(who + texts::kBisectChanged2Middle + S.FileName2 + texts::kBisectChanged2After);
-        break;
-      case PairChange::Kind::File1Length:
-        PrintError(who + texts::kBisectLengthMiddle + S.FileName1 + texts::kBisectLengthWas +
-                   IntToStr(c.Expected) + texts::kBisectLengthNow + IntToStr(c.Found) +
-                   texts::kBisectLengthAfter);
-        break;
-      case PairChange::Kind::File1Outside:
-        PrintError(who + texts::kBisectRangesMiddle + S.FileName1 + texts::kBisectOutsideClose + OutsideText() +
-                   texts::kBisectRangesAfter);
-        break;
-      case PairChange::Kind::File1Ranges:
-      case PairChange::Kind::None: {
-        const Pos first = c.Ranges.front();
-        const TRange& r = S.Ranges[static_cast<std::size_t>(first)];
-        std::string text = who + texts::kBisectRangesMiddle + S.FileName1 +
-                           texts::kBisectRangesRange + IntToStr(first + 1) +
-                           texts::kBisectRangesStart + IntToHex(r.Start) +
-                           texts::kBisectRangesLength + IntToHex(r.Length) + texts::kBisectRangesClose;
-        if (c.Ranges.size() > 1)
-          text += texts::kBisectRangesMore + IntToStr(static_cast<Pos>(c.Ranges.size()) - 1);
-        PrintError(text + texts::kBisectRangesAfter);
-        break;
-      }
-    }
+    PrintError(PairChangeText(S, c, Program));
     return false;
-  }
-
-  // Where the bytes between the ranges changed.
-  std::string OutsideText() const {
-    if (OutsideExact) return texts::kBisectOutsideAt + IntToHex(ChangedOutside);
-    const Pos block = ChangedOutside / kWatchBlock * kWatchBlock;
-    return texts::kBisectOutsideBlock + IntToHex(block) + texts::kBisectOutsideBlockTo +
-           IntToHex(std::min(block + kWatchBlock, S.FileLength) - 1);
-  }
-
-  // Why a put-back left file 1 other than it was (file 2 is not checked there), for
-  // kBisectNotRestored...
-  static std::string NotBackText(const PairChange& C) {
-    if (C.What == PairChange::Kind::File1Replaced) return texts::kBisectNotBackReplaced;
-    if (C.What == PairChange::Kind::File1Length || C.Ranges.empty())
-      return texts::kBisectNotBackLength + IntToStr(C.Found) + texts::kBisectNotBackLengthInstead +
-             IntToStr(C.Expected);
-    return texts::kBisectNotBackRange + IntToStr(C.Ranges.front() + 1) +
-           texts::kBisectNotBackRangeAfter;
   }
 
   Outcome Interrupted() {
@@ -417,7 +369,7 @@ class Bisection {
     // The journal holds the ranges' bytes only: what the program wrote between them stays.
     if (ChangedOutside >= 0)
       PrintError(texts::kBisectRangesBackBefore + S.FileName1 + texts::kBisectRangesBackMiddle +
-                 OutsideText() + texts::kBisectRangesBackAfter);
+                 OutsideChangeText(S, ChangedOutside, OutsideExact) + texts::kBisectRangesBackAfter);
     else if (Tell)
       PrintError(texts::kBisectRestoredBefore + S.FileName1 + texts::kBisectRestoredAfter);
     return true;
