@@ -322,14 +322,17 @@ TEST(Headless, StandardOutputClosedByItsReader) {
                          "программа, которая его читала, завершилась\n"),
               std::string::npos)
         << r.Err;
-    // Open for reading only: as good as closed.
+    // Closed, or open for reading only: the first file opened must not take its place.
     const int readOnly = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    r = RunMirvanta(line, dir.Path, readOnly);
+    for (const int out : {kClosedStdout, readOnly}) {
+      r = RunMirvanta(line, dir.Path, out);
+      EXPECT_EQ(r.Exit, 2);
+      EXPECT_NE(r.Err.find("Ошибка при записи в стандартный вывод: стандартный вывод закрыт\n"),
+                std::string::npos)
+          << r.Err;
+    }
     ::close(readOnly);
-    EXPECT_EQ(r.Exit, 2);
-    EXPECT_NE(r.Err.find("Ошибка при записи в стандартный вывод: стандартный вывод закрыт\n"),
-              std::string::npos)
-        << r.Err;
+    EXPECT_EQ(ReadBytes(dir / "a.bin"), base);
   }
   EXPECT_EQ(ReadBytes(dir / "c.bin"), one);
 }
