@@ -485,6 +485,25 @@ TEST_F(BisectTest, TouchedFilesWithTheirBytesIntactAreNoChange) {
   ExpectPairAsBefore(p.One, p.Two);
 }
 
+// With a patch as file 2 the result reads file 1 where the patch writes nothing, so a
+// byte changed between the ranges is told by its block.
+TEST_F(BisectTest, AChangeBetweenTheRangesBesideAPatchIsToldByItsBlock) {
+  const Pair p(64);
+  Write(p);
+  ASSERT_EQ(Mirvanta({"--patch", "p.ips", "a.bin", "b.bin"}).Status, 1);
+  const std::string program =
+      Script("t.sh", "[ $n -eq 3 ] && printf '\\001' | dd of=\"$f\" bs=1 seek=5 conv=notrunc "
+                     "2>/dev/null\n" + NeedsAll(p, {20}));
+  const Result r = Mirvanta({"--bisect", "a.bin", "p.ips", "--", program});
+  EXPECT_EQ(r.Status, 2);
+  // File 1 is 6400 (1900) bytes long: one block.
+  EXPECT_NE(r.Err.find("байты вне участков в блоке от смещения 0 до 18FF. Поиск прерван"),
+            std::string::npos)
+      << r.Err;
+  EXPECT_NE(r.Err.find("возвращены в исходное состояние, но программа изменила"), std::string::npos)
+      << r.Err;
+}
+
 // A script without its #! line cannot be started by the system: said so in words.
 TEST_F(BisectTest, AScriptWithoutItsFirstLineIsNotAProgram) {
   const Pair p(8);
