@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -105,15 +106,16 @@ void BM_PatchAgainstScan(benchmark::State& St) {
 
 // --bisect's check of the pair after a run (file 1's length and every range's bytes,
 // file 2 untouched) against the step before the run that writes the next subset:
-// ranges in turn all restored and every other one applied. Args: the pair's kind, its
-// MiB, the tolerance.
+// ranges in turn all restored and every other one applied. Also the watch's start
+// (file 2 read whole) and a full check, as after a run that touched both files.
+// Args: the pair's kind, its MiB, the tolerance.
 void BM_CheckAgainstStep(benchmark::State& St) {
   const auto kind = static_cast<PairKind>(St.range(0));
   const std::uint64_t length = static_cast<std::uint64_t>(St.range(1)) * kMiB;
   const std::string folder = MakeTempFolder();
   ::setenv("XDG_STATE_HOME", folder.c_str(), 1);  // the journal goes with the folder
   const PairPaths files = WritePair(kind, length, folder + "/pair");
-  double step = 0, check = 0;
+  double step = 0, check = 0, start = 0, full = 0;
   Pos ranges = 0;
   {
     ComparisonState s;
@@ -130,23 +132,34 @@ void BM_CheckAgainstStep(benchmark::State& St) {
     s.Id2 = s.File2.Id();
     s.Journal.Begin(NewJournalHeader(s, s.File1.Size(), -1));
     PairWatch watch;
+    auto t0 = std::chrono::steady_clock::now();
     watch.Start(s);
+    start = Seconds(std::chrono::steady_clock::now() - t0);
     std::vector<std::uint8_t> half(static_cast<std::size_t>(ranges)), none(half.size());
     for (std::size_t i = 0; i < half.size(); i += 2) half[i] = 1;
     bool apply = true;
     for (auto _ : St) {
-      auto t0 = std::chrono::steady_clock::now();
+      t0 = std::chrono::steady_clock::now();
       ApplyRangeSet(s, apply ? half : none);
       step += Seconds(std::chrono::steady_clock::now() - t0);
       t0 = std::chrono::steady_clock::now();
+      watch.Wrote(s);
       if (watch.Check(s, s.FileLength)) St.SkipWithError("the pair seen as changed");
       check += Seconds(std::chrono::steady_clock::now() - t0);
       apply = !apply;
     }
+    // Both files' times moved, their bytes not: every byte is read and summed.
+    ::futimens(s.File1.Handle(), nullptr);
+    ::futimens(s.File2.Handle(), nullptr);
+    t0 = std::chrono::steady_clock::now();
+    if (watch.Check(s, s.FileLength)) St.SkipWithError("the pair seen as changed");
+    full = Seconds(std::chrono::steady_clock::now() - t0);
     RestoreAllRanges(s);
     s.Journal.Remove();
   }
   const auto n = static_cast<double>(St.iterations());
+  St.counters["start_s"] = start;
+  St.counters["full_check_s"] = full;
   St.counters["step_s"] = step / n;
   St.counters["check_s"] = check / n;
   St.counters["ratio"] = step > 0 ? check / step : 0;

@@ -10,6 +10,7 @@
 #include "cli/BisectTexts.h"
 #include "cli/CliTexts.h"
 #include "cli/Headless.h"
+#include "cli/PairChangeText.h"
 #include "cli/PairWatch.h"
 #include "cli/RangeLists.h"
 #include "cli/TestProgram.h"
@@ -75,7 +76,8 @@ class Bisection {
       lines += IntToStr(i + 1) + '\t' + IntToHex(r.Start) + '\t' + IntToHex(r.Length) + '\n';
     }
     if (!WriteAll(STDOUT_FILENO, lines)) {
-      PrintError(texts::kStdoutError + ErrnoText(errno));
+      const int e = errno;
+      PrintError(StdoutErrorText(e, ErrnoText(e)));
       return Finish(kExitTrouble);
     }
     PrintError(texts::kBisectPatchWithout +
@@ -210,12 +212,21 @@ class Bisection {
       } catch (const EJournalError& e) {
         PrintError(e.what());  // names the journal's folder
         return Outcome::Trouble;
+      } catch (const EPairChanged& e) {
+        PrintError(e.Fact + texts::kBisectPairChangedAfter);
+        return Outcome::Trouble;
       } catch (const EInOutError& e) {
         PrintError(texts::kBisectChangeBefore + S.FileName1 + texts::kBisectChangeAfter +
                    e.what());
         return Outcome::Trouble;
       } catch (const std::bad_alloc&) {
         PrintError(texts::kOutOfMemory);
+        return Outcome::Trouble;
+      }
+      try {
+        Watch.Wrote(S);
+      } catch (const EInOutError& e) {
+        PrintError(texts::kReadFileBefore + S.FileName1 + texts::kReadFileAfter + e.what());
         return Outcome::Trouble;
       }
       if (TerminationRequested()) return Interrupted();
@@ -254,8 +265,9 @@ class Bisection {
         case TestRunResult::End::Interrupted:
           return Interrupted();
         case TestRunResult::End::StartFailed:
+          // A script without its #! line is refused by the kernel with ENOEXEC.
           PrintError(texts::kBisectStartFailedBefore + program + texts::kBisectStartFailedAfter +
-                     ErrnoText(run.Value));
+                     (run.Value == ENOEXEC ? texts::kBisectNotAProgram : ErrnoText(run.Value)));
           return Outcome::Trouble;
         case TestRunResult::End::WaitFailed:
           PrintError(texts::kBisectWaitFailedBefore + program + texts::kBisectWaitFailedAfter +
@@ -295,47 +307,14 @@ class Bisection {
       PrintError(texts::kReadFileBefore + S.FileName1 + texts::kReadFileAfter + e.what());
       return false;
     }
+    if (c.OutsideAt >= 0) {  // told again after the put-back, whatever was told first
+      ChangedOutside = c.OutsideAt;
+      OutsideExact = c.Exact;
+    }
     if (!c) return true;
     for (Pos i : c.Ranges) S.Ranges[static_cast<std::size_t>(i)].Torn = true;
-    const std::string who = texts::kBisectChangedBefore + Program;
-    switch (c.What) {
-      case PairChange::Kind::File1Replaced:
-        PrintError(who + texts::kBisectReplaced1Middle + S.FileName1 + texts::kBisectReplaced1After);
-        break;
-      case PairChange::Kind::File2Changed:
-        PrintError(who + texts::kBisectChanged2Middle + S.FileName2 + texts::kBisectChanged2After);
-        break;
-      case PairChange::Kind::File1Length:
-        PrintError(who + texts::kBisectLengthMiddle + S.FileName1 + texts::kBisectLengthWas +
-                   IntToStr(c.Expected) + texts::kBisectLengthNow + IntToStr(c.Found) +
-                   texts::kBisectLengthAfter);
-        break;
-      case PairChange::Kind::File1Ranges:
-      case PairChange::Kind::None: {
-        const Pos first = c.Ranges.front();
-        const TRange& r = S.Ranges[static_cast<std::size_t>(first)];
-        std::string text = who + texts::kBisectRangesMiddle + S.FileName1 +
-                           texts::kBisectRangesRange + IntToStr(first + 1) +
-                           texts::kBisectRangesStart + IntToHex(r.Start) +
-                           texts::kBisectRangesLength + IntToHex(r.Length) + texts::kBisectRangesClose;
-        if (c.Ranges.size() > 1)
-          text += texts::kBisectRangesMore + IntToStr(static_cast<Pos>(c.Ranges.size()) - 1);
-        PrintError(text + texts::kBisectRangesAfter);
-        break;
-      }
-    }
+    PrintError(PairChangeText(S, c, Program));
     return false;
-  }
-
-  // Why a put-back left file 1 other than it was (file 2 is not checked there), for
-  // kBisectNotRestored...
-  static std::string NotBackText(const PairChange& C) {
-    if (C.What == PairChange::Kind::File1Replaced) return texts::kBisectNotBackReplaced;
-    if (C.What == PairChange::Kind::File1Length || C.Ranges.empty())
-      return texts::kBisectNotBackLength + IntToStr(C.Found) + texts::kBisectNotBackLengthInstead +
-             IntToStr(C.Expected);
-    return texts::kBisectNotBackRange + IntToStr(C.Ranges.front() + 1) +
-           texts::kBisectNotBackRangeAfter;
   }
 
   Outcome Interrupted() {
@@ -371,6 +350,8 @@ class Bisection {
       }
       if (S.File1.IsOpen()) S.File1.Close();
       if (S.File2.IsOpen()) S.File2.Close();
+    } catch (const EPairChanged& e) {
+      return NotPutBack(e.Fact);  // the window's advice does not fit here
     } catch (const EInOutError& e) {
       return NotPutBack(e.what());
     } catch (const std::bad_alloc&) {
@@ -378,7 +359,12 @@ class Bisection {
     }
     if (Journaled) S.Journal.Remove();
     Journaled = false;
-    if (Tell) PrintError(texts::kBisectRestoredBefore + S.FileName1 + texts::kBisectRestoredAfter);
+    // The journal holds the ranges' bytes only: what the program wrote between them stays.
+    if (ChangedOutside >= 0)
+      PrintError(texts::kBisectRangesBackBefore + S.FileName1 + texts::kBisectRangesBackMiddle +
+                 OutsideChangeText(S, ChangedOutside, OutsideExact) + texts::kBisectRangesBackAfter);
+    else if (Tell)
+      PrintError(texts::kBisectRestoredBefore + S.FileName1 + texts::kBisectRestoredAfter);
     return true;
   }
 
@@ -416,6 +402,8 @@ class Bisection {
   ComparisonState S;
   PairWatch Watch;
   Pos Size1 = 0;           // file 1's length on disk before the search
+  Pos ChangedOutside = -1;  // where a run changed file 1 between the ranges, if one did
+  bool OutsideExact = true;
   bool Journaled = false;  // the journal exists: everything from here goes back
   Pos Runs = 0;
   std::vector<Pos> Found;

@@ -64,6 +64,10 @@ inline constexpr const char* kBisectStartFailedAfter = "': ";
 inline constexpr const char* kBisectWaitFailedBefore =
     "Не удалось дождаться завершения программы '";
 inline constexpr const char* kBisectWaitFailedAfter = "': ";
+inline constexpr const char* kBisectNotAProgram = "это не программа (в начале файла нет строки #!)";
+// After what another program did to the pair, told by the core.
+inline constexpr const char* kBisectPairChangedAfter =
+    ". Поиск прерван: запустите его заново, когда файлы не будут меняться другими программами";
 inline constexpr const char* kBisectInterrupted = "Поиск прерван сигналом завершения";
 
 inline constexpr const char* kBisectJournalBefore =
@@ -97,6 +101,18 @@ inline constexpr const char* kBisectRangesLength = ", длина ";
 inline constexpr const char* kBisectRangesClose = ")";
 inline constexpr const char* kBisectRangesMore = " и ещё участков: ";
 inline constexpr const char* kBisectRangesAfter = ". Поиск прерван";
+// After kBisectRangesMiddle and file 1's name: a byte between the ranges, or its block.
+inline constexpr const char* kBisectOutsideClose = "' ";
+inline constexpr const char* kBisectOutsideAt = "байты вне участков: первый изменённый байт по смещению ";
+inline constexpr const char* kBisectOutsideBlock = "байты вне участков в блоке от смещения ";
+inline constexpr const char* kBisectOutsideBlockTo = " до ";
+// The ranges are back, the bytes between them as the program left them.
+inline constexpr const char* kBisectRangesBackBefore = "Участки файла '";
+inline constexpr const char* kBisectRangesBackMiddle =
+    "' возвращены в исходное состояние, но программа изменила в нём ";
+inline constexpr const char* kBisectRangesBackAfter =
+    ". Эти байты остались такими, какими их оставила программа: журнал отмены хранит только "
+    "байты участков";
 // Why the put-back is not complete (after kBisectNotRestoredMiddle).
 inline constexpr const char* kBisectNotBackReplaced = "по этому имени теперь другой файл или ничего";
 inline constexpr const char* kBisectNotBackLength = "длина файла ";

@@ -127,6 +127,9 @@ inline constexpr const char* kReadFileAfter = "': ";
 inline constexpr const char* kWriteErrorBefore = "Ошибка при записи файла '";
 inline constexpr const char* kWriteErrorAfter = "': ";
 inline constexpr const char* kStdoutError = "Ошибка при записи в стандартный вывод: ";
+inline constexpr const char* kStdoutReaderGone =
+    "стандартный вывод закрыт: программа, которая его читала, завершилась";
+inline constexpr const char* kStdoutClosed = "стандартный вывод закрыт";
 inline constexpr const char* kOutOfMemory = "Недостаточно памяти";
 inline constexpr const char* kPatchNotAFileBefore = "Файл '";
 inline constexpr const char* kPatchNotAFileAfter =

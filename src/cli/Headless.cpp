@@ -52,6 +52,9 @@ bool OpenHeadlessFile2(ComparisonState& S) {
   File2Opening opened = File2Opening::NotOpened;
   try {
     opened = OpenFile2(S, true, refusal);
+  } catch (const ECacheError& e) {  // names the cache folder, not the pair
+    refusal = e.what();
+    opened = File2Opening::Refused;
   } catch (const EInOutError& e) {
     refusal = texts::kReadErrorBefore + S.FileName1 + texts::kReadErrorAnd + S.FileName2 +
               texts::kReadErrorAfter + e.what();
@@ -147,7 +150,7 @@ int WriteOutput(const ComparisonState& S, const std::string& Out, bool Report,
   } catch (const EReplaceRefused& e) {  // something took the name during the scan
     PrintError(RefusalText(e.Why, Out, Report));
   } catch (const EInOutError& e) {
-    PrintError(Out == "-" ? texts::kStdoutError + std::string(e.what())
+    PrintError(Out == "-" ? StdoutErrorText(e.ErrorCode, e.what())
                           : texts::kWriteErrorBefore + Out + texts::kWriteErrorAfter + e.what());
   } catch (const std::bad_alloc&) {
     PrintError(texts::kOutOfMemory);
@@ -187,6 +190,13 @@ int WriteRangeSetPatch(const ComparisonState& S, const CommandLine& Line, const 
 }
 
 }  // namespace
+
+std::string StdoutErrorText(int Errno, const std::string& Detail) {
+  // Unmapped by ErrnoToInOutCode: the code is the system's number.
+  if (Errno == EPIPE) return texts::kStdoutError + std::string(texts::kStdoutReaderGone);
+  if (Errno == EBADF) return texts::kStdoutError + std::string(texts::kStdoutClosed);
+  return texts::kStdoutError + Detail;
+}
 
 bool File1Unclaimed(const ComparisonState& S) {
   File1Claim claim;
@@ -303,7 +313,7 @@ static int PrintText(const std::string& Text) {
     WriteStandardOutput(reinterpret_cast<const std::uint8_t*>(Text.data()), Text.size());
     return kExitSame;
   } catch (const EInOutError& e) {
-    PrintError(texts::kStdoutError + std::string(e.what()));
+    PrintError(StdoutErrorText(e.ErrorCode, e.what()));
     return kExitTrouble;
   }
 }

@@ -36,6 +36,8 @@ bool OpenHeadlessFile2(ComparisonState& S);
 // journal of one that ended without unloading still has file 1 changed: a half-applied
 // file is never scanned.
 bool File1Unclaimed(const ComparisonState& S);
+// The message of a failed write to standard output; Errno as ErrnoToInOutCode gives it.
+std::string StdoutErrorText(int Errno, const std::string& Detail);
 
 int RunReport(const CommandLine& Line);
 int RunPatch(const CommandLine& Line);

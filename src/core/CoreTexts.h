@@ -24,7 +24,9 @@ inline constexpr const char* kChangedAfter =
 inline constexpr const char* kReplacedBefore = "Файл '";
 inline constexpr const char* kReplacedAfter =
     "' был заменён или удалён другой программой после загрузки. Изменения в него не "
-    "записаны; выгрузите файлы и загрузите их заново";
+    "записаны";
+// The window's advice after kReplacedAfter and kLengthChangedAfter.
+inline constexpr const char* kReloadAdvice = "; выгрузите файлы и загрузите их заново";
 inline constexpr const char* kPatchRefusedBefore = "Патч '";
 inline constexpr const char* kPatchRefusedMiddle = "' не применяется к файлу '";
 inline constexpr const char* kPatchRefusedAfter = "'. ";
@@ -44,6 +46,18 @@ inline constexpr const char* kNoHomeFolder =
 inline constexpr const char* kForeignFolderBefore = "Папка '";
 inline constexpr const char* kForeignFolderAfter =
     "' принадлежит другому пользователю: журнал восстановления файлов в ней не хранится";
+inline constexpr const char* kLinkFolderAfter =
+    "' — символическая ссылка: журнал восстановления файлов в ней не хранится";
+// The patched results' folder, as the journal's.
+inline constexpr const char* kCacheFailedBefore =
+    "Не удалось сохранить результат применения патча в папку '";
+inline constexpr const char* kCacheFailedAfter = "': ";
+inline constexpr const char* kNoHomeForCache =
+    "не удалось определить домашнюю папку пользователя (задайте XDG_CACHE_HOME)";
+inline constexpr const char* kCacheForeignAfter =
+    "' принадлежит другому пользователю: результаты применения патчей в ней не хранятся";
+inline constexpr const char* kCacheLinkAfter =
+    "' — символическая ссылка: результаты применения патчей в ней не хранятся";
 inline constexpr const char* kInterrupted = "Работа программы была прервана, когда файл\r\n";
 inline constexpr const char* kMissingMiddle =
     "\r\nбыл изменён, но сейчас этого файла нет на прежнем месте (папка перемещена или диск не "
@@ -67,13 +81,17 @@ inline constexpr const char* kAbandonedClaimMiddle =
     "' был изменён программой, работа которой была прервана; журнал для его восстановления: '";
 inline constexpr const char* kAbandonedClaimAfter =
     "'. Запустите программу без аргументов, чтобы восстановить файл";
+// The journal names the file where it was: a start without arguments looks there.
+inline constexpr const char* kAbandonedMovedAfter =
+    "'. Файл перемещён с тех пор, и запуск программы без аргументов его не найдёт: откройте "
+    "его в окне программы (mirvanta ФАЙЛ1 ФАЙЛ2 или выбором файлов в окне) — при загрузке "
+    "она предложит восстановить файл по журналу";
 inline constexpr const char* kNotLoadedBefore = "Файлы не загружены: для файла '";
 inline constexpr const char* kNotLoadedMiddle = "' сохранён журнал восстановления '";
 inline constexpr const char* kNotLoadedAfter = "'";
 inline constexpr const char* kLengthChangedBefore = "Длина файла '";
 inline constexpr const char* kLengthChangedMiddle = "' изменена другой программой после загрузки (было ";
 inline constexpr const char* kLengthChangedAnd = " байт, стало ";
-inline constexpr const char* kLengthChangedAfter =
-    "). Изменения в него не записаны; выгрузите файлы и загрузите их заново";
+inline constexpr const char* kLengthChangedAfter = "). Изменения в него не записаны";
 
 }  // namespace mirvanta::texts

@@ -1,7 +1,6 @@
 #include "core/Journal.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include "core/ComparisonState.h"
 #include "core/CoreTexts.h"
 #include "core/JournalFormat.h"
+#include "core/PrivateFolder.h"
 #include "platform/PathText.h"
 
 namespace mirvanta {
@@ -26,30 +26,9 @@ namespace {
 constexpr std::size_t kFlushAt = std::size_t{8} << 20;
 
 std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return home;
-  // Without HOME the account's own home, never a folder other users share.
-  if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
-    return pw->pw_dir;
-  throw EJournalError(kFileNotFound, texts::kNoHomeFolder);
-}
-
-void MakeFolder(const std::string& Path) {
-  // Each missing parent in turn; only the last is ours and private.
-  for (std::size_t at = 1; at <= Path.size(); ++at) {
-    if (at != Path.size() && Path[at] != '/') continue;
-    const std::string part = Path.substr(0, at);
-    if (::mkdir(part.c_str(), at == Path.size() ? 0700 : 0755) != 0 && errno != EEXIST)
-      RaiseLastOSError(errno);
-  }
-  // The originals of the user's files: a folder of someone else's, or one others may
-  // read or write, is not used.
-  struct stat st {};
-  if (::lstat(Path.c_str(), &st) != 0) RaiseLastOSError(errno);
-  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-    throw EInOutError(kFileAccessDenied, std::string(texts::kForeignFolderBefore) + Path +
-                                             texts::kForeignFolderAfter);
-  if ((st.st_mode & 077) != 0 && ::chmod(Path.c_str(), 0700) != 0) RaiseLastOSError(errno);
+  std::string home = AccountHome();
+  if (home.empty()) throw EJournalError(kFileNotFound, texts::kNoHomeFolder);
+  return home;
 }
 
 // Held while the folder's journals are looked at and a new one is made, so that two
@@ -116,7 +95,8 @@ void UndoJournal::Begin(const JournalHeader& H) {
 void UndoJournal::Create(const JournalHeader& H) {
   Abandon();
   const std::string folder = JournalFolder();
-  MakeFolder(folder);
+  // The originals of the user's files: a folder of someone else's, or a link, is not used.
+  MakePrivateFolder(folder, {texts::kForeignFolderAfter, texts::kLinkFolderAfter});
   FolderLock folderLock(folder);
   std::string holder;
   ForEachJournal(folder, [&](const std::string& Path, int Fd, bool Running) {

@@ -139,6 +139,7 @@ RecoveryCheck RecoverJournal(const AbandonedJournal& J);
 struct File1Claim {
   enum class Kind { None, Running, Abandoned } How = Kind::None;
   std::string JournalPath;
+  bool Moved = false;  // Abandoned: found by device and inode, the journal naming another path
 };
 // Abandoned: a journal of a program that ended without unloading names the file (by
 // device and inode, or by name) and the file differs from its original there.

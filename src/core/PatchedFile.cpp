@@ -12,10 +12,10 @@
 #include <cerrno>
 #include <cstring>
 #include <cstdlib>
-#include <filesystem>
 #include <limits>
 
 #include "core/CoreTexts.h"
+#include "core/PrivateFolder.h"
 #include "patches/Patches.h"
 #include "platform/EInOutError.h"
 
@@ -26,11 +26,16 @@ namespace {
 // A result's name while it is made: the prefix, the process id, a number.
 constexpr const char* kPrefix = "patched-";
 
-void MakeFolder(const std::string& Path) {
-  std::error_code error;
-  std::filesystem::create_directories(Path, error);
-  if (error) RaiseLastOSError(error.value());
-  ::chmod(Path.c_str(), 0700);
+// Runs Do, a failure told as the cache folder's.
+template <class F>
+void InCache(const std::string& Folder, F Do) {
+  try {
+    Do();
+  } catch (const ECacheError&) {
+    throw;
+  } catch (const EInOutError& e) {
+    throw ECacheError(Folder, e.what(), e.ErrorCode);
+  }
 }
 
 // What the cache folder's file system can still take.
@@ -47,12 +52,14 @@ Pos RoomIn(const std::string& Folder) {
 // the file.
 class ResultTarget final : public PatchTarget {
  public:
-  ResultTarget(ByteFile& Cache, const ByteFile& File1, PatchedResult& Result)
-      : Out(Cache), In(File1), R(Result) {}
+  ResultTarget(ByteFile& Cache, const ByteFile& File1, PatchedResult& Result, const std::string& Folder)
+      : Out(Cache), In(File1), R(Result), Folder(Folder) {}
   Pos Length() const override { return Size; }
   void SetLength(Pos NewLength) override {
-    Out.Seek(NewLength);
-    Out.Truncate();
+    InCache(Folder, [&] {
+      Out.Seek(NewLength);
+      Out.Truncate();
+    });
     if (NewLength < Size) R.CutTo(NewLength);
     Size = NewLength;
   }
@@ -60,8 +67,10 @@ class ResultTarget final : public PatchTarget {
     if (Count <= 0) return;
     if (At + Count > Size) SetLength(At + Count);  // the file as long as the result
     if (R.Whole) {
-      Out.Seek(At);
-      Out.WriteExact(Data, Count);
+      InCache(Folder, [&] {
+        Out.Seek(At);
+        Out.WriteExact(Data, Count);
+      });
       return;
     }
     R.MarkWritten(At, Data, Count);
@@ -80,6 +89,7 @@ class ResultTarget final : public PatchTarget {
   ByteFile& Out;
   const ByteFile& In;
   PatchedResult& R;
+  const std::string& Folder;
   Pos Size = 0;
 };
 
@@ -95,21 +105,25 @@ File2Opening BuildPatched(ComparisonState& S, PatchFormat Format,
                           const std::vector<std::uint8_t>& Patch, std::string& Message) {
   static std::atomic<unsigned> made{0};
   const std::string folder = PatchedFolder();
-  MakeFolder(folder);
-  const std::string path = folder + "/" + kPrefix + std::to_string(::getpid()) + "-" +
-                           std::to_string(made++);
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) RaiseLastOSError(errno);
-  ::close(fd);
-  // Unnamed at once: the handle keeps it, and it is gone when the handle closes, how
-  // ever the program ends.
-  const bool opened = S.File2.Open(path);
-  const int openErrno = S.File2.LastOpenErrno();
-  ::unlink(path.c_str());
-  if (!opened) RaiseLastOSError(openErrno);
+  if (folder.empty()) throw ECacheError("~/.cache/mirvanta", texts::kNoHomeForCache);
+  InCache(folder, [&] {
+    // Where the patched bytes of the user's files go: as careful as the journal's.
+    MakePrivateFolder(folder, {texts::kCacheForeignAfter, texts::kCacheLinkAfter});
+    const std::string path = folder + "/" + kPrefix + std::to_string(::getpid()) + "-" +
+                             std::to_string(made++);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) RaiseLastOSError(errno);
+    ::close(fd);
+    // Unnamed at once: the handle keeps it, and it is gone when the handle closes, how
+    // ever the program ends.
+    const bool opened = S.File2.Open(path);
+    const int openErrno = S.File2.LastOpenErrno();
+    ::unlink(path.c_str());
+    if (!opened) RaiseLastOSError(openErrno);
+  });
   try {
     auto result = std::make_shared<PatchedResult>();
-    ResultTarget target(S.File2, S.File1, *result);
+    ResultTarget target(S.File2, S.File1, *result, folder);
     const PatchSource source{S.File1.Size(), [&S](Pos At, std::uint8_t* Out, Pos Count) {
                                S.File1.ReadExactAt(Out, Count, At);
                              }};
@@ -240,11 +254,14 @@ void PatchedResult::CutTo(Pos Length) {
   piece.Bytes.resize(static_cast<std::size_t>(Length - start));
 }
 
+ECacheError::ECacheError(const std::string& Folder, const std::string& Why, int Code)
+    : EInOutError(Code, texts::kCacheFailedBefore + Folder + texts::kCacheFailedAfter + Why) {}
+
 std::string PatchedFolder() {
   const char* cache = std::getenv("XDG_CACHE_HOME");
   if (cache && cache[0] == '/') return std::string(cache) + "/mirvanta";
-  const char* home = std::getenv("HOME");
-  return std::string(home && home[0] ? home : "/tmp") + "/.cache/mirvanta";
+  const std::string home = AccountHome();
+  return home.empty() ? std::string() : home + "/.cache/mirvanta";
 }
 
 File2Opening OpenFile2(ComparisonState& S, bool ReadOnly, std::string& Message) {
@@ -273,9 +290,15 @@ File2Opening OpenFile2(ComparisonState& S, bool ReadOnly, std::string& Message) 
 }
 
 void RemoveAbandonedPatchedFiles() {
-  const std::string folder = PatchedFolder();
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
+  // Only in a folder of ours, never through a link.
+  const int fd = ::open(PatchedFolder().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  DIR* dir = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() ? ::fdopendir(fd) : nullptr;
+  if (!dir) {
+    ::close(fd);
+    return;
+  }
   const std::string prefix = kPrefix;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/ComparisonState.h"
+#include "platform/EInOutError.h"
 
 namespace mirvanta {
 
@@ -47,8 +48,16 @@ struct PatchedResult {
   void Read(F&& File1Part, const ByteFile& Cache, Pos At, std::uint8_t* Out, Pos Count) const;
 };
 
-// $XDG_CACHE_HOME/mirvanta (default ~/.cache/mirvanta).
+// $XDG_CACHE_HOME/mirvanta (default ~/.cache/mirvanta, the home taken from the account
+// when HOME is not set); empty when no home is known.
 std::string PatchedFolder();
+
+// A failure of the cache folder or of the result's file in it, not of the pair's
+// files: what() names the folder.
+class ECacheError : public EInOutError {
+ public:
+  ECacheError(const std::string& Folder, const std::string& Why, int Code = kFileAccessDenied);
+};
 
 enum class File2Opening { Opened, NotOpened, Refused };
 
@@ -58,7 +67,7 @@ enum class File2Opening { Opened, NotOpened, Refused };
 // result and S.PatchFormatName / S.PatchReversed say so. NotOpened: file 2 cannot be
 // opened (the caller's message). Refused: the patch does not apply; Message names the
 // patch and file 1 and says why. Failures of file operations while building throw
-// EInOutError.
+// EInOutError (ECacheError for the cache folder and the result's file).
 File2Opening OpenFile2(ComparisonState& S, bool ReadOnly, std::string& Message);
 
 // Whether file 2 is a patched result rather than a file of the user's.

@@ -398,7 +398,7 @@ File1Claim FindFile1Claim(const std::string& Name, const ByteFile::Identity& Id)
     const Findings found = Examine(j, JournalFd, Name);
     const bool written = found.How == RecoveryCheck::Changed && (named || found.ChangedRanges > 0);
     if (written || (named && found.How == RecoveryCheck::Foreign))
-      claim = {File1Claim::Kind::Abandoned, Path};
+      claim = {File1Claim::Kind::Abandoned, Path, !named};
   });
   return claim;
 }
@@ -408,7 +408,7 @@ std::string File1ClaimText(const std::string& Name, const File1Claim& Claim) {
     return texts::kRunningClaimBefore + Name + texts::kRunningClaimMiddle + Claim.JournalPath +
            texts::kRunningClaimAfter;
   return texts::kAbandonedClaimBefore + Name + texts::kAbandonedClaimMiddle + Claim.JournalPath +
-         texts::kAbandonedClaimAfter;
+         (Claim.Moved ? texts::kAbandonedMovedAfter : texts::kAbandonedClaimAfter);
 }
 
 }  // namespace mirvanta

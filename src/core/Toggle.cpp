@@ -71,7 +71,7 @@ void JournalWhatLanded(ComparisonState& S, Pos From, Pos Count, bool Sync = true
 // what a system call of its own costs, and not worth keeping apart. Farther ones are
 // written each by itself, so a step writes only the ranges whose state it changes.
 constexpr Pos kJoinGap = 64;
-bool CloseEnough(Pos End, Pos NextStart) { return NextStart - End <= kJoinGap; }
+bool CloseEnough(Pos End, Pos NextStart) { return NextStart - End < kJoinGap; }
 
 // One stretch of file positions written in one go, and the ranges it touches.
 struct Block {
@@ -308,8 +308,7 @@ void CheckSame(const ByteFile& F, const ByteFile::Identity& Loaded, const std::s
   if (!F.IsOpen()) return;
   ByteFile::Identity now;
   if (!IdentityAt(Name, now) || !(now == Loaded))
-    throw EInOutError(kFileAccessDenied,
-                      std::string(texts::kReplacedBefore) + Name + texts::kReplacedAfter);
+    throw EPairChanged(std::string(texts::kReplacedBefore) + Name + texts::kReplacedAfter);
 }
 
 }  // namespace
@@ -320,11 +319,9 @@ void CheckFile1OnDisk(const ComparisonState& S) {
   if (S.File1.IsOpen()) {
     const Pos now = S.File1.Size();
     if (now != S.FileLength)
-      throw EInOutError(kFileAccessDenied,
-                        std::string(texts::kLengthChangedBefore) + S.FileName1 +
-                            texts::kLengthChangedMiddle + std::to_string(S.FileLength) +
-                            texts::kLengthChangedAnd + std::to_string(now) +
-                            texts::kLengthChangedAfter);
+      throw EPairChanged(std::string(texts::kLengthChangedBefore) + S.FileName1 +
+                         texts::kLengthChangedMiddle + std::to_string(S.FileLength) +
+                         texts::kLengthChangedAnd + std::to_string(now) + texts::kLengthChangedAfter);
   }
 }
 

@@ -38,6 +38,13 @@ bool AnyRangeChanged(const ComparisonState&);
 // the file the pair holds open (replaced or deleted by another program), or file 1's
 // length is no longer the pair's.
 void CheckPairOnDisk(const ComparisonState&);
+// What those raise: Fact says what another program did, what() adds the window's advice.
+class EPairChanged : public EInOutError {
+ public:
+  explicit EPairChanged(const std::string& What)
+      : EInOutError(kFileAccessDenied, What + texts::kReloadAdvice), Fact(What) {}
+  std::string Fact;
+};
 // The same for file 1 alone: all that putting file 1 back needs.
 void CheckFile1OnDisk(const ComparisonState&);
 // Writes range Index's original bytes back over file 1, whatever its state (a torn

@@ -400,11 +400,13 @@ TEST_F(BisectTest, TroubleLeavesThePairAsItWas) {
 // A test program that changes the pair stops the search with what it changed, and the
 // put-back is claimed only when file 1 is back: its length and every range's bytes.
 TEST_F(BisectTest, AChangeByTheTestProgramIsToldAndNeverHidden) {
+  enum class Back { Whole, RangesOnly, Not };
   struct Case {
     const char* Name;
     std::string Change;   // run by the third run (a subset applied), before it answers
     std::string Message;  // a part of the message on standard error
-    bool PutBack;         // file 1 can be and is put back
+    Back PutBack;         // what of file 1 can be and is put back
+    long Between = -1;    // RangesOnly: the byte the program set to 1
   };
   const Pair p(64);
   const std::string culprit = NeedsAll(p, {20});
@@ -412,44 +414,64 @@ TEST_F(BisectTest, AChangeByTheTestProgramIsToldAndNeverHidden) {
     return "printf '\\001' | dd of=\"" + File + "\" bs=1 seek=" + std::to_string(At) +
            " conv=notrunc 2>/dev/null";
   };
+  const std::string two = (Dir / "b.bin").string();
   const std::vector<Case> cases = {
-      {"file 1 cut", "truncate -s 3000 \"$f\"", "было 6400 байт, стало 3000", false},
-      {"file 1 grown", "printf 'tail' >> \"$f\"", "было 6400 байт, стало 6404", false},
+      {"file 1 cut", "truncate -s 3000 \"$f\"", "было 6400 байт, стало 3000", Back::Not},
+      {"file 1 grown", "printf 'tail' >> \"$f\"", "было 6400 байт, стало 6404", Back::Not},
+      {"a write past file 1's end", poke("$f", 7000), "было 6400 байт, стало 7001", Back::Not},
       // Range 51 (at 5010) and range 1 hold neither their own bytes nor file 2's.
       {"a range's bytes", poke("$f", Pair::Start(50)), "байты участка 51 (начало 1392, длина 3)",
-       true},
+       Back::Whole},
       {"two ranges' bytes", poke("$f", Pair::Start(50)) + "; " + poke("$f", Pair::Start(0) + 2),
-       "байты участка 1 (начало A, длина 3) и ещё участков: 1", true},
+       "байты участка 1 (начало A, длина 3) и ещё участков: 1", Back::Whole},
+      // Between the ranges: named by the offset, and left as the program made it.
+      {"a byte between the ranges", poke("$f", 5),
+       "байты вне участков: первый изменённый байт по смещению 5", Back::RangesOnly, 5},
+      {"a byte between the ranges with the times put back",
+       "t=$(stat -c %.9Y \"$f\"); " + poke("$f", 4000 + 50) + "; touch -d \"@$t\" \"$f\"",
+       "первый изменённый байт по смещению FD2", Back::RangesOnly, 4050},
       {"file 1 replaced", "cp \"$f\" \"$f.new\" && mv \"$f.new\" \"$f\"",
-       "заменила или удалила файл", false},
-      {"file 2 changed", poke("b.bin", 7), "изменила файл '" + (Dir / "b.bin").string() + "'",
-       true},
+       "заменила или удалила файл", Back::Not},
+      {"file 2 changed", poke("b.bin", 7), "изменила файл '" + two + "'", Back::Whole},
+      // In the culprit's bytes, its time put back: file 2's change, not file 1's range 21.
+      {"file 2 changed with its time put back",
+       "t=$(stat -c %.9Y b.bin); " + poke("b.bin", Pair::Start(20)) + "; touch -d \"@$t\" b.bin",
+       "изменила файл '" + two + "'", Back::Whole},
       // A restore needs file 1 alone: file 2 replaced does not keep file 1 changed.
-      {"file 2 replaced", "cp b.bin b.new && mv b.new b.bin",
-       "изменила файл '" + (Dir / "b.bin").string() + "'", true},
+      {"file 2 replaced", "cp b.bin b.new && mv b.new b.bin", "изменила файл '" + two + "'",
+       Back::Whole},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Write(p);
     fs::remove(Dir / "runs");
     fs::remove_all(State / "mirvanta");
-    const Bytes two = ReadAll(Dir / "b.bin");
+    const Bytes twoBefore = ReadAll(Dir / "b.bin");
     const Result r =
         Bisect({}, {Script("t.sh", "[ $n -eq 3 ] && { " + c.Change + "; }\n" + culprit)});
     EXPECT_EQ(r.Status, 2) << r.Err;
     EXPECT_EQ(r.Out, "");
     EXPECT_EQ(RunsSeen(), 3);
     EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.find("участка 21"), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.find("выгрузите файлы"), std::string::npos) << "the window's advice: " << r.Err;
     const bool claimed = r.Err.find("возвращён в исходное состояние") != std::string::npos;
-    EXPECT_EQ(claimed, c.PutBack) << r.Err;
-    if (c.PutBack) {
+    EXPECT_EQ(claimed, c.PutBack == Back::Whole) << r.Err;
+    if (c.PutBack == Back::Whole) {
       const Bytes now2 = ReadAll(Dir / "b.bin");
       ExpectPairAsBefore(p.One, now2);
+    } else if (c.PutBack == Back::RangesOnly) {
+      // Every range back and the journal gone; the program's byte is its own.
+      EXPECT_NE(r.Err.find("возвращены в исходное состояние, но программа изменила"),
+                std::string::npos) << r.Err;
+      Bytes one = p.One;
+      one[static_cast<std::size_t>(c.Between)] = 1;
+      ExpectPairAsBefore(one, twoBefore);
     } else {
       // Not claimed: said so, and the journal kept with the original bytes.
       EXPECT_NE(r.Err.find("Не удалось вернуть файл"), std::string::npos) << r.Err;
       EXPECT_FALSE(fs::is_empty(State / "mirvanta"));
-      EXPECT_TRUE(ReadAll(Dir / "b.bin") == two);
+      EXPECT_TRUE(ReadAll(Dir / "b.bin") == twoBefore);
     }
   }
   // A cut file is not grown back with zeros by the put-back.
@@ -457,6 +479,55 @@ TEST_F(BisectTest, AChangeByTheTestProgramIsToldAndNeverHidden) {
   fs::remove(Dir / "runs");
   Bisect({}, {Script("t.sh", "[ $n -eq 2 ] && truncate -s 3000 \"$f\"\n" + culprit)});
   EXPECT_EQ(fs::file_size(Dir / "a.bin"), 3000u);
+}
+
+// Times that move with nothing changed are no change: a byte written over with its
+// own value, file 2 touched. The search ends as without them.
+TEST_F(BisectTest, TouchedFilesWithTheirBytesIntactAreNoChange) {
+  const Pair p(64);
+  Write(p);
+  // Byte 5 of file 1 is (5 * 7 + 3) % 251 = 38, octal 046.
+  const Result r = Bisect(
+      {}, {Script("t.sh", "printf '\\046' | dd of=\"$f\" bs=1 seek=5 conv=notrunc 2>/dev/null\n"
+                          "touch b.bin \"$f\"\n" + NeedsAll(p, {20}))});
+  EXPECT_EQ(r.Status, 1) << r.Err;
+  EXPECT_EQ(r.Out, RangeLine(20, Pair::Start(20), 3));
+  ExpectPairAsBefore(p.One, p.Two);
+}
+
+// With a patch as file 2 the result reads file 1 where the patch writes nothing, so a
+// byte changed between the ranges is told by its block.
+TEST_F(BisectTest, AChangeBetweenTheRangesBesideAPatchIsToldByItsBlock) {
+  const Pair p(64);
+  Write(p);
+  ASSERT_EQ(Mirvanta({"--patch", "p.ips", "a.bin", "b.bin"}).Status, 1);
+  const std::string program =
+      Script("t.sh", "[ $n -eq 3 ] && printf '\\001' | dd of=\"$f\" bs=1 seek=5 conv=notrunc "
+                     "2>/dev/null\n" + NeedsAll(p, {20}));
+  const Result r = Mirvanta({"--bisect", "a.bin", "p.ips", "--", program});
+  EXPECT_EQ(r.Status, 2);
+  // File 1 is 6400 (1900) bytes long: one block.
+  EXPECT_NE(r.Err.find("байты вне участков в блоке от смещения 0 до 18FF. Поиск прерван"),
+            std::string::npos)
+      << r.Err;
+  EXPECT_NE(r.Err.find("возвращены в исходное состояние, но программа изменила"), std::string::npos)
+      << r.Err;
+}
+
+// A script without its #! line cannot be started by the system: said so in words.
+TEST_F(BisectTest, AScriptWithoutItsFirstLineIsNotAProgram) {
+  const Pair p(8);
+  Write(p);
+  const fs::path program = Dir / "plain.sh";
+  std::ofstream(program) << "exit 0\n";
+  fs::permissions(program, fs::perms::owner_all);
+  const Result r = Bisect({}, {program.string()});
+  EXPECT_EQ(r.Status, 2);
+  EXPECT_NE(r.Err.find("Не удалось запустить программу '" + program.string() +
+                       "': это не программа (в начале файла нет строки #!)\n"),
+            std::string::npos)
+      << r.Err;
+  ExpectPairAsBefore(p.One, p.Two);
 }
 
 // What a test program leaves running in the background ends with its run, so that it
@@ -568,6 +639,20 @@ TEST_F(BisectTest, AKilledSearchIsRecoveredByItsJournal) {
   std::vector<fs::path> journals;
   for (const auto& e : fs::directory_iterator(State / "mirvanta")) journals.push_back(e.path());
   ASSERT_EQ(journals.size(), 1u);
+  // A headless opening is refused naming the journal, and how to recover: a start
+  // without arguments where the journal names the file, the window's opening once it moved.
+  const std::string journal = journals[0].string();
+  Result refused = Mirvanta({"--report", "-", "a.bin", "b.bin"});
+  EXPECT_EQ(refused.Status, 2);
+  EXPECT_NE(refused.Err.find(journal + "'. Запустите программу без аргументов"), std::string::npos)
+      << refused.Err;
+  fs::rename(Dir / "a.bin", Dir / "moved.bin");
+  refused = Mirvanta({"--report", "-", "moved.bin", "b.bin"});
+  EXPECT_EQ(refused.Status, 2);
+  EXPECT_NE(refused.Err.find(journal + "'. Файл перемещён"), std::string::npos) << refused.Err;
+  EXPECT_NE(refused.Err.find("откройте его в окне программы"), std::string::npos) << refused.Err;
+  EXPECT_EQ(refused.Err.find("без аргументов, чтобы"), std::string::npos) << refused.Err;
+  fs::rename(Dir / "moved.bin", Dir / "a.bin");
   mirvanta::AbandonedJournal j;
   ASSERT_TRUE(mirvanta::ReadJournal(journals[0].string(), j));
   mirvanta::RecoverJournal(j);

@@ -45,7 +45,10 @@ RunResult RunMirvanta(const std::vector<std::string>& Arguments, const std::stri
   }
   posix_spawn_file_actions_t actions;
   ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_adddup2(&actions, Stdout >= 0 ? Stdout : out[1], STDOUT_FILENO);
+  if (Stdout == kClosedStdout)
+    ::posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+  else
+    ::posix_spawn_file_actions_adddup2(&actions, Stdout >= 0 ? Stdout : out[1], STDOUT_FILENO);
   ::posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
   ::posix_spawn_file_actions_addchdir_np(&actions, Folder.c_str());
   // SIGPIPE as a shell gives it, whatever the test runner does with it.

@@ -19,7 +19,9 @@ struct RunResult {
 
 // Runs the built mirvanta with Arguments in Folder, with no DISPLAY, WAYLAND_DISPLAY
 // or QT_QPA_PLATFORM in its environment, and collects both output streams; with
-// Stdout >= 0 its standard output is that descriptor instead (Out stays empty).
+// Stdout >= 0 its standard output is that descriptor instead (Out stays empty), with
+// kClosedStdout it has none.
+inline constexpr int kClosedStdout = -2;
 RunResult RunMirvanta(const std::vector<std::string>& Arguments, const std::string& Folder,
                       int Stdout = -1);
 

@@ -336,26 +336,47 @@ TEST(Headless, HelpAndVersionNeedNoDisplay) {
             "Для окна укажите два файла (ФАЙЛ1 и ФАЙЛ2) или ни одного\nСправка: mirvanta --help\n");
 }
 
-// A reader that went away is trouble like any failed write: exit 2 and a message, not
-// death by SIGPIPE.
+// A reader that went away, or no standard output at all, is trouble like any failed
+// write: exit 2 and a message that says which, not death by SIGPIPE.
 TEST(Headless, StandardOutputClosedByItsReader) {
   TempDir dir;
   const Bytes base = Random(5000, 7);
   WriteBytes(dir / "a.bin", base);
   WriteBytes(dir / "b.bin", Changed(base, 5000, 8));
-  for (const std::vector<std::string>& line :
-       {std::vector<std::string>{"--report", "-", "a.bin", "b.bin"},
-        std::vector<std::string>{"--patch", "-", "--format", "ips", "a.bin", "b.bin"}}) {
+  // One range, found by a test program that sees file 1 become file 2.
+  Bytes one = base;
+  one[100] ^= 0xFF;
+  WriteBytes(dir / "c.bin", one);
+  const std::vector<std::vector<std::string>> lines = {
+      {"--report", "-", "a.bin", "b.bin"},
+      {"--patch", "-", "--format", "ips", "a.bin", "b.bin"},
+      {"--bisect", "c.bin", "a.bin", "--", "sh", "-c", "! cmp -s \"$1\" a.bin", "sh"}};
+  for (const std::vector<std::string>& line : lines) {
     SCOPED_TRACE(line[0]);
     int pipe[2];
     ASSERT_EQ(::pipe(pipe), 0);
     ::close(pipe[0]);
-    const RunResult r = RunMirvanta(line, dir.Path, pipe[1]);
+    RunResult r = RunMirvanta(line, dir.Path, pipe[1]);
     ::close(pipe[1]);
     EXPECT_EQ(r.Signal, 0);
     EXPECT_EQ(r.Exit, 2);
-    EXPECT_TRUE(r.Err.starts_with("Ошибка при записи в стандартный вывод: ")) << r.Err;
+    EXPECT_NE(r.Err.find("Ошибка при записи в стандартный вывод: стандартный вывод закрыт: "
+                         "программа, которая его читала, завершилась\n"),
+              std::string::npos)
+        << r.Err;
+    // Closed, or open for reading only: the first file opened must not take its place.
+    const int readOnly = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    for (const int out : {kClosedStdout, readOnly}) {
+      r = RunMirvanta(line, dir.Path, out);
+      EXPECT_EQ(r.Exit, 2);
+      EXPECT_NE(r.Err.find("Ошибка при записи в стандартный вывод: стандартный вывод закрыт\n"),
+                std::string::npos)
+          << r.Err;
+    }
+    ::close(readOnly);
+    EXPECT_EQ(ReadBytes(dir / "a.bin"), base);
   }
+  EXPECT_EQ(ReadBytes(dir / "c.bin"), one);
 }
 
 // Standard output on a terminal: raw, so that the bytes arrive as written. Reads what

@@ -119,5 +119,26 @@ TEST(PatchIn, FormatUpsOnTheCommandLine) {
   EXPECT_NE(help.Out.find("--raw"), std::string::npos);
 }
 
+// A cache folder that cannot take the result is named as such, not as a failed read
+// of the pair's files.
+TEST(PatchIn, ACacheFolderThatCannotBeMadeIsNamed) {
+  TempDir dir;
+  const Bytes One = RandomBytes(5000, 3);
+  WriteBytes(dir / "a.rom", One);
+  WriteBytes(dir / "b.rom", Changed(One, 500, 5000));
+  ASSERT_EQ(RunMirvanta({"--patch", "p.ips", "a.rom", "b.rom"}, dir.Path).Exit, 1);
+  const char* kept = std::getenv("XDG_CACHE_HOME");
+  const std::string keep = kept ? kept : "";
+  ::setenv("XDG_CACHE_HOME", (dir / "a.rom").c_str(), 1);  // a file where a folder must be
+  const RunResult r = RunMirvanta({"--report", "-", "a.rom", "p.ips"}, dir.Path);
+  kept ? ::setenv("XDG_CACHE_HOME", keep.c_str(), 1) : ::unsetenv("XDG_CACHE_HOME");
+  EXPECT_EQ(r.Exit, 2);
+  EXPECT_TRUE(r.Err.starts_with("Не удалось сохранить результат применения патча в папку '" +
+                                (dir / "a.rom") + "/mirvanta': "))
+      << r.Err;
+  EXPECT_EQ(r.Err.find("Ошибка при чтении"), std::string::npos) << r.Err;
+  EXPECT_EQ(ReadBytes(dir / "a.rom"), One);
+}
+
 }  // namespace
 }  // namespace mirvanta::test

@@ -1,5 +1,6 @@
 // A patch named as file 2: file 1 with the patch applied, built in the cache folder
 // without a name, compared and toggled as a real file 2; refused when it does not fit.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -255,6 +256,84 @@ TEST(PatchAsFile2, ComparedAsAFileWhenAskedOrWhenItIsNotAPatch) {
     UnloadAnsweringYes(S, P);
   }
   EXPECT_EQ(ReadFile(Dir / "p.ips"), Patch);
+}
+
+// An environment variable set for a while, put back as it was.
+class EnvSet {
+ public:
+  EnvSet(const char* Name, const std::string* Value) : Name(Name) {
+    if (const char* v = std::getenv(Name)) Old = v;
+    Had = std::getenv(Name) != nullptr;
+    Value ? ::setenv(Name, Value->c_str(), 1) : ::unsetenv(Name);
+  }
+  ~EnvSet() { Had ? ::setenv(Name, Old.c_str(), 1) : ::unsetenv(Name); }
+
+ private:
+  const char* Name;
+  std::string Old;
+  bool Had = false;
+};
+
+// The cache folder keeps to the journal folder's rules: the account's own home when
+// HOME is not set; a link or someone else's folder refused and left as it is; a
+// failure there told as the cache folder's, nothing opened.
+TEST(PatchAsFile2, TheCacheFolderIsAsCarefulAsTheJournals) {
+  {
+    EnvSet Cache("XDG_CACHE_HOME", nullptr), Home("HOME", nullptr);
+    const std::string Folder = PatchedFolder();
+    EXPECT_NE(Folder.rfind("/tmp/", 0), 0u) << Folder;
+    EXPECT_TRUE(Folder.ends_with("/.cache/mirvanta")) << Folder;
+  }
+  TempDir Dir;
+  const Bytes One = Pattern(3000);
+  WriteFile(Dir / "one.bin", One);
+  WriteFile(Dir / "p.ips", PatchOf(PatchFormat::Ips, One, WithDiffs(One, {5})));
+  namespace fs = std::filesystem;
+  fs::create_directories(Dir / "shared");
+  ::chmod((Dir / "shared").c_str(), 01777);
+  fs::create_directories(Dir / "link");
+  fs::create_directory_symlink(Dir / "shared", Dir / "link/mirvanta");
+  fs::create_directories(Dir / "foreign/mirvanta");
+  ::chmod((Dir / "foreign/mirvanta").c_str(), 0777);
+  const bool Root = ::geteuid() == 0;
+  if (Root) {
+    ASSERT_EQ(::chown((Dir / "foreign/mirvanta").c_str(), 65534, 65534), 0);
+  }
+  struct Case {
+    std::string Root;     // XDG_CACHE_HOME
+    std::string Told;     // a part of the message
+    std::string Untouched;  // a folder whose mode stays
+    mode_t Mode;
+  };
+  std::vector<Case> Cases = {
+      {Dir / "link", "' — символическая ссылка", Dir / "shared", 01777},
+      {Dir / "one.bin", "", Dir / "one.bin", 0},  // a file where the folder would be
+  };
+  if (Root)
+    Cases.push_back({Dir / "foreign", "' принадлежит другому пользователю", Dir / "foreign/mirvanta", 0777});
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Root);
+    EnvSet Cache("XDG_CACHE_HOME", &C.Root);
+    FakePrompts P;
+    ComparisonState S;
+    std::string Text;
+    try {
+      ScanDifferences(S, P, Dir / "one.bin", Dir / "p.ips", 4);
+    } catch (const ECacheError& E) {
+      Text = E.what();
+    }
+    EXPECT_TRUE(Text.starts_with(std::string(texts::kCacheFailedBefore) + C.Root + "/mirvanta'"))
+        << Text;
+    EXPECT_NE(Text.find(C.Told), std::string::npos) << Text;
+    EXPECT_FALSE(PairOpen(S));
+    struct stat St {};
+    ASSERT_EQ(::stat(C.Untouched.c_str(), &St), 0);
+    if (C.Mode) {
+      EXPECT_EQ(St.st_mode & 07777, C.Mode);
+    }
+  }
+  EXPECT_TRUE(fs::is_empty(Dir / "shared"));
+  EXPECT_EQ(ReadFile(Dir / "one.bin"), One);
 }
 
 TEST(PatchAsFile2, ResultsOfADeadRunAreRemovedAtStart) {

@@ -150,6 +150,32 @@ TEST(ToggleWithoutPair, BulkCommandsDoNothing) {
   EXPECT_TRUE(s.Ranges.empty());
 }
 
+// A bulk command joins two ranges in one write only when fewer than 64 bytes lie
+// between them, as the README says.
+TEST(ToggleJoin, RangesJoinOnlyAcrossAGapUnder64Bytes) {
+  for (const auto& [gap, writes] : {std::pair<Pos, int>{63, 1}, {64, 2}}) {
+    SCOPED_TRACE("gap " + std::to_string(gap));
+    TempDir dir;
+    const Bytes one = Pattern(200);
+    WriteFile(dir / "1.bin", one);
+    WriteFile(dir / "2.bin", WithDiffs(one, {10, 11 + gap}));
+    FakePrompts ui;
+    ComparisonState s;
+    ASSERT_TRUE(ScanDifferences(s, ui, dir / "1.bin", dir / "2.bin", 2));
+    ASSERT_EQ(s.LastRange, 1);
+    int counted = 0;
+    {
+      FaultHookGuard hook([&](ByteFile::Op op, const ByteFile& f) {
+        counted += op == ByteFile::Op::Write && &f == &s.File1;
+        return 0;
+      });
+      ApplyRangeSet(s, {1, 1});
+    }
+    EXPECT_EQ(counted, writes);
+    UnloadAnsweringYes(s, ui);
+  }
+}
+
 // Another program changed file 2: the next application copies what is on disk now.
 TEST_F(ToggleTest, ApplicationReadsFile2AsItIsOnDisk) {
   Bytes now2 = F2;
