@@ -14,6 +14,7 @@ using Bytes = std::vector<std::uint8_t>;
 struct RunResult {
   int Exit = -1;  // the exit status, or -1 when the program did not exit normally
   int Signal = 0;  // the signal that ended it, if one did
+  std::uint64_t PeakBytes = 0;  // its peak resident memory
   std::string Out, Err;
 };
 
