@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,8 +19,10 @@ extern char** environ;
 
 namespace mirvanta::test {
 
-RunResult RunMirvanta(const std::vector<std::string>& Arguments, const std::string& Folder,
-                      int Stdout) {
+namespace {
+
+// Runs Arguments (the program first) as RunMirvanta says.
+RunResult RunProgram(std::vector<std::string> args, const std::string& Folder, int Stdout) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
@@ -33,8 +34,6 @@ RunResult RunMirvanta(const std::vector<std::string>& Arguments, const std::stri
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::vector<std::string> args{MIRVANTA_BINARY};
-  args.insert(args.end(), Arguments.begin(), Arguments.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -93,12 +92,33 @@ RunResult RunMirvanta(const std::vector<std::string>& Arguments, const std::stri
     }
   }
   int status = 0;
-  rusage usage{};
-  while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  r.PeakBytes = static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
   r.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.Signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  return r;
+}
+
+}  // namespace
+
+RunResult RunMirvanta(const std::vector<std::string>& Arguments, const std::string& Folder,
+                      int Stdout) {
+  std::vector<std::string> args{MIRVANTA_BINARY};
+  args.insert(args.end(), Arguments.begin(), Arguments.end());
+  return RunProgram(std::move(args), Folder, Stdout);
+}
+
+RunResult RunMirvantaMeasured(const std::vector<std::string>& Arguments, const std::string& Folder) {
+  std::vector<std::string> args{PEAK_RSS_BINARY, MIRVANTA_BINARY};
+  args.insert(args.end(), Arguments.begin(), Arguments.end());
+  RunResult r = RunProgram(std::move(args), Folder, -1);
+  const std::size_t line = r.Err.rfind("peak-rss ");
+  if (line == std::string::npos) {
+    ADD_FAILURE() << "no peak measured: " << r.Err;
+    return r;
+  }
+  r.PeakBytes = std::stoull(r.Err.substr(line + 9));
+  r.Err.erase(line);
   return r;
 }
 

@@ -93,7 +93,7 @@ TEST(PatchIn, AHugePatchIsRefusedWithinLittleMemory) {
   WriteBytes(dir / "a.rom", RandomBytes(1000, 6));
   WriteBytes(dir / "big.bps", {'B', 'P', 'S', '1'});
   std::filesystem::resize_file(dir / "big.bps", std::uintmax_t{3} << 29);
-  const RunResult r = RunMirvanta({"--report", "-", "a.rom", "big.bps"}, dir.Path);
+  const RunResult r = RunMirvantaMeasured({"--report", "-", "a.rom", "big.bps"}, dir.Path);
   EXPECT_EQ(r.Exit, 2) << r.Err;
   EXPECT_NE(r.Err.find(dir / "big.bps"), std::string::npos) << r.Err;
   EXPECT_LE(r.PeakBytes, std::uint64_t{64} << 20);
