@@ -119,14 +119,10 @@ namespace patch_detail {
 
 PatchApplied ApplyBpsTo(const PatchSource& Patch, const PatchSource& Source, PatchTarget& Target,
                         const ResultBounds& Bounds) {
-  std::uint8_t Head[sizeof kHeader];
-  if (Patch.Length < static_cast<Pos>(sizeof kHeader + 3 + kFooter)) throw EPatchError(texts::kBpsNoHeader);
-  Patch.Read(0, Head, sizeof Head);
-  if (std::memcmp(Head, kHeader, sizeof kHeader) != 0) throw EPatchError(texts::kBpsNoHeader);
+  const patch_detail::Footer Sealed = CheckSealed(Patch, kHeader, sizeof kHeader, sizeof kHeader + 3 + kFooter,
+                                                  texts::kBpsNoHeader, texts::kBpsPatchCrc);
+  const std::uint8_t* Footer = Sealed.Bytes;
   const Pos Limit = Patch.Length - static_cast<Pos>(kFooter);
-  std::uint8_t Footer[kFooter];
-  patch_detail::ReadTail(Patch, Footer, kFooter);
-  if (CrcOfReader(Patch.Read, 0, Patch.Length - 4) != Le32(Footer + 8)) throw EPatchError(texts::kBpsPatchCrc);
 
   VarintReader R(Patch, Limit, texts::kBpsMalformed);
   R.Skip(sizeof kHeader);

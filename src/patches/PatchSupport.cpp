@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "BpsFormat.h"
 #include "platform/Checksum.h"
 #include "patches/PatchTexts.h"
 #include "platform/NumberText.h"
@@ -125,8 +126,16 @@ void VarintReader::SkipBytes(std::uint64_t N) {
   Skip(static_cast<Pos>(N));
 }
 
-void ReadTail(const PatchSource& Patch, std::uint8_t* Out, std::size_t Count) {
-  Patch.Read(Patch.Length - static_cast<Pos>(Count), Out, static_cast<Pos>(Count));
+Footer CheckSealed(const PatchSource& Patch, const std::uint8_t* Magic, std::size_t MagicLength, Pos MinLength,
+                   const char* NoHeader, const char* BadCrc) {
+  if (Patch.Length < MinLength) throw EPatchError(NoHeader);
+  std::vector<std::uint8_t> Head(MagicLength);
+  Patch.Read(0, Head.data(), static_cast<Pos>(MagicLength));
+  if (std::memcmp(Head.data(), Magic, MagicLength) != 0) throw EPatchError(NoHeader);
+  Footer Tail;
+  Patch.Read(Patch.Length - static_cast<Pos>(sizeof Tail.Bytes), Tail.Bytes, sizeof Tail.Bytes);
+  if (CrcOfReader(Patch.Read, 0, Patch.Length - 4) != bps::Le32(Tail.Bytes + 8)) throw EPatchError(BadCrc);
+  return Tail;
 }
 
 Pos SourceAhead::Hold(Pos At, Pos Count) {

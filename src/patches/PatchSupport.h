@@ -104,8 +104,14 @@ class VarintReader : public PatchStream {
   const char* Malformed;
 };
 
-// The patch's last Count bytes (at most 16), which must be there.
-void ReadTail(const PatchSource& Patch, std::uint8_t* Out, std::size_t Count);
+// The last 12 bytes of a BPS or UPS patch: the CRC32s of source, target and the patch
+// before its own. First checks that the patch starts with Magic and holds at least
+// MinLength bytes (else EPatchError(NoHeader)), then its own CRC (else BadCrc).
+struct Footer {
+  std::uint8_t Bytes[12];
+};
+Footer CheckSealed(const PatchSource& Patch, const std::uint8_t* Magic, std::size_t MagicLength, Pos MinLength,
+                   const char* NoHeader, const char* BadCrc);
 
 // Reads a source mostly front to back through a buffer of a megabyte: a patch's many
 // small stretches then cost a read a megabyte, not one each.

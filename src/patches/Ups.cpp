@@ -132,14 +132,10 @@ namespace patch_detail {
 
 PatchApplied ApplyUpsTo(const PatchSource& Patch, const PatchSource& Source, PatchTarget& Target,
                         const ResultBounds& Bounds) {
-  std::uint8_t Head[sizeof kHeader];
-  if (Patch.Length < static_cast<Pos>(sizeof kHeader + 2 + kFooter)) throw EPatchError(texts::kUpsNoHeader);
-  Patch.Read(0, Head, sizeof Head);
-  if (std::memcmp(Head, kHeader, sizeof kHeader) != 0) throw EPatchError(texts::kUpsNoHeader);
+  const patch_detail::Footer Sealed = CheckSealed(Patch, kHeader, sizeof kHeader, sizeof kHeader + 2 + kFooter,
+                                                  texts::kUpsNoHeader, texts::kUpsPatchCrc);
+  const std::uint8_t* Footer = Sealed.Bytes;
   const Pos Limit = Patch.Length - static_cast<Pos>(kFooter);
-  std::uint8_t Footer[kFooter];
-  patch_detail::ReadTail(Patch, Footer, kFooter);
-  if (CrcOfReader(Patch.Read, 0, Patch.Length - 4) != Le32(Footer + 8)) throw EPatchError(texts::kUpsPatchCrc);
 
   VarintReader R(Patch, Limit, texts::kUpsMalformed);
   R.Skip(sizeof kHeader);

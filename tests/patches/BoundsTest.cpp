@@ -1,7 +1,5 @@
 // Patches read by position in bounded windows, and results bounded by what a patch of
 // that length honestly makes.
-#include <zlib.h>
-
 #include <random>
 
 #include "PatchTestSupport.h"
@@ -17,30 +15,6 @@ Bytes Random(std::size_t N, unsigned Seed) {
   Bytes B(N);
   for (auto& X : B) X = static_cast<std::uint8_t>(R());
   return B;
-}
-
-Bytes Le32(std::uint32_t V) {
-  return {static_cast<std::uint8_t>(V), static_cast<std::uint8_t>(V >> 8),
-          static_cast<std::uint8_t>(V >> 16), static_cast<std::uint8_t>(V >> 24)};
-}
-
-std::uint32_t Crc(const Bytes& B) {
-  return static_cast<std::uint32_t>(crc32(0, B.data(), static_cast<uInt>(B.size())));
-}
-
-// A BPS / UPS number.
-Bytes Varint(std::uint64_t X) {
-  Bytes Out;
-  for (;;) {
-    const auto Low = static_cast<std::uint8_t>(X & 0x7F);
-    X >>= 7;
-    if (X == 0) {
-      Out.push_back(static_cast<std::uint8_t>(0x80 | Low));
-      return Out;
-    }
-    Out.push_back(Low);
-    --X;
-  }
 }
 
 // The patch's own CRC after the body.
