@@ -127,8 +127,11 @@ BENCHMARK(BM_OpenWithPatch)->Apply(Cases)->Unit(benchmark::kMillisecond)->UseRea
 void BM_IpsRecordOrder(benchmark::State& St) {
   constexpr Pos runs = 8000;
   const bool descending = St.range(0) != 0;
-  static const std::string folder = MakeTempFolder();
-  const std::string one = folder + "/one.bin", patch = folder + (descending ? "/down.ips" : "/up.ips");
+  static const struct Folder {
+    std::string Path = MakeTempFolder();
+    ~Folder() { RemoveFolder(Path); }
+  } folder;
+  const std::string one = folder.Path + "/one.bin", patch = folder.Path + (descending ? "/down.ips" : "/up.ips");
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(runs * 1024 + 4096), 0x11);
   Fixture::Write(one, bytes);
   bytes = {'P', 'A', 'T', 'C', 'H'};
