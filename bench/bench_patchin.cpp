@@ -1,6 +1,7 @@
 // Opening FILE1 with a patch as file 2 against opening FILE1 with FILE2 itself: the
 // patched result is built (in the kernel where it can be copied) before the same scan.
-// The target: at most 1.5 times the real pair's opening.
+// The target: at most 1.5 times the real pair's opening. And IPS records in either
+// order.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -119,6 +120,44 @@ void Cases(benchmark::internal::Benchmark* B) {
 }
 
 BENCHMARK(BM_OpenWithPatch)->Apply(Cases)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+// The patched result built from an IPS of 8,000 runs of 1 KiB that touch one another,
+// front to back (range(0) 0) or back to front (1). The target: back to front within
+// twice front to back.
+void BM_IpsRecordOrder(benchmark::State& St) {
+  constexpr Pos runs = 8000;
+  const bool descending = St.range(0) != 0;
+  static const struct Folder {
+    std::string Path = MakeTempFolder();
+    ~Folder() { RemoveFolder(Path); }
+  } folder;
+  const std::string one = folder.Path + "/one.bin", patch = folder.Path + (descending ? "/down.ips" : "/up.ips");
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(runs * 1024 + 4096), 0x11);
+  Fixture::Write(one, bytes);
+  bytes = {'P', 'A', 'T', 'C', 'H'};
+  for (Pos k = 0; k < runs; ++k) {
+    const Pos i = descending ? runs - 1 - k : k, at = 0x100 + i * 1024;
+    bytes.insert(bytes.end(), {static_cast<std::uint8_t>(at >> 16), static_cast<std::uint8_t>(at >> 8),
+                               static_cast<std::uint8_t>(at), 0, 0, 0x04, 0x00, static_cast<std::uint8_t>(i)});
+  }
+  bytes.insert(bytes.end(), {'E', 'O', 'F'});
+  Fixture::Write(patch, bytes);
+  for (auto _ : St) {
+    ComparisonState s;
+    s.FileName1 = one;
+    s.FileName2 = patch;
+    std::string message;
+    if (!s.File1.OpenReadOnly(one) || OpenFile2(s, true, message) != File2Opening::Opened)
+      St.SkipWithError("not opened");
+    St.PauseTiming();
+    s.File1.CloseQuietly();
+    s.File2.CloseQuietly();
+    St.ResumeTiming();
+  }
+  St.SetLabel(descending ? "descending" : "ascending");
+}
+
+BENCHMARK(BM_IpsRecordOrder)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

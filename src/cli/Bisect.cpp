@@ -96,6 +96,7 @@ class Bisection {
     }
     // File 2 is never changed (a patch: applied to file 1 as it is now, in the cache).
     S.RawFile2 = Options.Raw;
+    S.AllowLargeResult = Options.AllowLargeResult;
     if (!OpenHeadlessFile2(S)) {
       CloseQuietly();
       return false;

@@ -25,6 +25,7 @@ struct BisectOptions {
   std::vector<RangeSpan> Ranges, Keep;
   std::int64_t MaxRuns = kDefaultMaxRuns;  // runs at most, the checks included
   bool Raw = false;                  // a patch named as file 2 is compared as a file
+  bool AllowLargeResult = false;     // such a patch's result is built however long
 };
 
 // Runs the search; the exit status as cmp's: 0 no difference, 1 the set was found and

@@ -19,7 +19,8 @@ bool TakesValue(const std::string& Name) {
 }
 
 bool IsFlag(const std::string& Name) {
-  return Name == "bisect" || Name == "help" || Name == "h" || Name == "version" || Name == "raw";
+  return Name == "bisect" || Name == "help" || Name == "h" || Name == "version" || Name == "raw" ||
+         Name == "allow-large-result";
 }
 
 CommandLine Only(CommandMode Mode) {
@@ -273,6 +274,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     c.Emulator = given.Value("emulator");
   }
   c.Raw = given.IsSet("raw");
+  c.AllowLargeResult = given.IsSet("allow-large-result");
   if (c.Mode == CommandMode::Report) c.Output = given.Value("report");
   if (c.Mode == CommandMode::Patch) c.Output = given.Value("patch");
 

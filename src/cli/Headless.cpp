@@ -64,9 +64,10 @@ bool OpenHeadlessFile2(ComparisonState& S) {
     opened = File2Opening::Refused;
   }
   if (opened == File2Opening::Opened) return true;
-  PrintError(opened == File2Opening::Refused
-                 ? refusal
-                 : texts::kOpenErrorBefore + S.FileName2 + texts::kOpenErrorAfter);
+  if (opened == File2Opening::TooLarge) refusal += texts::kAllowLargeResult;
+  PrintError(opened == File2Opening::NotOpened
+                 ? texts::kOpenErrorBefore + S.FileName2 + texts::kOpenErrorAfter
+                 : refusal);
   S.File1.CloseQuietly();
   return false;
 }
@@ -124,6 +125,7 @@ bool ScanPair(ComparisonState& S, const CommandLine& Line, const std::string& Ou
   S.FileName1 = ExpandFileName(Line.Files[0]);
   S.FileName2 = ExpandFileName(Line.Files[1]);
   S.RawFile2 = Line.Raw;
+  S.AllowLargeResult = Line.AllowLargeResult;
   if (!S.File1.OpenReadOnly(S.FileName1)) {
     PrintError(Quoted(texts::kOpenErrorBefore, S.FileName1, texts::kOpenErrorAfter));
     return false;
@@ -333,7 +335,8 @@ int RunHeadless(const CommandLine& Line) {
       return RunPatch(Line);
     case CommandMode::Bisect:
       return RunBisect({Line.Files[0], Line.Files[1], Line.Tolerance, Line.TimeoutSeconds,
-                        Line.Program, Line.Ranges, Line.Keep, Line.MaxRuns, Line.Raw});
+                        Line.Program, Line.Ranges, Line.Keep, Line.MaxRuns, Line.Raw,
+                        Line.AllowLargeResult});
     case CommandMode::Trouble:
     case CommandMode::Window:
       break;

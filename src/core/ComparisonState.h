@@ -62,6 +62,9 @@ struct ComparisonState {
   Pos File2DiskLength = -1;
   // Compare a patch named as file 2 as a file, not as file 1 with the patch applied.
   bool RawFile2 = false;
+  // Build a patch's result even when it is longer than a patch of that length honestly
+  // makes (--allow-large-result); without it the window asks, headless commands refuse.
+  bool AllowLargeResult = false;
   // File 2 was named as a patch: "IPS", "BPS" or "UPS" (else empty). File 2 is then
   // file 1 as it was at the opening with the patch applied, read through Patched
   // (core/PatchedFile.h, File2Source), never from File2 alone: File2 is an unnamed file

@@ -30,6 +30,7 @@ inline constexpr const char* kReloadAdvice = "; выгрузите файлы и
 inline constexpr const char* kPatchRefusedBefore = "Патч '";
 inline constexpr const char* kPatchRefusedMiddle = "' не применяется к файлу '";
 inline constexpr const char* kPatchRefusedAfter = "'. ";
+inline constexpr const char* kBuildLargeQuestion = ".\r\rПостроить такой результат всё равно?";
 inline constexpr const char* kJournalFailedBefore =
     "Файлы не загружены: не удалось записать журнал для восстановления файлов в папку '";
 inline constexpr const char* kJournalFailedAfter = "': ";

@@ -70,6 +70,14 @@ bool OpenFilePair(ComparisonState& S, Prompts& P, const std::string& Edit1Text,
   File2Opening file2 = File2Opening::NotOpened;
   try {
     file2 = OpenFile2(S, false, refusal);
+    // A result longer than the patch honestly makes is built only when the user wants it.
+    if (file2 == File2Opening::TooLarge) {
+      if (P.MessageDlg(refusal + texts::kBuildLargeQuestion, TMsgDlgButtons::YesNoDefaultNo) != mrYes) {
+        S.File1.CloseQuietly();
+        return false;
+      }
+      file2 = OpenFile2(S, false, refusal, true);
+    }
   } catch (...) {
     S.File1.CloseQuietly();
     throw;

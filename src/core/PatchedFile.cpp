@@ -16,7 +16,9 @@
 
 #include "core/CoreTexts.h"
 #include "core/PrivateFolder.h"
+#include "patches/PatchTexts.h"
 #include "patches/Patches.h"
+#include "platform/NumberText.h"
 #include "platform/EInOutError.h"
 
 namespace mirvanta {
@@ -38,8 +40,14 @@ void InCache(const std::string& Folder, F Do) {
   }
 }
 
+CacheRoomHook& RoomHook() {
+  static CacheRoomHook hook;
+  return hook;
+}
+
 // What the cache folder's file system can still take.
 Pos RoomIn(const std::string& Folder) {
+  if (RoomHook()) return RoomHook()(Folder);
   struct statvfs fs {};
   if (::statvfs(Folder.c_str(), &fs) != 0) return std::numeric_limits<Pos>::max();
   const unsigned long long room = static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize;
@@ -49,11 +57,14 @@ Pos RoomIn(const std::string& Folder) {
 // The result as the patch builds it through the pair's handle of file 2, an unnamed
 // file as long as the result: the patch's own bytes kept in memory and file 1 left
 // where the result starts as file 1, or, past kPatchedInMemory, the whole result in
-// the file.
+// the file. Only then does the cache folder's file system take anything: what it
+// takes is counted against its free room (Room), and a result that would not fit is
+// refused before it is written.
 class ResultTarget final : public PatchTarget {
  public:
-  ResultTarget(ByteFile& Cache, const ByteFile& File1, PatchedResult& Result, const std::string& Folder)
-      : Out(Cache), In(File1), R(Result), Folder(Folder) {}
+  ResultTarget(ByteFile& Cache, const ByteFile& File1, PatchedResult& Result,
+               const std::string& Folder, Pos Room)
+      : Out(Cache), In(File1), R(Result), Folder(Folder), Room(Room) {}
   Pos Length() const override { return Size; }
   void SetLength(Pos NewLength) override {
     InCache(Folder, [&] {
@@ -62,11 +73,13 @@ class ResultTarget final : public PatchTarget {
     });
     if (NewLength < Size) R.CutTo(NewLength);
     Size = NewLength;
+    OnDisk = std::min(OnDisk, Size);  // the rest is a hole
   }
   void WriteAt(Pos At, const std::uint8_t* Data, Pos Count) override {
     if (Count <= 0) return;
     if (At + Count > Size) SetLength(At + Count);  // the file as long as the result
     if (R.Whole) {
+      Keep(OnDisk + Count);
       InCache(Folder, [&] {
         Out.Seek(At);
         Out.WriteExact(Data, Count);
@@ -74,7 +87,12 @@ class ResultTarget final : public PatchTarget {
       return;
     }
     R.MarkWritten(At, Data, Count);
-    if (R.InMemory > kPatchedInMemory) R.MakeWhole(In, Out);
+    if (R.InMemory > kPatchedInMemory) {
+      Pos pieces = 0;
+      for (const auto& [start, piece] : R.Written) pieces += piece.End - start;
+      Keep(R.FromFile1 + pieces);
+      InCache(Folder, [&] { R.MakeWhole(In, Out); });
+    }
   }
   void ReadAt(Pos At, std::uint8_t* Data, Pos Count) const override { R.ReadAt(In, Out, At, Data, Count); }
   // Nothing is copied: the cache file gets a hole as long as the source.
@@ -83,14 +101,24 @@ class ResultTarget final : public PatchTarget {
     R = PatchedResult{};
     SetLength(Count);
     R.FromFile1 = Count;
+    OnDisk = 0;
   }
 
  private:
+  // The cache file is to hold Bytes of data (never more than its length).
+  void Keep(Pos Bytes) {
+    OnDisk = std::min(Bytes, Size);
+    if (OnDisk <= Room) return;
+    std::string text = texts::kPatchTooLarge;
+    text.replace(text.find("%s"), 2, IntToHex(Size));
+    throw EPatchError(text);
+  }
   ByteFile& Out;
   const ByteFile& In;
   PatchedResult& R;
   const std::string& Folder;
-  Pos Size = 0;
+  Pos Room;
+  Pos Size = 0, OnDisk = 0;
 };
 
 // Up to 5 bytes from the start of F: enough for every magic.
@@ -101,8 +129,8 @@ std::optional<PatchFormat> MagicOf(const ByteFile& F) {
   return PatchFormatOfContent(head, static_cast<std::size_t>(n));
 }
 
-File2Opening BuildPatched(ComparisonState& S, PatchFormat Format,
-                          const std::vector<std::uint8_t>& Patch, std::string& Message) {
+File2Opening BuildPatched(ComparisonState& S, PatchFormat Format, const PatchSource& Patch,
+                          bool AllowLarge, std::string& Message) {
   static std::atomic<unsigned> made{0};
   const std::string folder = PatchedFolder();
   if (folder.empty()) throw ECacheError("~/.cache/mirvanta", texts::kNoHomeForCache);
@@ -123,11 +151,11 @@ File2Opening BuildPatched(ComparisonState& S, PatchFormat Format,
   });
   try {
     auto result = std::make_shared<PatchedResult>();
-    ResultTarget target(S.File2, S.File1, *result, folder);
+    ResultTarget target(S.File2, S.File1, *result, folder, RoomIn(folder));
     const PatchSource source{S.File1.Size(), [&S](Pos At, std::uint8_t* Out, Pos Count) {
                                S.File1.ReadExactAt(Out, Count, At);
                              }};
-    const PatchApplied applied = ApplyPatchTo(Format, Patch, source, target, RoomIn(folder));
+    const PatchApplied applied = ApplyPatchTo(Format, Patch, source, target, kNoLengthLimit, AllowLarge);
     S.File2.Seek(0);
     S.Patched = std::move(result);
     S.PatchFormatName = PatchFormatName(Format);
@@ -137,7 +165,7 @@ File2Opening BuildPatched(ComparisonState& S, PatchFormat Format,
     S.File2.CloseQuietly();
     Message = std::string(texts::kPatchRefusedBefore) + S.FileName2 + texts::kPatchRefusedMiddle +
               S.FileName1 + texts::kPatchRefusedAfter + e.what();
-    return File2Opening::Refused;
+    return dynamic_cast<const EResultTooLarge*>(&e) ? File2Opening::TooLarge : File2Opening::Refused;
   } catch (...) {
     S.File2.CloseQuietly();
     throw;
@@ -187,28 +215,41 @@ void PatchedResult::ReadAt(const std::uint8_t* File1Bytes, const ByteFile& Cache
 
 void PatchedResult::MarkWritten(Pos At, const std::uint8_t* Data, Pos Count) {
   if (Count <= 0) return;
-  // The pieces that overlap or touch [At, At + Count) become one.
-  auto first = Written.upper_bound(At);
-  if (first != Written.begin() && std::prev(first)->second.End >= At) --first;
-  auto last = first;
-  Pos start = At, end = At + Count, before = 0;
-  for (; last != Written.end() && last->first <= At + Count; ++last) {
-    start = std::min(start, last->first);
-    end = std::max(end, last->second.End);
-    before += last->second.End - last->first + kPieceToll;
+  // A piece that holds At or ends there grows to take the bytes up to the next piece,
+  // the pieces further on take theirs, and the gaps between them become pieces of
+  // their own. A piece never swallows the ones after it: written back to front, that
+  // would copy the merged piece again at every write.
+  const Pos end = At + Count;
+  auto it = Written.upper_bound(At);
+  if (it != Written.begin() && std::prev(it)->second.End >= At) --it;
+  for (Pos p = At; p < end;) {
+    if (it != Written.end() && it->first <= p) {
+      Piece& piece = it->second;
+      const auto next = std::next(it);
+      const Pos stop = next == Written.end() ? end : std::min(end, next->first);
+      if (stop > piece.End) {
+        const std::size_t before = piece.Bytes.capacity();
+        if (piece.Bytes.size() + static_cast<std::size_t>(stop - piece.End) > before)
+          Copied += static_cast<Pos>(piece.Bytes.size());  // moved by the growth
+        piece.Bytes.resize(static_cast<std::size_t>(stop - it->first));
+        InMemory += stop - piece.End;
+        piece.End = stop;
+      }
+      std::memcpy(piece.Bytes.data() + (p - it->first), Data + (p - At), static_cast<std::size_t>(stop - p));
+      Copied += stop - p;
+      p = stop;
+      it = next;
+    } else {
+      const Pos stop = it == Written.end() ? end : std::min(end, it->first);
+      Piece fresh;
+      fresh.End = stop;
+      fresh.Bytes.assign(Data + (p - At), Data + (stop - At));
+      InMemory += stop - p + kPieceToll;
+      Copied += stop - p;
+      it = std::next(Written.emplace_hint(it, p, std::move(fresh)));
+      p = stop;
+    }
   }
-  Piece merged;
-  merged.End = end;
-  // Written front to back, a piece mostly grows at its end: its bytes are kept.
-  if (first != last && first->first == start) merged.Bytes = std::move(first->second.Bytes);
-  merged.Bytes.resize(static_cast<std::size_t>(end - start));
-  for (auto it = first; it != last; ++it)
-    if (!it->second.Bytes.empty())
-      std::memcpy(merged.Bytes.data() + (it->first - start), it->second.Bytes.data(), it->second.Bytes.size());
-  std::memcpy(merged.Bytes.data() + (At - start), Data, static_cast<std::size_t>(Count));
-  InMemory += (end - start) + kPieceToll - before;
-  Written.erase(first, last);
-  Written.emplace(start, std::move(merged));
 }
 
 void PatchedResult::MakeWhole(const ByteFile& File1, ByteFile& Cache) {
@@ -264,7 +305,7 @@ std::string PatchedFolder() {
   return home.empty() ? std::string() : home + "/.cache/mirvanta";
 }
 
-File2Opening OpenFile2(ComparisonState& S, bool ReadOnly, std::string& Message) {
+File2Opening OpenFile2(ComparisonState& S, bool ReadOnly, std::string& Message, bool LargeConfirmed) {
   S.PatchFormatName.clear();
   S.PatchReversed = false;
   S.Patched.reset();
@@ -272,22 +313,28 @@ File2Opening OpenFile2(ComparisonState& S, bool ReadOnly, std::string& Message) 
   if (byName) {
     ByteFile patch;
     if (!patch.OpenReadOnly(S.FileName2)) return File2Opening::NotOpened;
-    std::vector<std::uint8_t> bytes;
     try {
       if (MagicOf(patch) == byName && MagicOf(S.File1) != byName) {
-        bytes.resize(static_cast<std::size_t>(patch.Size()));
-        patch.ReadExactAt(bytes.data(), static_cast<Pos>(bytes.size()), 0);
+        // Read by position as the reader goes, never whole.
+        const PatchSource bytes{patch.Size(), [&patch](Pos At, std::uint8_t* Out, Pos Count) {
+                                  patch.ReadExactAt(Out, Count, At);
+                                }};
+        const File2Opening built =
+            BuildPatched(S, *byName, bytes, S.AllowLargeResult || LargeConfirmed, Message);
+        patch.Close();
+        return built;
       }
       patch.Close();
     } catch (...) {
       patch.CloseQuietly();
       throw;
     }
-    if (!bytes.empty()) return BuildPatched(S, *byName, bytes, Message);
   }
   const bool opened = ReadOnly ? S.File2.OpenReadOnly(S.FileName2) : S.File2.Open(S.FileName2);
   return opened ? File2Opening::Opened : File2Opening::NotOpened;
 }
+
+void SetCacheRoomHook(CacheRoomHook Hook) { RoomHook() = std::move(Hook); }
 
 void RemoveAbandonedPatchedFiles() {
   // Only in a folder of ours, never through a link.

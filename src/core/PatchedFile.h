@@ -4,6 +4,7 @@
 // of the cache folder that only the pair's handle keeps alive); the rest of the result
 // is read from file 1, so a patch of a few bytes costs a few bytes however large the
 // file. The patch is read once, file 1 only read, neither written.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,9 +28,10 @@ struct PatchedResult {
     std::vector<std::uint8_t> Bytes;
   };
   Pos FromFile1 = 0;
-  std::map<Pos, Piece> Written;  // by start; apart and not touching
+  std::map<Pos, Piece> Written;  // by start; apart (written back to front, they touch)
   bool Whole = false;            // the cache file holds the whole result; no pieces
   Pos InMemory = 0;              // the pieces' bytes and tolls
+  Pos Copied = 0;                // bytes copied into pieces so far: what writing cost
 
   // Reads [At, At + Count) of the result. Safe from several threads at once.
   void ReadAt(const ByteFile& File1, const ByteFile& Cache, Pos At, std::uint8_t* Out, Pos Count) const;
@@ -59,16 +61,23 @@ class ECacheError : public EInOutError {
   ECacheError(const std::string& Folder, const std::string& Why, int Code = kFileAccessDenied);
 };
 
-enum class File2Opening { Opened, NotOpened, Refused };
+enum class File2Opening { Opened, NotOpened, Refused, TooLarge };
 
 // Opens file 2 of the pair (S.FileName2, expanded) into S.File2; S.File1 is open.
 // When FileName2 is a patch by its extension and its first bytes, file 1 does not
 // itself start with that magic and S.RawFile2 is false, S.File2 holds the patched
 // result and S.PatchFormatName / S.PatchReversed say so. NotOpened: file 2 cannot be
 // opened (the caller's message). Refused: the patch does not apply; Message names the
-// patch and file 1 and says why. Failures of file operations while building throw
-// EInOutError (ECacheError for the cache folder and the result's file).
-File2Opening OpenFile2(ComparisonState& S, bool ReadOnly, std::string& Message);
+// patch and file 1 and says why. TooLarge: the patch's result would be longer than a
+// patch of its length honestly makes (HonestResultLength), Message likewise; it is
+// built when S.AllowLargeResult or LargeConfirmed. Failures of file operations while
+// building throw EInOutError (ECacheError for the cache folder and the result's file).
+File2Opening OpenFile2(ComparisonState& S, bool ReadOnly, std::string& Message, bool LargeConfirmed = false);
+
+// What the cache folder's file system reads as having free, in bytes; tests set it
+// (an empty hook reads the file system).
+using CacheRoomHook = std::function<Pos(const std::string& Folder)>;
+void SetCacheRoomHook(CacheRoomHook Hook);
 
 // Whether file 2 is a patched result rather than a file of the user's.
 inline bool File2IsPatched(const ComparisonState& S) { return !S.PatchFormatName.empty(); }

@@ -117,26 +117,23 @@ void Build(VarintReader& R, const PatchSource& Source, PatchTarget& Target, std:
 
 namespace patch_detail {
 
-PatchApplied ApplyBpsTo(const std::vector<std::uint8_t>& Patch, const PatchSource& Source,
-                        PatchTarget& Target, Pos MaxTargetLength) {
-  if (Patch.size() < sizeof kHeader + 3 + kFooter ||
-      std::memcmp(Patch.data(), kHeader, sizeof kHeader) != 0)
-    throw EPatchError(texts::kBpsNoHeader);
-  const std::size_t Limit = Patch.size() - kFooter;
-  const std::uint8_t* Footer = Patch.data() + Limit;
-  if (Crc(EmptyCrc(), Patch.data(), Patch.size() - 4) != Le32(Footer + 8))
-    throw EPatchError(texts::kBpsPatchCrc);
+PatchApplied ApplyBpsTo(const PatchSource& Patch, const PatchSource& Source, PatchTarget& Target,
+                        const ResultBounds& Bounds) {
+  const patch_detail::Footer Sealed = CheckSealed(Patch, kHeader, sizeof kHeader, sizeof kHeader + 3 + kFooter,
+                                                  texts::kBpsNoHeader, texts::kBpsPatchCrc);
+  const std::uint8_t* Footer = Sealed.Bytes;
+  const Pos Limit = Patch.Length - static_cast<Pos>(kFooter);
 
   VarintReader R(Patch, Limit, texts::kBpsMalformed);
-  R.Bytes(sizeof kHeader);
+  R.Skip(sizeof kHeader);
   const std::uint64_t SourceSize = R.Number(), TargetSize = R.Number();
-  R.Bytes(R.Number());  // metadata
+  R.SkipBytes(R.Number());  // metadata
   const auto Size = static_cast<std::uint64_t>(Source.Length);
   if (SourceSize != Size)
     throw EPatchForAnotherFile(WithHex(
         texts::kBpsSourceLength,
         {Source.Length, static_cast<Pos>(std::min<std::uint64_t>(SourceSize, INT64_MAX))}));
-  CheckTargetLength(TargetSize, MaxTargetLength);
+  CheckTargetLength(TargetSize, Bounds);
   // The source's CRC is summed on another thread while the result is built; a wrong
   // file is told before anything the patch says wrong of itself.
   auto SourceSum = std::async(std::launch::async, [&Source] { return CrcOfReader(Source.Read, 0, Source.Length); });
@@ -180,11 +177,10 @@ void Build(VarintReader& R, const PatchSource& Source, PatchTarget& Target, std:
         else
           CopyFromSource(Source, static_cast<Pos>(Done), N, Out, Scratch);
         break;
-      case TargetRead: {
-        const std::uint8_t* Bytes = R.Bytes(Length);
-        Out.Put(Bytes, N);
+      case TargetRead:
+        if (Length > static_cast<std::uint64_t>(R.Left())) throw EPatchError(texts::kBpsMalformed);
+        R.Each(N, [&](const std::uint8_t* Bytes, Pos Count) { Out.Put(Bytes, Count); });
         break;
-      }
       case SourceCopy:
         SourceAt += static_cast<std::uint64_t>(R.SignedNumber());
         if (SourceAt > Size || Length > Size - SourceAt) throw EPatchError(texts::kBpsMalformed);

@@ -80,30 +80,20 @@ void PutRecordData(BufferedSink& Out, Pos Offset, const std::uint8_t* Data, Pos 
   PutPlain(Length);
 }
 
-class PatchReader {
+// Big-endian numbers of the patch, read through a window.
+class PatchReader : public patch_detail::PatchStream {
  public:
-  explicit PatchReader(const std::vector<std::uint8_t>& P) : P(P) {}
-  bool Has(std::size_t N) const { return P.size() - At >= N; }
-  std::size_t Left() const { return P.size() - At; }
-  bool Looking(const std::uint8_t* Bytes, std::size_t N) const {
-    return Has(N) && std::memcmp(P.data() + At, Bytes, N) == 0;
+  explicit PatchReader(const PatchSource& P) : PatchStream(P, P.Length, texts::kIpsCutShort) {}
+  bool Looking(const std::uint8_t* Bytes, std::size_t N) {
+    const std::uint8_t* Here = Peek(static_cast<Pos>(N));
+    return Here && std::memcmp(Here, Bytes, N) == 0;
   }
-  Pos Take(int Bytes) {
-    if (!Has(static_cast<std::size_t>(Bytes))) throw EPatchError(texts::kIpsCutShort);
+  Pos Number(int Bytes) {
+    const std::uint8_t* B = Take(Bytes);
     Pos V = 0;
-    for (int i = 0; i < Bytes; ++i) V = V << 8 | P[At++];
+    for (int i = 0; i < Bytes; ++i) V = V << 8 | B[i];
     return V;
   }
-  const std::uint8_t* TakeBytes(Pos N) {
-    if (!Has(static_cast<std::size_t>(N))) throw EPatchError(texts::kIpsCutShort);
-    const std::uint8_t* D = P.data() + At;
-    At += static_cast<std::size_t>(N);
-    return D;
-  }
-
- private:
-  const std::vector<std::uint8_t>& P;
-  std::size_t At = 0;
 };
 }  // namespace
 
@@ -130,36 +120,36 @@ void WriteIps(const PatchInput& In, const ByteSink& Sink) {
 
 namespace patch_detail {
 
-PatchApplied ApplyIpsTo(const std::vector<std::uint8_t>& Patch, const PatchSource& Source,
-                        PatchTarget& Target, Pos MaxTargetLength) {
+PatchApplied ApplyIpsTo(const PatchSource& Patch, const PatchSource& Source, PatchTarget& Target,
+                        const ResultBounds& Bounds) {
   PatchReader R(Patch);
   if (!R.Looking(kHeader, sizeof kHeader)) throw EPatchError(texts::kIpsNoHeader);
-  R.TakeBytes(sizeof kHeader);
+  R.Skip(sizeof kHeader);
   // Records reach 16 MiB + 128 KiB at most; the rest of the result is the source.
-  CheckTargetLength(static_cast<std::uint64_t>(Source.Length), MaxTargetLength);
+  CheckTargetLength(static_cast<std::uint64_t>(Source.Length), Bounds);
   const auto Fits = [&](Pos End) {
-    CheckTargetLength(static_cast<std::uint64_t>(std::max(End, Source.Length)), MaxTargetLength);
+    CheckTargetLength(static_cast<std::uint64_t>(std::max(End, Source.Length)), Bounds);
   };
   Target.CopySource(Source, Source.Length);
   std::vector<std::uint8_t> Run;
   while (!R.Looking(kEof, sizeof kEof)) {
-    const Pos Offset = R.Take(3);
-    const Pos Size = R.Take(2);
+    const Pos Offset = R.Number(3);
+    const Pos Size = R.Number(2);
     if (Size > 0) {
-      const std::uint8_t* D = R.TakeBytes(Size);
+      const std::uint8_t* D = R.Take(Size);
       Fits(Offset + Size);
       Target.WriteAt(Offset, D, Size);
     } else {
-      const Pos Count = R.Take(2);
-      const auto Value = static_cast<std::uint8_t>(R.Take(1));
+      const Pos Count = R.Number(2);
+      const auto Value = static_cast<std::uint8_t>(R.Number(1));
       Fits(Offset + Count);
       Run.assign(static_cast<std::size_t>(Count), Value);
       Target.WriteAt(Offset, Run.data(), Count);
     }
   }
-  R.TakeBytes(sizeof kEof);
+  R.Skip(sizeof kEof);
   if (R.Left() == 3) {
-    const Pos Length = R.Take(3);
+    const Pos Length = R.Number(3);
     Fits(Length);
     Target.SetLength(Length);
   } else if (R.Left() != 0) {

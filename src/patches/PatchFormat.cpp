@@ -12,6 +12,14 @@ constexpr std::size_t kCopyBlock = std::size_t{1} << 20;
 void CheckSpan(Pos At, Pos Count, Pos Length) {
   if (At < 0 || Count < 0 || At > Length - Count) throw ERangeError();
 }
+
+// Bytes in memory read as a file; they must outlive the reader.
+PatchSource InMemory(const std::vector<std::uint8_t>& Bytes) {
+  return {static_cast<Pos>(Bytes.size()), [&Bytes](Pos At, std::uint8_t* Out, Pos Count) {
+            CheckSpan(At, Count, static_cast<Pos>(Bytes.size()));
+            if (Count > 0) std::memcpy(Out, Bytes.data() + At, static_cast<std::size_t>(Count));
+          }};
+}
 }  // namespace
 
 std::optional<PatchFormat> PatchFormatOfName(const std::string& FileName) {
@@ -86,25 +94,38 @@ void MemoryTarget::ReadAt(Pos At, std::uint8_t* Out, Pos Count) const {
   if (Count > 0) std::memcpy(Out, Data.data() + At, static_cast<std::size_t>(Count));
 }
 
-PatchApplied ApplyPatchTo(PatchFormat Format, const std::vector<std::uint8_t>& Patch,
-                          const PatchSource& Source, PatchTarget& Target, Pos MaxTargetLength) {
+Pos HonestResultLength(Pos SourceLength, Pos PatchLength) {
+  constexpr Pos kSpare = Pos{16} << 20, kPerByte = 1000;
+  // Saturating: a patch or source near the top of Pos allows anything.
+  if (PatchLength > (kNoLengthLimit - kSpare) / kPerByte) return kNoLengthLimit;
+  const Pos Made = PatchLength * kPerByte + kSpare;
+  return SourceLength > kNoLengthLimit - Made ? kNoLengthLimit : SourceLength + Made;
+}
+
+PatchApplied ApplyPatchTo(PatchFormat Format, const PatchSource& Patch, const PatchSource& Source,
+                          PatchTarget& Target, Pos MaxTargetLength, bool AllowLargeResult) {
+  const patch_detail::ResultBounds Bounds{
+      MaxTargetLength, AllowLargeResult ? kNoLengthLimit : HonestResultLength(Source.Length, Patch.Length)};
   Target.SetLength(0);
   switch (Format) {
-    case PatchFormat::Ips: return patch_detail::ApplyIpsTo(Patch, Source, Target, MaxTargetLength);
-    case PatchFormat::Bps: return patch_detail::ApplyBpsTo(Patch, Source, Target, MaxTargetLength);
-    case PatchFormat::Ups: return patch_detail::ApplyUpsTo(Patch, Source, Target, MaxTargetLength);
+    case PatchFormat::Ips: return patch_detail::ApplyIpsTo(Patch, Source, Target, Bounds);
+    case PatchFormat::Bps: return patch_detail::ApplyBpsTo(Patch, Source, Target, Bounds);
+    case PatchFormat::Ups: return patch_detail::ApplyUpsTo(Patch, Source, Target, Bounds);
   }
   return {};
 }
 
+PatchApplied ApplyPatchTo(PatchFormat Format, const std::vector<std::uint8_t>& Patch,
+                          const PatchSource& Source, PatchTarget& Target, Pos MaxTargetLength,
+                          bool AllowLargeResult) {
+  return ApplyPatchTo(Format, InMemory(Patch), Source, Target, MaxTargetLength, AllowLargeResult);
+}
+
 std::vector<std::uint8_t> ApplyPatch(PatchFormat Format, const std::vector<std::uint8_t>& Source,
-                                     const std::vector<std::uint8_t>& Patch, Pos MaxTargetLength) {
-  const PatchSource From{static_cast<Pos>(Source.size()), [&](Pos At, std::uint8_t* Out, Pos Count) {
-                           CheckSpan(At, Count, static_cast<Pos>(Source.size()));
-                           if (Count > 0) std::memcpy(Out, Source.data() + At, static_cast<std::size_t>(Count));
-                         }};
+                                     const std::vector<std::uint8_t>& Patch, Pos MaxTargetLength,
+                                     bool AllowLargeResult) {
   MemoryTarget To;
-  ApplyPatchTo(Format, Patch, From, To, MaxTargetLength);
+  ApplyPatchTo(Format, InMemory(Patch), InMemory(Source), To, MaxTargetLength, AllowLargeResult);
   return std::move(To.Data);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "BpsFormat.h"
 #include "platform/Checksum.h"
 #include "patches/PatchTexts.h"
 #include "platform/NumberText.h"
@@ -14,6 +15,7 @@ namespace mirvanta::patch_detail {
 namespace {
 constexpr std::size_t kSinkBlock = std::size_t{1} << 20;
 constexpr Pos kReadBlock = Pos{4} << 20;
+constexpr Pos kPatchWindow = Pos{1} << 20;
 }
 
 DataStretches::DataStretches(const PatchInput& Input)
@@ -70,11 +72,42 @@ void BufferedSink::Flush() {
   Buffer.clear();
 }
 
+bool PatchStream::Hold(Pos Count) {
+  if (Count > Left()) return false;
+  if (At >= WindowAt && At + Count <= WindowAt + static_cast<Pos>(Window.size())) return true;
+  Window.resize(static_cast<std::size_t>(std::min(std::max(kPatchWindow, Count), Left())));
+  P.Read(At, Window.data(), static_cast<Pos>(Window.size()));
+  WindowAt = At;
+  return true;
+}
+
+const std::uint8_t* PatchStream::Peek(Pos Count) {
+  return Hold(Count) ? Window.data() + (At - WindowAt) : nullptr;
+}
+
+const std::uint8_t* PatchStream::Take(Pos Count) {
+  const std::uint8_t* Bytes = Peek(Count);
+  if (!Bytes) throw EPatchError(Short);
+  At += Count;
+  return Bytes;
+}
+
+const std::uint8_t* PatchStream::Some(Pos& Count) {
+  if (!Hold(1)) throw EPatchError(Short);
+  Count = WindowAt + static_cast<Pos>(Window.size()) - At;
+  return Window.data() + (At - WindowAt);
+}
+
+void PatchStream::Skip(Pos Count) {
+  if (Count < 0 || Count > Left()) throw EPatchError(Short);
+  At += Count;
+}
+
 std::uint64_t VarintReader::Number() {
   std::uint64_t Value = 0, Shift = 1;
   for (;;) {
     if (AtEnd() || Shift >> 56 != 0) throw EPatchError(Malformed);
-    const std::uint8_t X = P[At++];
+    const std::uint8_t X = *Take(1);
     Value += (X & 0x7Full) * Shift;
     if (X & 0x80) return Value;
     Shift <<= 7;
@@ -88,11 +121,21 @@ std::int64_t VarintReader::SignedNumber() {
   return N & 1 ? -Magnitude : Magnitude;
 }
 
-const std::uint8_t* VarintReader::Bytes(std::uint64_t N) {
-  if (N > Limit - At) throw EPatchError(Malformed);
-  const std::uint8_t* D = P.data() + At;
-  At += static_cast<std::size_t>(N);
-  return D;
+void VarintReader::SkipBytes(std::uint64_t N) {
+  if (N > static_cast<std::uint64_t>(Left())) throw EPatchError(Malformed);
+  Skip(static_cast<Pos>(N));
+}
+
+Footer CheckSealed(const PatchSource& Patch, const std::uint8_t* Magic, std::size_t MagicLength, Pos MinLength,
+                   const char* NoHeader, const char* BadCrc) {
+  if (Patch.Length < MinLength) throw EPatchError(NoHeader);
+  std::vector<std::uint8_t> Head(MagicLength);
+  Patch.Read(0, Head.data(), static_cast<Pos>(MagicLength));
+  if (std::memcmp(Head.data(), Magic, MagicLength) != 0) throw EPatchError(NoHeader);
+  Footer Tail;
+  Patch.Read(Patch.Length - static_cast<Pos>(sizeof Tail.Bytes), Tail.Bytes, sizeof Tail.Bytes);
+  if (CrcOfReader(Patch.Read, 0, Patch.Length - 4) != bps::Le32(Tail.Bytes + 8)) throw EPatchError(BadCrc);
+  return Tail;
 }
 
 Pos SourceAhead::Hold(Pos At, Pos Count) {
@@ -143,10 +186,12 @@ std::uint32_t CrcOfReader(const std::function<void(Pos, std::uint8_t*, Pos)>& Re
   return Sum;
 }
 
-void CheckTargetLength(std::uint64_t Length, Pos Max) {
-  if (Length > static_cast<std::uint64_t>(Max))
-    throw EPatchError(WithHex(texts::kPatchTooLarge,
-                              {static_cast<Pos>(std::min<std::uint64_t>(Length, INT64_MAX))}));
+void CheckTargetLength(std::uint64_t Length, const ResultBounds& Bounds) {
+  const auto Shown = static_cast<Pos>(std::min<std::uint64_t>(Length, INT64_MAX));
+  if (Length > static_cast<std::uint64_t>(Bounds.Max))
+    throw EPatchError(WithHex(texts::kPatchTooLarge, {Shown}));
+  if (Length > static_cast<std::uint64_t>(Bounds.Honest))
+    throw EResultTooLarge(WithHex(texts::kResultNotHonest, {Shown, Bounds.Honest}), Shown, Bounds.Honest);
 }
 
 std::string WithHex(const char* Text, std::initializer_list<Pos> Numbers) {

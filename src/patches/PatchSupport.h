@@ -1,5 +1,6 @@
 #pragma once
 // Pieces the two writers share; not part of the library's interface.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -48,24 +49,69 @@ class BufferedSink {
   std::vector<std::uint8_t> Buffer;
 };
 
-// Reads a BPS or UPS patch from the front, never past Limit: its varints (7 bits a
-// byte, low first, the last byte's high bit set, one added at each further byte) and
-// its bytes. Anything cut short or overlong throws EPatchError(Malformed).
-class VarintReader {
+// Reads a patch front to back, never past Limit, through a window of a megabyte: a
+// patch of any length costs that much memory. What it hands out stays valid until the
+// next call. Anything cut short throws EPatchError(Short).
+class PatchStream {
  public:
-  VarintReader(const std::vector<std::uint8_t>& P, std::size_t Limit, const char* Malformed)
-      : P(P), Limit(Limit), Malformed(Malformed) {}
+  PatchStream(const PatchSource& P, Pos Limit, const char* Short) : P(P), Limit(Limit), Short(Short) {}
   bool AtEnd() const { return At >= Limit; }
-  std::size_t Offset() const { return At; }
-  std::uint64_t Number();
-  std::int64_t SignedNumber();
-  const std::uint8_t* Bytes(std::uint64_t N);
+  Pos Offset() const { return At; }
+  Pos Left() const { return Limit - At; }
+  // The next Count bytes (at most the window) without moving on; nullptr when fewer are left.
+  const std::uint8_t* Peek(Pos Count);
+  // The same, moving on past them; throws when fewer are left.
+  const std::uint8_t* Take(Pos Count);
+  // What is held from here on, a byte at least (throws at the end); Count says how much.
+  const std::uint8_t* Some(Pos& Count);
+  void Skip(Pos Count);
+  // Calls Use(Bytes, N) over the next Count bytes piece by piece, moving on past them.
+  template <class F>
+  void Each(Pos Count, F&& Use) {
+    if (Count > Left()) throw EPatchError(Short);
+    while (Count > 0) {
+      Pos N = 0;
+      const std::uint8_t* Bytes = Some(N);
+      N = std::min(N, Count);
+      Use(Bytes, N);
+      At += N;
+      Count -= N;
+    }
+  }
 
  private:
-  const std::vector<std::uint8_t>& P;
-  std::size_t Limit, At = 0;
+  bool Hold(Pos Count);
+  const PatchSource& P;
+  Pos Limit;
+  const char* Short;
+  std::vector<std::uint8_t> Window;
+  Pos WindowAt = 0, At = 0;
+};
+
+// A BPS or UPS patch read from the front: its varints (7 bits a byte, low first, the
+// last byte's high bit set, one added at each further byte) and its bytes. Anything
+// cut short or overlong throws EPatchError(Malformed).
+class VarintReader : public PatchStream {
+ public:
+  VarintReader(const PatchSource& P, Pos Limit, const char* Malformed)
+      : PatchStream(P, Limit, Malformed), Malformed(Malformed) {}
+  std::uint64_t Number();
+  std::int64_t SignedNumber();
+  // Skips N bytes, which must be there.
+  void SkipBytes(std::uint64_t N);
+
+ private:
   const char* Malformed;
 };
+
+// The last 12 bytes of a BPS or UPS patch: the CRC32s of source, target and the patch
+// before its own. First checks that the patch starts with Magic and holds at least
+// MinLength bytes (else EPatchError(NoHeader)), then its own CRC (else BadCrc).
+struct Footer {
+  std::uint8_t Bytes[12];
+};
+Footer CheckSealed(const PatchSource& Patch, const std::uint8_t* Magic, std::size_t MagicLength, Pos MinLength,
+                   const char* NoHeader, const char* BadCrc);
 
 // Reads a source mostly front to back through a buffer of a megabyte: a patch's many
 // small stretches then cost a read a megabyte, not one each.
@@ -101,15 +147,21 @@ void Put32(BufferedSink& Out, std::uint32_t Value);
 std::uint32_t CrcOfReader(const std::function<void(Pos, std::uint8_t*, Pos)>& Read, Pos From, Pos To,
                           const std::atomic<bool>* Stop = nullptr);
 
+// How long a result may be: longer than Max is refused outright, longer than Honest
+// (when it is not past Max) with EResultTooLarge.
+struct ResultBounds {
+  Pos Max = 0, Honest = 0;
+};
+
 // Appliers behind ApplyPatchTo; Target is empty when they are called.
-PatchApplied ApplyIpsTo(const std::vector<std::uint8_t>& Patch, const PatchSource& Source,
-                        PatchTarget& Target, Pos MaxTargetLength);
-PatchApplied ApplyBpsTo(const std::vector<std::uint8_t>& Patch, const PatchSource& Source,
-                        PatchTarget& Target, Pos MaxTargetLength);
-PatchApplied ApplyUpsTo(const std::vector<std::uint8_t>& Patch, const PatchSource& Source,
-                        PatchTarget& Target, Pos MaxTargetLength);
-// Refuses a result longer than Max before any of it is written.
-void CheckTargetLength(std::uint64_t Length, Pos Max);
+PatchApplied ApplyIpsTo(const PatchSource& Patch, const PatchSource& Source, PatchTarget& Target,
+                        const ResultBounds& Bounds);
+PatchApplied ApplyBpsTo(const PatchSource& Patch, const PatchSource& Source, PatchTarget& Target,
+                        const ResultBounds& Bounds);
+PatchApplied ApplyUpsTo(const PatchSource& Patch, const PatchSource& Source, PatchTarget& Target,
+                        const ResultBounds& Bounds);
+// Refuses a result longer than the bounds allow before any of it is written.
+void CheckTargetLength(std::uint64_t Length, const ResultBounds& Bounds);
 
 // Text with each "%s" replaced by the next number in upper-case hex.
 std::string WithHex(const char* Text, std::initializer_list<Pos> Numbers);

@@ -41,5 +41,8 @@ inline constexpr const char* kUpsTargetCrc =
 // Any reader
 inline constexpr const char* kPatchTooLarge =
     "Патч повреждён или слишком велик: результат длиной %s байт (hex) не поместится на диске";
+inline constexpr const char* kResultNotHonest =
+    "Патч объявляет результат длиной %s байт (hex), а патч такой длины честно даёт не больше "
+    "%s байт (hex)";
 
 }  // namespace mirvanta::texts

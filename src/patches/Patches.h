@@ -4,6 +4,7 @@
 // target that grows as it is written. No Qt.
 #include <cstddef>
 #include <cstdint>
+#include <climits>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -54,6 +55,15 @@ class EPatchForAnotherFile : public EPatchError {
   using EPatchError::EPatchError;
 };
 
+// The result the patch declares is longer than an honest patch of its length makes
+// (HonestResultLength); the user may want it all the same.
+class EResultTooLarge : public EPatchError {
+ public:
+  EResultTooLarge(const std::string& Text, Pos Declared, Pos Honest)
+      : EPatchError(Text), Declared(Declared), Honest(Honest) {}
+  Pos Declared, Honest;
+};
+
 enum class PatchFormat { Ips, Bps, Ups };
 
 // The format a file name's extension asks for (".ips", ".bps", ".ups", any case);
@@ -87,8 +97,9 @@ void WriteUps(const PatchInput& Input, const ByteSink& Sink);
 
 void WritePatch(PatchFormat Format, const PatchInput& Input, const ByteSink& Sink);
 
-// The file a patch is applied to, read by position like PatchInput's readers; the
-// BPS and UPS readers sum its CRC on a thread of their own meanwhile.
+// A file read by position: the file a patch is applied to (the BPS and UPS readers sum
+// its CRC on a thread of their own meanwhile), or the patch itself, which the readers
+// read front to back in windows and never hold whole.
 struct PatchSource {
   Pos Length = 0;
   std::function<void(Pos At, std::uint8_t* Out, Pos Count)> Read;
@@ -122,19 +133,31 @@ struct PatchApplied {
   bool Reversed = false;
 };
 
+// The longest result a patch of PatchLength bytes honestly makes of a source: the
+// source, a thousand bytes for each of the patch's, and 16 MiB.
+Pos HonestResultLength(Pos SourceLength, Pos PatchLength);
+inline constexpr Pos kNoLengthLimit = INT64_MAX;
+
 // Applies Patch to Source into Target (emptied first). Throws EPatchError when the
 // patch is malformed, fails its own CRC or its result's, or would make a result
 // longer than MaxTargetLength (checked before anything of that size is written);
-// EPatchForAnotherFile when BPS or UPS sizes or CRC32s say it was made for another
-// source. IPS accepts RLE records and a truncation length after "EOF".
+// EResultTooLarge, likewise early, when the result would be longer than
+// HonestResultLength, unless AllowLargeResult; EPatchForAnotherFile when BPS or UPS
+// sizes or CRC32s say it was made for another source. IPS accepts RLE records and a
+// truncation length after "EOF".
+PatchApplied ApplyPatchTo(PatchFormat Format, const PatchSource& Patch, const PatchSource& Source,
+                          PatchTarget& Target, Pos MaxTargetLength, bool AllowLargeResult = false);
+// The same with the patch in memory.
 PatchApplied ApplyPatchTo(PatchFormat Format, const std::vector<std::uint8_t>& Patch,
-                          const PatchSource& Source, PatchTarget& Target, Pos MaxTargetLength);
+                          const PatchSource& Source, PatchTarget& Target, Pos MaxTargetLength,
+                          bool AllowLargeResult = false);
 
 // The same in memory, for results of at most MaxTargetLength bytes.
 inline constexpr Pos kMemoryTargetLimit = Pos{1} << 30;
 std::vector<std::uint8_t> ApplyPatch(PatchFormat Format, const std::vector<std::uint8_t>& Source,
                                      const std::vector<std::uint8_t>& Patch,
-                                     Pos MaxTargetLength = kMemoryTargetLimit);
+                                     Pos MaxTargetLength = kMemoryTargetLimit,
+                                     bool AllowLargeResult = false);
 std::vector<std::uint8_t> ApplyIps(const std::vector<std::uint8_t>& Source,
                                    const std::vector<std::uint8_t>& Patch);
 std::vector<std::uint8_t> ApplyBps(const std::vector<std::uint8_t>& Source,

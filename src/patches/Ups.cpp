@@ -77,8 +77,8 @@ struct SourceCrcs {
 
 // Copies the source, then applies the hunks (R just past the sizes) for a result of
 // Length bytes, summing the difference they make.
-void ApplyHunks(VarintReader& R, const std::vector<std::uint8_t>& Patch, std::size_t Limit,
-                const PatchSource& Source, PatchTarget& Target, Pos Length, DifferenceCrc& Difference);
+void ApplyHunks(VarintReader& R, const PatchSource& Source, PatchTarget& Target, Pos Length,
+                DifferenceCrc& Difference);
 
 }  // namespace
 
@@ -130,18 +130,15 @@ void WriteUps(const PatchInput& In, const ByteSink& Sink) {
 
 namespace patch_detail {
 
-PatchApplied ApplyUpsTo(const std::vector<std::uint8_t>& Patch, const PatchSource& Source,
-                        PatchTarget& Target, Pos MaxTargetLength) {
-  if (Patch.size() < sizeof kHeader + 2 + kFooter ||
-      std::memcmp(Patch.data(), kHeader, sizeof kHeader) != 0)
-    throw EPatchError(texts::kUpsNoHeader);
-  const std::size_t Limit = Patch.size() - kFooter;
-  const std::uint8_t* Footer = Patch.data() + Limit;
-  if (Crc(EmptyCrc(), Patch.data(), Patch.size() - 4) != Le32(Footer + 8))
-    throw EPatchError(texts::kUpsPatchCrc);
+PatchApplied ApplyUpsTo(const PatchSource& Patch, const PatchSource& Source, PatchTarget& Target,
+                        const ResultBounds& Bounds) {
+  const patch_detail::Footer Sealed = CheckSealed(Patch, kHeader, sizeof kHeader, sizeof kHeader + 2 + kFooter,
+                                                  texts::kUpsNoHeader, texts::kUpsPatchCrc);
+  const std::uint8_t* Footer = Sealed.Bytes;
+  const Pos Limit = Patch.Length - static_cast<Pos>(kFooter);
 
   VarintReader R(Patch, Limit, texts::kUpsMalformed);
-  R.Bytes(sizeof kHeader);
+  R.Skip(sizeof kHeader);
   const std::uint64_t FromSize = R.Number(), ToSize = R.Number();
   const std::uint32_t FromCrc = Le32(Footer), ToCrc = Le32(Footer + 4);
   const auto Size = static_cast<std::uint64_t>(Source.Length);
@@ -150,7 +147,7 @@ PatchApplied ApplyUpsTo(const std::vector<std::uint8_t>& Patch, const PatchSourc
   // way, and the source's CRC (summed meanwhile) tells which CRC the result must have.
   PatchApplied Applied;
   Applied.Reversed = FromSize != Size;
-  CheckTargetLength(Applied.Reversed ? FromSize : ToSize, MaxTargetLength);
+  CheckTargetLength(Applied.Reversed ? FromSize : ToSize, Bounds);
   const auto Length = static_cast<Pos>(Applied.Reversed ? FromSize : ToSize);
   const Pos Prefix = std::min(Length, Source.Length);
   auto SourceSum = std::async(std::launch::async, [&Source, Prefix] {
@@ -161,7 +158,7 @@ PatchApplied ApplyUpsTo(const std::vector<std::uint8_t>& Patch, const PatchSourc
   });
   DifferenceCrc Difference;
   try {
-    ApplyHunks(R, Patch, Limit, Source, Target, Length, Difference);
+    ApplyHunks(R, Source, Target, Length, Difference);
   } catch (const EPatchError&) {
     const std::uint32_t Sum = SourceSum.get().Whole;
     if (Sum != (Applied.Reversed ? ToCrc : FromCrc) && !(FromSize == ToSize && Sum == ToCrc))
@@ -184,8 +181,8 @@ PatchApplied ApplyUpsTo(const std::vector<std::uint8_t>& Patch, const PatchSourc
 
 namespace {
 
-void ApplyHunks(VarintReader& R, const std::vector<std::uint8_t>& Patch, std::size_t Limit,
-                const PatchSource& Source, PatchTarget& Target, Pos Length, DifferenceCrc& Difference) {
+void ApplyHunks(VarintReader& R, const PatchSource& Source, PatchTarget& Target, Pos Length,
+                DifferenceCrc& Difference) {
   const Pos Longer = std::max(Source.Length, Length);
   Target.CopySource(Source, std::min(Source.Length, Length));
   Target.SetLength(Length);
@@ -201,25 +198,29 @@ void ApplyHunks(VarintReader& R, const std::vector<std::uint8_t>& Patch, std::si
     if (Skip > static_cast<std::uint64_t>(std::max<Pos>(Longer - At, 0)))
       throw EPatchError(texts::kUpsMalformed);
     At += static_cast<Pos>(Skip);
-    const std::uint8_t* Hunk = Patch.data() + R.Offset();
-    const void* Zero = std::memchr(Hunk, 0, Limit - R.Offset());
-    if (!Zero) throw EPatchError(texts::kUpsMalformed);
-    const auto Count = static_cast<Pos>(static_cast<const std::uint8_t*>(Zero) - Hunk);
-    R.Bytes(static_cast<std::uint64_t>(Count) + 1);
-    // The closing zero may stand just past the longer length, no further.
-    if (Count > Longer - At) throw EPatchError(texts::kUpsMalformed);
-    // Bytes past the result's end are the other direction's business.
-    const Pos Kept = std::clamp<Pos>(Length - At, 0, Count);
-    for (Pos Done = 0; Done < Kept;) {
-      const Pos N = std::min(Kept - Done, kBlock);
-      Bytes.resize(static_cast<std::size_t>(N));
-      ReadPadded(read, Source.Length, At + Done, Bytes.data(), N);
-      for (Pos i = 0; i < N; ++i) Bytes[static_cast<std::size_t>(i)] ^= Hunk[Done + i];
-      Target.WriteAt(At + Done, Bytes.data(), N);
-      Difference.Add(At + Done, Hunk + Done, N);
-      Done += N;
+    // The hunk's bytes up to its zero, as much of them as the patch's window holds at a time.
+    for (bool Closed = false; !Closed;) {
+      Pos Held = 0;
+      const std::uint8_t* Hunk = R.Some(Held);
+      const void* Zero = std::memchr(Hunk, 0, static_cast<std::size_t>(Held));
+      const Pos Count = Zero ? static_cast<const std::uint8_t*>(Zero) - Hunk : Held;
+      Closed = Zero != nullptr;
+      // The closing zero may stand just past the longer length, no further.
+      if (Count > Longer - At) throw EPatchError(texts::kUpsMalformed);
+      // Bytes past the result's end are the other direction's business.
+      const Pos Kept = std::clamp<Pos>(Length - At, 0, Count);
+      for (Pos Done = 0; Done < Kept;) {
+        const Pos N = std::min(Kept - Done, kBlock);
+        Bytes.resize(static_cast<std::size_t>(N));
+        ReadPadded(read, Source.Length, At + Done, Bytes.data(), N);
+        for (Pos i = 0; i < N; ++i) Bytes[static_cast<std::size_t>(i)] ^= Hunk[Done + i];
+        Target.WriteAt(At + Done, Bytes.data(), N);
+        Difference.Add(At + Done, Hunk + Done, N);
+        Done += N;
+      }
+      R.Skip(Count + (Closed ? 1 : 0));
+      At += Count + (Closed ? 1 : 0);
     }
-    At += Count + 1;
   }
 }
 

@@ -4,7 +4,8 @@
 namespace mirvanta {
 
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
-enum class TMsgDlgButtons { OkCancel, YesNoCancel };  // mbOK+mbCancel, mbYes+mbNo+mbCancel
+// mbOK+mbCancel, mbYes+mbNo+mbCancel; mbYes+mbNo with No the default (Esc answers No)
+enum class TMsgDlgButtons { OkCancel, YesNoCancel, YesNoDefaultNo };
 
 // Every box the core shows goes through this; the windows supply message boxes,
 // the tests a scripted fake.

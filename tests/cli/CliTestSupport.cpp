@@ -19,8 +19,10 @@ extern char** environ;
 
 namespace mirvanta::test {
 
-RunResult RunMirvanta(const std::vector<std::string>& Arguments, const std::string& Folder,
-                      int Stdout) {
+namespace {
+
+// Runs Arguments (the program first) as RunMirvanta says.
+RunResult RunProgram(std::vector<std::string> args, const std::string& Folder, int Stdout) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
@@ -32,8 +34,6 @@ RunResult RunMirvanta(const std::vector<std::string>& Arguments, const std::stri
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::vector<std::string> args{MIRVANTA_BINARY};
-  args.insert(args.end(), Arguments.begin(), Arguments.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -99,6 +99,29 @@ RunResult RunMirvanta(const std::vector<std::string>& Arguments, const std::stri
   }
   r.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.Signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  return r;
+}
+
+}  // namespace
+
+RunResult RunMirvanta(const std::vector<std::string>& Arguments, const std::string& Folder,
+                      int Stdout) {
+  std::vector<std::string> args{MIRVANTA_BINARY};
+  args.insert(args.end(), Arguments.begin(), Arguments.end());
+  return RunProgram(std::move(args), Folder, Stdout);
+}
+
+RunResult RunMirvantaMeasured(const std::vector<std::string>& Arguments, const std::string& Folder) {
+  std::vector<std::string> args{PEAK_RSS_BINARY, MIRVANTA_BINARY};
+  args.insert(args.end(), Arguments.begin(), Arguments.end());
+  RunResult r = RunProgram(std::move(args), Folder, -1);
+  const std::size_t line = r.Err.rfind("peak-rss ");
+  if (line == std::string::npos) {
+    ADD_FAILURE() << "no peak measured: " << r.Err;
+    return r;
+  }
+  r.PeakBytes = std::stoull(r.Err.substr(line + 9));
+  r.Err.erase(line);
   return r;
 }
 

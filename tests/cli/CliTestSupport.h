@@ -14,6 +14,7 @@ using Bytes = std::vector<std::uint8_t>;
 struct RunResult {
   int Exit = -1;  // the exit status, or -1 when the program did not exit normally
   int Signal = 0;  // the signal that ended it, if one did
+  std::uint64_t PeakBytes = 0;  // its peak resident memory (RunMirvantaMeasured only)
   std::string Out, Err;
 };
 
@@ -24,6 +25,8 @@ struct RunResult {
 inline constexpr int kClosedStdout = -2;
 RunResult RunMirvanta(const std::vector<std::string>& Arguments, const std::string& Folder,
                       int Stdout = -1);
+// The same, with its peak resident memory measured, its own alone.
+RunResult RunMirvantaMeasured(const std::vector<std::string>& Arguments, const std::string& Folder);
 
 // A fresh folder with a canonical path, removed with everything in it.
 class TempDir {

@@ -86,6 +86,43 @@ TEST(PatchIn, APatchForAnotherFileIsTrouble) {
   EXPECT_EQ(cut.Out, "");
 }
 
+// The patch is read in windows, never whole: a 1.5 GiB one (a sparse file) is refused
+// within little memory.
+TEST(PatchIn, AHugePatchIsRefusedWithinLittleMemory) {
+  TempDir dir;
+  WriteBytes(dir / "a.rom", RandomBytes(1000, 6));
+  WriteBytes(dir / "big.bps", {'B', 'P', 'S', '1'});
+  std::filesystem::resize_file(dir / "big.bps", std::uintmax_t{3} << 29);
+  const RunResult r = RunMirvantaMeasured({"--report", "-", "a.rom", "big.bps"}, dir.Path);
+  EXPECT_EQ(r.Exit, 2) << r.Err;
+  EXPECT_NE(r.Err.find(dir / "big.bps"), std::string::npos) << r.Err;
+  EXPECT_LE(r.PeakBytes, std::uint64_t{64} << 20);
+}
+
+// A result longer than the patch honestly makes (here 18 MiB of a 1,000-byte file by a
+// patch of a few dozen bytes) is trouble unless --allow-large-result is given.
+TEST(PatchIn, ALongerResultThanThePatchMakesNeedsToBeAllowed) {
+  TempDir dir;
+  const Bytes One = RandomBytes(1000, 7);
+  WriteBytes(dir / "a.rom", One);
+  Bytes Two = Changed(One, 400, 1000);
+  Two.resize(std::size_t{18} << 20, 0);
+  WriteBytes(dir / "b.rom", Two);
+  ASSERT_EQ(RunMirvanta({"--patch", "p.ups", "a.rom", "b.rom"}, dir.Path).Exit, 1);
+  ASSERT_LT(ReadBytes(dir / "p.ups").size(), 100u);
+  const RunResult refused = RunMirvanta({"--report", "r.txt", "a.rom", "p.ups"}, dir.Path);
+  EXPECT_EQ(refused.Exit, 2);
+  EXPECT_NE(refused.Err.find(dir / "p.ups"), std::string::npos) << refused.Err;
+  EXPECT_NE(refused.Err.find("--allow-large-result"), std::string::npos) << refused.Err;
+  EXPECT_FALSE(Exists(dir / "r.txt"));
+  const RunResult allowed = RunMirvanta({"--allow-large-result", "--report", "-", "a.rom", "p.ups"}, dir.Path);
+  EXPECT_EQ(allowed.Exit, 1) << allowed.Err;
+  // The same ranges as the real file 2 (the header names the patch).
+  const std::string real = RunMirvanta({"--report", "-", "a.rom", "b.rom"}, dir.Path).Out;
+  EXPECT_EQ(allowed.Out.substr(allowed.Out.find("\r\n")), real.substr(real.find("\r\n")));
+  EXPECT_NE(RunMirvanta({"--help"}, dir.Path).Out.find("--allow-large-result"), std::string::npos);
+}
+
 // A patch of 1,000 records: --bisect finds the one whose byte the program looks for,
 // and the patch saved without it applies exactly.
 TEST(PatchIn, BisectFindsTheCulpritRecord) {

@@ -146,12 +146,12 @@ TEST(PatchedResultMap, ReadsWhatWasWritten) {
         }
       }
       check();
-      // Apart, and counted with a toll each: many small pieces cost their share.
+      // Apart (touching at most), and counted with a toll each: many small pieces cost their share.
       Pos Counted = 0;
       for (auto It = Result.Written.begin(); It != Result.Written.end(); ++It) {
         Counted += static_cast<Pos>(It->second.Bytes.size()) + kPieceToll;
         if (std::next(It) != Result.Written.end()) {
-          ASSERT_LT(It->second.End, std::next(It)->first);
+          ASSERT_LE(It->second.End, std::next(It)->first);
         }
       }
       ASSERT_EQ(Result.InMemory, Counted);

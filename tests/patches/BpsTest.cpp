@@ -7,12 +7,6 @@
 namespace mirvanta::test {
 namespace {
 
-Bytes Le32(std::uint32_t V) {
-  return {static_cast<std::uint8_t>(V), static_cast<std::uint8_t>(V >> 8),
-          static_cast<std::uint8_t>(V >> 16), static_cast<std::uint8_t>(V >> 24)};
-}
-std::uint32_t Crc(const Bytes& B) { return static_cast<std::uint32_t>(crc32(0, B.data(), static_cast<uInt>(B.size()))); }
-
 // A patch body with the three checksums after it; TargetCrc as given.
 Bytes Sealed(const Bytes& Body, const Bytes& Source, std::uint32_t TargetCrc) {
   Bytes P = Cat({Body, Le32(Crc(Source)), Le32(TargetCrc)});
@@ -91,25 +85,12 @@ TEST(Bps, WrongPatchesAndWrongFilesAreRefused) {
   EXPECT_THROW(ApplyBps(Text("ABC"), Good), EPatchForAnotherFile);
 }
 
-Bytes Number(std::uint64_t V) {
-  Bytes Out;
-  for (;;) {
-    const auto Low = static_cast<std::uint8_t>(V & 0x7F);
-    V >>= 7;
-    if (V == 0) {
-      Out.push_back(0x80 | Low);
-      return Out;
-    }
-    Out.push_back(Low);
-    --V;
-  }
-}
 
 // A target size no result may have is refused before anything that size is made; a
 // long repeat of a few bytes is built quickly and right.
 TEST(Bps, DeclaredSizesAndLongRepeats) {
   const Bytes Source = Text("ABC");
-  const Bytes Huge = Sealed(Cat({Text("BPS1"), Number(3), Number(std::uint64_t{1} << 40), Number(0)}), Source, 0);
+  const Bytes Huge = Sealed(Cat({Text("BPS1"), Varint(3), Varint(std::uint64_t{1} << 40), Varint(0)}), Source, 0);
   try {
     ApplyPatch(PatchFormat::Bps, Source, Huge, 1 << 20);
     ADD_FAILURE() << "applied";
@@ -121,8 +102,8 @@ TEST(Bps, DeclaredSizesAndLongRepeats) {
   const Pos Length = Pos{3} << 20;
   Bytes Target(static_cast<std::size_t>(Length) + 3);
   for (std::size_t i = 0; i < Target.size(); ++i) Target[i] = static_cast<std::uint8_t>('A' + i % 3);
-  const Bytes Body = Cat({Text("BPS1"), Number(3), Number(Target.size()), Number(0), Number(2 << 2),
-                          Number(static_cast<std::uint64_t>(Length - 1) << 2 | 3), Number(0)});
+  const Bytes Body = Cat({Text("BPS1"), Varint(3), Varint(Target.size()), Varint(0), Varint(2 << 2),
+                          Varint(static_cast<std::uint64_t>(Length - 1) << 2 | 3), Varint(0)});
   EXPECT_EQ(ApplyBps(Source, Sealed(Body, Source, Crc(Target))), Target);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Patch inputs over bytes in memory, and the patch a writer makes of them.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -67,6 +68,31 @@ inline Bytes PatchOf(PatchFormat Format, const Bytes& From, const Bytes& To) {
 }
 
 inline Bytes Text(const char* S) { return Bytes(S, S + std::strlen(S)); }
+
+inline Bytes Le32(std::uint32_t V) {
+  return {static_cast<std::uint8_t>(V), static_cast<std::uint8_t>(V >> 8),
+          static_cast<std::uint8_t>(V >> 16), static_cast<std::uint8_t>(V >> 24)};
+}
+
+inline std::uint32_t Crc(const Bytes& B) {
+  return static_cast<std::uint32_t>(crc32(0, B.data(), static_cast<uInt>(B.size())));
+}
+
+// A BPS / UPS number: 7 bits a byte, low first, the last byte's high bit set, one
+// taken off the rest at each further byte.
+inline Bytes Varint(std::uint64_t V) {
+  Bytes Out;
+  for (;;) {
+    const auto Low = static_cast<std::uint8_t>(V & 0x7F);
+    V >>= 7;
+    if (V == 0) {
+      Out.push_back(static_cast<std::uint8_t>(0x80 | Low));
+      return Out;
+    }
+    Out.push_back(Low);
+    --V;
+  }
+}
 
 inline Bytes Cat(std::initializer_list<Bytes> Parts) {
   Bytes R;

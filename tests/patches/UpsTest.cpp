@@ -7,12 +7,6 @@
 namespace mirvanta::test {
 namespace {
 
-Bytes Le32(std::uint32_t V) {
-  return {static_cast<std::uint8_t>(V), static_cast<std::uint8_t>(V >> 8),
-          static_cast<std::uint8_t>(V >> 16), static_cast<std::uint8_t>(V >> 24)};
-}
-std::uint32_t Crc(const Bytes& B) { return static_cast<std::uint32_t>(crc32(0, B.data(), static_cast<uInt>(B.size()))); }
-
 Bytes Sealed(const Bytes& Body, std::uint32_t SourceCrc, std::uint32_t TargetCrc) {
   const Bytes P = Cat({Body, Le32(SourceCrc), Le32(TargetCrc)});
   return Cat({P, Le32(Crc(P))});

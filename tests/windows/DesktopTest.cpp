@@ -39,6 +39,8 @@ TEST(Desktop, MessageBoxesKeepTheirButtonTextsWhileQtSpeaksRussian) {
   EXPECT_EQ(Prompts.MessageDlg("ok or cancel", TMsgDlgButtons::OkCancel), mrCancel);
   Script.Box(QMessageBox::No);
   EXPECT_EQ(Prompts.MessageDlg("yes, no or cancel", TMsgDlgButtons::YesNoCancel), mrNo);
+  Script.BoxEscape();  // Esc answers the default, No
+  EXPECT_EQ(Prompts.MessageDlg("yes or no", TMsgDlgButtons::YesNoDefaultNo), mrNo);
   Script.Box(QMessageBox::Ok);
   ReportException(std::make_exception_ptr(std::runtime_error("Disk full")));
   ASSERT_TRUE(Script.Done());
@@ -48,13 +50,15 @@ TEST(Desktop, MessageBoxesKeepTheirButtonTextsWhileQtSpeaksRussian) {
                             {{QMessageBox::Ok, Ok}, {QMessageBox::Cancel, Cancel}},
                             {{QMessageBox::Yes, Yes}, {QMessageBox::No, No},
                              {QMessageBox::Cancel, Cancel}},
+                            {{QMessageBox::Yes, Yes}, {QMessageBox::No, No}},
                             {{QMessageBox::Ok, Ok}}};
   ASSERT_EQ(Script.Boxes.size(), std::size(Expected));
   for (std::size_t i = 0; i < std::size(Expected); ++i) {
     EXPECT_EQ(Script.Boxes[i].ButtonTexts, Expected[i]) << Script.Boxes[i].Text.toStdString();
     EXPECT_EQ(Script.Boxes[i].Title,
-              QString::fromLatin1(i == 1 || i == 2 ? "Information" : "Mirvanta"));
+              QString::fromLatin1(i >= 1 && i <= 3 ? "Information" : "Mirvanta"));
   }
+  EXPECT_EQ(Script.Boxes[3].Default, QMessageBox::No);
 }
 
 QString LabelText(QWidget* Dialog, const char* Name) {
