@@ -182,6 +182,45 @@ TEST_F(JournalIdentity, AChangedLengthRefusesEveryWrite) {
   Crash(s);
 }
 
+// Another program cuts file 1 in the middle of a bulk command: the command stops
+// before its next batch, the flags as the disk has them, and the file is not grown
+// back; a step of a search that writes nothing is refused all the same.
+TEST_F(JournalIdentity, EveryBatchChecksTheLength) {
+  constexpr Pos kMiB = Pos{1} << 20;
+  // Four ranges of 8 MiB far apart: a bulk command writes them in two batches of two.
+  const auto startOf = [](Pos K) { return 1000 + K * (8 * kMiB + 4096); };
+  const Bytes f1 = Pattern(33 * kMiB);
+  Bytes f2 = f1;
+  for (Pos k = 0; k < 4; ++k)
+    for (Pos i = startOf(k); i < startOf(k) + 8 * kMiB; ++i) f2[static_cast<std::size_t>(i)] ^= 0xFF;
+  WriteFile(Dir / "1.bin", f1);
+  WriteFile(Dir / "2.bin", f2);
+  ComparisonState s;
+  ASSERT_TRUE(ScanDifferences(s, Ui, Dir / "1.bin", Dir / "2.bin", 0));
+  ASSERT_EQ(s.LastRange, 3);
+  const Pos cutAt = startOf(2) + 100;
+  s.OnLoadProgress = [&](Pos Done, Pos) {
+    if (Done > 0 && FileSize(Dir / "1.bin") > cutAt) ASSERT_EQ(::truncate((Dir / "1.bin").c_str(), cutAt), 0);
+  };
+  try {
+    ToggleAllRanges(s);
+    ADD_FAILURE() << "the second batch was written";
+  } catch (const EInOutError& e) {
+    EXPECT_NE(std::string(e.what()).find("стало " + std::to_string(cutAt)), std::string::npos) << e.what();
+  }
+  s.OnLoadProgress = {};
+  EXPECT_EQ(FileSize(Dir / "1.bin"), cutAt);
+  Bytes expected(f2.begin(), f2.begin() + startOf(2));
+  expected.insert(expected.end(), f1.begin() + startOf(2), f1.begin() + cutAt);
+  EXPECT_TRUE(ReadFile(Dir / "1.bin") == expected);
+  for (Pos k = 0; k < 4; ++k) {
+    EXPECT_EQ(s.Ranges[static_cast<std::size_t>(k)].Applied, k < 2) << k;
+    EXPECT_FALSE(s.Ranges[static_cast<std::size_t>(k)].Torn) << k;
+  }
+  EXPECT_THROW(ApplyRangeSet(s, {1, 1, 0, 0}), EInOutError);
+  Crash(s);
+}
+
 // A restore needs file 1 and its journal only: with file 2 replaced or unreadable,
 // applied and torn ranges go back all the same.
 TEST_F(JournalIdentity, RestoresDoNotNeedFile2) {
