@@ -8,27 +8,15 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "CoreTestSupport.h"
+#include "KilledSession.h"
 #include "core/JournalFormat.h"
 #include "core/Extension.h"
 
 namespace mirvanta::test {
 namespace {
 
-class JournalIdentity : public JournalTest {
+class JournalIdentity : public KilledSessionTest {
  protected:
-  // A session that applies every range of the pair and is killed; file 1's bytes then.
-  Bytes AppliedAndKilled(const Bytes& F1, const Bytes& F2) {
-    WriteFile(Dir / "1.bin", F1);
-    WriteFile(Dir / "2.bin", F2);
-    ComparisonState s;
-    FakePrompts ui;
-    if (F1.size() != F2.size()) ui.Answers = {mrOk};
-    EXPECT_TRUE(ScanDifferences(s, ui, Dir / "1.bin", Dir / "2.bin", 0));
-    ToggleAllRanges(s);
-    Crash(s);
-    return ReadFile(Dir / "1.bin");
-  }
   const Bytes F1 = Pattern(5000);
   const Bytes F2 = WithDiffs(F1, {10, 11, 2000, 4096, 4999});
 };
@@ -128,6 +116,35 @@ TEST_F(JournalIdentity, ASecondOwnerIsRefused) {
   Ui.Answers = {mrYes};
   EXPECT_TRUE(ClosePair(first, Ui, [] {}));
   EXPECT_EQ(FindFile1Claim(Dir / "1.bin", first.Id1).How, File1Claim::Kind::None);
+}
+
+// An instance with its journals in another folder (another XDG_STATE_HOME, a HOME
+// under sudo) finds no journal of the first, and is refused by the claim on the file.
+TEST_F(JournalIdentity, TheOwnerIsOneWhateverTheFolders) {
+  WriteFile(Dir / "1.bin", F1);
+  WriteFile(Dir / "2.bin", F2);
+  ComparisonState first;
+  ASSERT_TRUE(ScanDifferences(first, Ui, Dir / "1.bin", Dir / "2.bin", 0));
+  ToggleRange(first, 0);
+  const Bytes now = ReadFile(Dir / "1.bin");
+  ::setenv("XDG_STATE_HOME", (Dir / "other").c_str(), 1);
+  ComparisonState second;
+  FakePrompts ui;
+  EXPECT_FALSE(ScanDifferences(second, ui, Dir / "1.bin", Dir / "2.bin", 0));
+  ASSERT_EQ(ui.Log.size(), 1u);
+  EXPECT_NE(ui.Log[0].Text.find("уже загружен в другой работающей копии"), std::string::npos)
+      << ui.Log[0].Text;
+  EXPECT_FALSE(second.File1.IsOpen());
+  EXPECT_EQ(FindFile1Claim(Dir / "1.bin", first.Id1).How, File1Claim::Kind::Running);
+  EXPECT_EQ(ReadFile(Dir / "1.bin"), now);
+  ::setenv("XDG_STATE_HOME", (Dir / "state").c_str(), 1);
+  Ui.Answers = {mrYes};
+  EXPECT_TRUE(ClosePair(first, Ui, [] {}));
+  // Let go with the pair: the other folder's instance may load it now.
+  ::setenv("XDG_STATE_HOME", (Dir / "other").c_str(), 1);
+  ASSERT_TRUE(ScanDifferences(second, ui, Dir / "1.bin", Dir / "2.bin", 0));
+  ui.Answers = {};
+  EXPECT_TRUE(ClosePair(second, ui, [] {}));
 }
 
 // Opening a file 1 whose journal was abandoned offers the recovery first: Cancel keeps
