@@ -1,6 +1,7 @@
-// Recovery at start: the journals of programs that ended without unloading. File 1 is
-// recognised by what it holds, not by its inode: every journaled place must hold
-// either the original or what the journal's program wrote there, or nothing is written.
+// Recovery: what the journals of programs that ended without unloading find of their
+// files, and the writing back. File 1 is recognised by what it holds, not by its inode:
+// every journaled place must hold either the original or what the journal's program
+// wrote there, or nothing is written. Also who owns a file 1 now.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>

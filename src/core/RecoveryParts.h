@@ -21,7 +21,6 @@ struct Findings {
   Pos Beyond = 0, BeyondAt = -1;
 };
 
-
 // The journal at Path opened for reading; raises EInOutError.
 int OpenJournal(const std::string& Path);
 struct Fd {
