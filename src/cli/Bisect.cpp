@@ -14,6 +14,7 @@
 #include "cli/PairWatch.h"
 #include "cli/RangeLists.h"
 #include "cli/TestProgram.h"
+#include "core/Extension.h"
 #include "core/StreamScan.h"
 #include "core/core.h"
 #include "platform/NumberText.h"
@@ -105,6 +106,12 @@ class Bisection {
       CloseQuietly();
       return false;
     }
+    // Held from here to the end, whatever folder another instance keeps its journals in.
+    if (!S.File1.Claim()) {
+      PrintError(File1ClaimText(S.FileName1, {File1Claim::Kind::Running, {}}));
+      CloseQuietly();
+      return false;
+    }
     // Scanned as they are: a shorter file 1 reads as zeros past its end, and is
     // extended on disk only once the search is sure to run.
     if (!ScanOpenPair(S, Options.Tolerance)) {
@@ -180,6 +187,7 @@ class Bisection {
     Journaled = true;
     if (Extended()) {
       try {
+        JournalExtensionEnd(S.Journal, S.FileLength);
         S.File1.Seek(S.FileLength);
         S.File1.Truncate();
       } catch (const EInOutError& e) {
@@ -330,21 +338,17 @@ class Bisection {
       if (Journaled) {
         // A file 1 the test program cut or grew keeps that length: writing past its new
         // end would add zeros that were never there, and cutting what it appended is not
-        // ours to do. The ranges out of reach stay in the journal.
+        // ours to do. Every range within it goes back; those past it stay in the journal.
         const Pos length = S.File1.Size();
-        if (length != S.FileLength) KeepPastEnd(length);
-        // In large blocks; a termination request stops this between blocks, so
-        // whatever is left goes back range by range, each in one write.
-        RestoreAllRanges(S);
-        for (Pos i = 0; i <= S.LastRange; ++i) {
-          const TRange& r = S.Ranges[static_cast<std::size_t>(i)];
-          if (r.Torn || r.Applied) RestoreRange(S, i);  // file 1 and the saved bytes only
-        }
-        if (Extended() && length == S.FileLength) {
+        const Pos left = RestoreRangesWithin(S, length);
+        // Ending within the extension, the file holds only our zeros past its original end.
+        const bool withinExtension = Extended() && length >= Size1 && length <= S.FileLength;
+        if (withinExtension && length > Size1) {
           S.File1.Seek(Size1);
           S.File1.Truncate();
         }
         S.File1.Sync();
+        if (length != S.FileLength && !withinExtension) return LengthNotBack(length, left);
         // Said to be back only once it is: every range's bytes, the length, the name.
         const PairChange c = Watch.Check(S, Size1, false);
         if (c) return NotPutBack(NotBackText(c));
@@ -369,14 +373,34 @@ class Bisection {
     return true;
   }
 
-  // Ranges that reach past Length are taken as restored, so that nothing is written
-  // there; their original bytes are in the journal, which is then kept.
-  void KeepPastEnd(Pos Length) {
+  // The test program cut or grew file 1 and it cannot have its length back: says what
+  // was put back and what is left, and keeps the journal only for what the window's
+  // next start can still do with it (it names the ranges past a new end, and offers to
+  // cut the extension's zeros together with the bytes appended after them).
+  bool LengthNotBack(Pos Length, Pos Left) {
+    // The ranges within the new end, as written back (one cut by it is not checked).
     for (TRange& r : S.Ranges)
-      if (r.Start + r.Length > Length) {
-        r.Applied = false;
-        r.Torn = false;
-      }
+      if (r.Start + r.Length > Length) r.Torn = true;
+    const PairChange c = Watch.Check(S, Length, false);
+    if (c.What == PairChange::Kind::File1Replaced || !c.Ranges.empty()) return NotPutBack(NotBackText(c));
+    std::string why = texts::kBisectNotBackLength + IntToStr(Length) +
+                      texts::kBisectNotBackLengthInstead + IntToStr(Size1);
+    const std::string start = texts::kBisectNotRestoredBefore + S.FileName1 + texts::kBisectNotRestoredMiddle;
+    if (Left > 0 || (Extended() && Length > S.FileLength)) {
+      why += Left > 0 ? texts::kBisectPastEnd + IntToStr(Left) : std::string(texts::kBisectZerosLeft);
+      PrintError(start + why + texts::kBisectJournalKeptBefore + S.Journal.Path() +
+                 (Left > 0 ? texts::kBisectJournalNamedAfter : texts::kBisectJournalCutAfter));
+      CloseQuietly();
+      S.Journal.Abandon();
+      Journaled = false;
+      return false;
+    }
+    // Nothing of ours is left in it: the journal goes.
+    PrintError(start + why + texts::kBisectRangesBackAfter);
+    CloseQuietly();
+    S.Journal.Remove();
+    Journaled = false;
+    return false;
   }
 
   bool NotPutBack(const std::string& Why) {

@@ -83,6 +83,20 @@ inline constexpr const char* kBisectNotRestoredAfter =
     ". Журнал отмены сохранён: файл будет восстановлен при следующем запуске окна программы";
 
 // A test program that changed the pair: the search stops, and says what it found.
+// A file 1 whose length the test program changed (after kBisectNotRestoredMiddle and
+// the length): what the put-back could not do, and what is left of the journal.
+inline constexpr const char* kBisectPastEnd = "; участков за концом файла, которые нельзя восстановить: ";
+inline constexpr const char* kBisectZerosLeft =
+    "; за исходным концом файла остались добавленные для сравнения нулевые байты, а за ними — "
+    "байты, дописанные программой";
+inline constexpr const char* kBisectJournalKeptBefore = ". Журнал отмены сохранён: '";
+inline constexpr const char* kBisectJournalNamedAfter =
+    "' (в нём исходные байты этих участков; окно программы при следующем запуске назовёт его)";
+inline constexpr const char* kBisectJournalCutAfter =
+    "': при следующем запуске окно программы предложит вернуть файлу исходную длину";
+inline constexpr const char* kBisectRangesBackAfter =
+    ". Все участки в пределах этой длины восстановлены, журнал отмены удалён";
+
 inline constexpr const char* kBisectChangedBefore = "Программа '";
 inline constexpr const char* kBisectReplaced1Middle = "' заменила или удалила файл '";
 inline constexpr const char* kBisectReplaced1After =

@@ -210,29 +210,48 @@ TestRunResult RunTestProgram(const std::vector<std::string>& Argv, double Timeou
   return {TestRunResult::End::Exited, WEXITSTATUS(status)};
 }
 
+namespace {
+
+// The signals handled while a search runs: those whose default action ends the
+// process, less SIGKILL and SIGSTOP (not catchable) and the faults of our own code
+// (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGSYS, SIGTRAP), after which nothing can
+// be trusted to go on; SIGPIPE and SIGCHLD get their own handling.
+std::vector<int> HandledSignals() {
+  std::vector<int> signals = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                              SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,  SIGPIPE,
+                              SIGCHLD};
+#ifdef SIGSTKFLT
+  signals.push_back(SIGSTKFLT);
+#endif
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) signals.push_back(s);
+  return signals;
+}
+
+}  // namespace
+
 TerminationHandlers::TerminationHandlers() {
   // A test program's descendants that leave its group come to us, to be ended.
   Subreaper = ::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
-  for (std::size_t i = 0; i < std::size(kSignals); ++i) {
-    const int signal = kSignals[i];
-    if (::sigaction(signal, nullptr, &Old[i]) != 0) continue;
+  for (const int signal : HandledSignals()) {
+    Saved saved{signal, {}};
+    if (::sigaction(signal, nullptr, &saved.Old) != 0) continue;
     struct sigaction now {};
     sigemptyset(&now.sa_mask);
     now.sa_flags = 0;  // no SA_RESTART: a wait is cut short and the request seen at once
     if (signal == SIGCHLD)
       now.sa_handler = SIG_DFL;  // an exit status is only there to collect while not ignored
-    else if (Old[i].sa_handler == SIG_IGN)
+    else if (saved.Old.sa_handler == SIG_IGN)
       continue;  // a signal ignored by whoever started us (nohup) stays ignored
     else
       now.sa_handler = signal == SIGPIPE ? SIG_IGN : OnTerminationSignal;
-    Changed[i] = ::sigaction(signal, &now, nullptr) == 0;
-    if (Changed[i] && signal == SIGPIPE) gIgnoringSigpipe = true;
+    if (::sigaction(signal, &now, nullptr) != 0) continue;
+    Changed.push_back(saved);
+    if (signal == SIGPIPE) gIgnoringSigpipe = true;
   }
 }
 
 TerminationHandlers::~TerminationHandlers() {
-  for (std::size_t i = 0; i < std::size(kSignals); ++i)
-    if (Changed[i]) ::sigaction(kSignals[i], &Old[i], nullptr);
+  for (const Saved& saved : Changed) ::sigaction(saved.Signal, &saved.Old, nullptr);
   gIgnoringSigpipe = false;
   if (Subreaper) ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }

@@ -3,7 +3,6 @@
 // (so that everything it started ends with it), and waited for.
 #include <signal.h>
 
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,11 +27,14 @@ struct TestRunResult {
 // result. TimeoutSeconds <= 0: no limit.
 TestRunResult RunTestProgram(const std::vector<std::string>& Argv, double TimeoutSeconds);
 
-// While alive: SIGINT, SIGTERM, SIGHUP and SIGQUIT (unless ignored when it was made) request
-// termination and end the running test program's group; SIGPIPE is ignored, so that a
-// closed output cannot end us before file 1 is put back; SIGCHLD is not ignored, so
-// that exit statuses can be collected. The old handlers come back at the end. We are
-// also the subreaper of the test programs' descendants, so that none escapes its run.
+// While alive: every catchable signal whose default would end us (SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGXCPU, the real-time ones...; not the faults
+// of our own code such as SIGSEGV) requests termination and ends the running test
+// program's group, unless it was ignored when this was made; SIGPIPE is ignored, so
+// that a closed output cannot end us before file 1 is put back; SIGCHLD is not
+// ignored, so that exit statuses can be collected. The old handlers come back at the
+// end. We are also the subreaper of the test programs' descendants, so that none
+// escapes its run.
 class TerminationHandlers {
  public:
   TerminationHandlers();
@@ -41,9 +43,11 @@ class TerminationHandlers {
   TerminationHandlers& operator=(const TerminationHandlers&) = delete;
 
  private:
-  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGCHLD};
-  struct sigaction Old[std::size(kSignals)];
-  bool Changed[std::size(kSignals)] = {};
+  struct Saved {
+    int Signal;
+    struct sigaction Old;
+  };
+  std::vector<Saved> Changed;
   bool Subreaper = false;
 };
 

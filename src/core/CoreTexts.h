@@ -40,6 +40,28 @@ inline constexpr const char* kRecoveryBefore = "Работа программы 
 inline constexpr const char* kRecoveryMiddle = "\r\nбыл изменён (участков: ";
 inline constexpr const char* kRecoveryAfter = "). Восстановить его исходное содержимое?";
 
+// What a recovery cannot do, or asks about apart: a file 1 now shorter than it was, and
+// bytes another program appended after the interruption.
+inline constexpr const char* kShorterWas = "файл стал короче, чем был (было ";
+inline constexpr const char* kShorterNow = " байт, стало ";
+inline constexpr const char* kShorterRanges = "), и участки за его концом (";
+inline constexpr const char* kShorterFirst = ", первый с позиции ";
+inline constexpr const char* kShorterRangesAfter = ") восстановить нельзя";
+inline constexpr const char* kRecoveryShorterBefore = "\r\nВнимание: ";
+inline constexpr const char* kRecoveryShorterAfter = "; остальные участки будут восстановлены.";
+inline constexpr const char* kShorterMiddle = "\r\nбыл изменён, но с тех пор ";
+inline constexpr const char* kShorterJournal = ". Журнал с их исходными байтами:\r\n";
+inline constexpr const char* kRecoveryTailBefore = "\r\nПосле прерывания в конец файла дописано байт: ";
+inline constexpr const char* kRecoveryTailAt = " (с позиции ";
+inline constexpr const char* kRecoveryTailAfter = "); об их судьбе будет задан отдельный вопрос.";
+inline constexpr const char* kTailBefore = "В конец файла\r\n";
+inline constexpr const char* kTailMiddle = "\r\nпосле прерывания работы программы дописано байт: ";
+inline constexpr const char* kTailAt = " (с позиции ";
+inline constexpr const char* kTailQuestion =
+    "). Их записала другая программа. Сохранить эти байты в файле? («Да» — сохранить, «Нет» — "
+    "отрезать файл до исходной длины, ";
+inline constexpr const char* kTailAfter = " байт)";
+
 inline constexpr const char* kJournalWriteBefore =
     "Не удалось записать журнал для восстановления файлов в папку '";
 inline constexpr const char* kNoHomeFolder =
@@ -77,6 +99,10 @@ inline constexpr const char* kRunningClaimMiddle =
     "' уже загружен в другой работающей копии программы (её журнал: '";
 inline constexpr const char* kRunningClaimAfter =
     "'). Изменять файл может только одна копия: выгрузите его там";
+// Held by an instance whose journal is in another folder (another XDG_STATE_HOME or HOME).
+inline constexpr const char* kRunningClaimElsewhere =
+    "' уже загружен в другой работающей копии программы. Изменять файл может только одна "
+    "копия: выгрузите его там";
 inline constexpr const char* kAbandonedClaimBefore = "Файл '";
 inline constexpr const char* kAbandonedClaimMiddle =
     "' был изменён программой, работа которой была прервана; журнал для его восстановления: '";

@@ -66,6 +66,13 @@ bool OpenFilePair(ComparisonState& S, Prompts& P, const std::string& Edit1Text,
     P.ShowMessage(OpenErrorText(S.FileName1));
     return false;
   }
+  // The claim on the file itself decides between two openings at once, and reaches
+  // instances whose journals are in other folders.
+  if (!S.File1.Claim()) {
+    S.File1.CloseQuietly();
+    P.ShowMessage(File1ClaimText(S.FileName1, {File1Claim::Kind::Running, {}}));
+    return false;
+  }
   std::string refusal;
   File2Opening file2 = File2Opening::NotOpened;
   try {
@@ -123,6 +130,7 @@ bool OpenFilePair(ComparisonState& S, Prompts& P, const std::string& Edit1Text,
       originalLength = size2;
       ExtendTo(S.File2, size1);
     } else if (S.SizeDelta < 0) {
+      JournalExtensionEnd(S.Journal, size2);
       originalLength = size1;
       common = size2;
       ExtendTo(S.File1, size2);
@@ -156,6 +164,13 @@ void RestoreFileLength(ComparisonState& S) {
 std::string ExtendedFileQuestion(const ComparisonState& S) {
   const std::string& name = S.SizeDelta > 0 ? S.FileName2 : S.FileName1;
   return std::string(texts::kExtendedBefore) + ExtractFileName(name) + texts::kExtendedAfter;
+}
+
+void JournalExtensionEnd(UndoJournal& Journal, Pos End) {
+  // Its last byte, a zero, as written there: a record the recovery reads as the end.
+  static constexpr std::uint8_t kZero = 0;
+  Journal.Add(End - 1, nullptr, &kZero, 1);
+  Journal.Sync();
 }
 
 void AbandonOpening(ComparisonState& S, Pos OriginalLength) noexcept {

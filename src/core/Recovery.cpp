@@ -1,7 +1,7 @@
-// Recovery at start: the journals of programs that ended without unloading. File 1 is
-// recognised by what it holds, not by its inode: every journaled place must hold
-// either the original or what the journal's program wrote there, or nothing is written.
-#include <dirent.h>
+// Recovery: what the journals of programs that ended without unloading find of their
+// files, and the writing back. File 1 is recognised by what it holds, not by its inode:
+// every journaled place must hold either the original or what the journal's program
+// wrote there, or nothing is written. Also who owns a file 1 now.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -9,40 +9,34 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <exception>
 #include <map>
-#include <memory>
 
 #include "core/CoreTexts.h"
 #include "core/Journal.h"
 #include "core/JournalFormat.h"
+#include "core/RecoveryParts.h"
 #include "platform/ByteFile.h"
 #include "platform/EInOutError.h"
 #include "platform/PathText.h"
-#include "platform/Prompts.h"
 
 namespace mirvanta {
 
-namespace {
+namespace recovery {
 
 constexpr Pos kPiece = Pos{1} << 20;
 
-// An open journal file, locked: the lock is ours only while its program is gone.
-struct LockedFile {
-  int Fd = -1;
-  explicit LockedFile(const std::string& Path) {
-    Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (Fd >= 0 && ::flock(Fd, LOCK_EX | LOCK_NB) != 0) {
-      ::close(Fd);
-      Fd = -1;
-    }
+// True when another open handle claims the file at Name (with Id, when given: the
+// file the caller means), whatever journal folder its instance uses.
+bool HeldByAnother(const std::string& Name, const ByteFile::Identity* Id) {
+  ByteFile f;
+  if (!f.OpenReadOnly(Name)) return false;
+  try {
+    if (Id && !(f.Id() == *Id)) return false;
+  } catch (const EInOutError&) {
+    return false;
   }
-  ~LockedFile() {
-    if (Fd >= 0) ::close(Fd);
-  }
-  LockedFile(const LockedFile&) = delete;
-  LockedFile& operator=(const LockedFile&) = delete;
-};
+  return f.ClaimedElsewhere();
+}
 
 // Opens the file at Name; false when nothing is there. A file that is there but
 // cannot be opened raises EInOutError: its journal stays.
@@ -69,12 +63,10 @@ bool AllZero(ByteFile& F, Pos From, Pos To) {
   return true;
 }
 
-// What the journal's files hold now, against what the journal says.
-struct Findings {
-  RecoveryCheck How = RecoveryCheck::Intact;
-  Pos ChangedRanges = 0;
-  bool Cut1 = false, Cut2 = false;  // file 1 longer than its original; file 2's extension left
-};
+// A record of a file 1 now shorter than its original length that ends past the end.
+bool ReachesPastShorterEnd(Pos Start, Pos Count, Pos Size1, Pos Length1) {
+  return Size1 < Length1 && Start < Length1 && Start + Count > Size1;
+}
 
 Findings Examine(const AbandonedJournal& J, int JournalFd, const std::string& Name1) {
   Findings out;
@@ -85,13 +77,15 @@ Findings Examine(const AbandonedJournal& J, int JournalFd, const std::string& Na
   }
   const Pos size1 = f1.Size();
   const Pos length1 = J.Header.Length1;
-  out.Cut1 = size1 > length1;
+  out.Size1 = size1;
+  out.Known = length1;
   bool foreign = false;
-  Pos lastChangedEnd = -1;
+  Pos lastChangedEnd = -1, lastBeyondEnd = -1;
   // What later applications of journaled ranges wrote, by check block: few, as only a
   // range applied again has them.
   std::map<std::pair<Pos, Pos>, std::vector<std::uint64_t>> again;
   ForEachRecord(JournalFd, [&](const JournalRecord& R) {
+    out.Known = std::max(out.Known, R.Start + R.Count);
     if (R.HasOriginals) return true;
     std::size_t k = 0;
     for (Pos from = R.Start; from < R.Start + R.Count; ++k) {
@@ -113,8 +107,16 @@ Findings Examine(const AbandonedJournal& J, int JournalFd, const std::string& Na
   const auto originalAt = [&](std::uint8_t* Out, Pos Count, Pos At) {
     if (!journal.Read(Out, Count, At)) throw EInOutError(kReadBeyondEndOfFile);
   };
+  out.Cut1 = std::min(size1, out.Known) > length1;
+  out.Tail = std::max<Pos>(0, size1 - out.Known);
   ForEachRecord(JournalFd, [&](const JournalRecord& R) {
     if (!R.HasOriginals) return true;
+    if (ReachesPastShorterEnd(R.Start, R.Count, size1, length1)) {
+      // Cut away by another program: not there to check or to put back; named instead.
+      if (R.Start != lastBeyondEnd && ++out.Beyond == 1) out.BeyondAt = R.Start;
+      lastBeyondEnd = R.Start + R.Count;
+      return true;
+    }
     bool changed = false;
     std::size_t k = 0;
     for (Pos from = R.Start; from < R.Start + R.Count; ++k) {
@@ -177,7 +179,8 @@ Findings Examine(const AbandonedJournal& J, int JournalFd, const std::string& Na
                ((f2.Id() == J.Header.Id2 && size2 == J.Header.Length1) ||
                 AllZero(f2, J.Header.Length2, size2));
   }
-  if (out.ChangedRanges > 0 || out.Cut1 || out.Cut2) out.How = RecoveryCheck::Changed;
+  if (out.ChangedRanges > 0 || out.Cut1 || out.Cut2 || out.Beyond > 0)
+    out.How = RecoveryCheck::Changed;
   return out;
 }
 
@@ -198,23 +201,27 @@ int OpenJournal(const std::string& Path) {
   return fd;
 }
 
-struct Fd {
-  int Value;
-  ~Fd() { ::close(Value); }
-};
 
 // Writes the originals back and cuts what the opening extended; only after Examine
 // found nothing foreign.
-void WriteBack(const AbandonedJournal& J, int JournalFd, const std::string& Name1, const Findings& F) {
+// CutTail: the bytes another program appended past the known end go too (the user's
+// answer); otherwise the file keeps its length and the extension gets its zeros back.
+void WriteBack(const AbandonedJournal& J, int JournalFd, const std::string& Name1, const Findings& F,
+               bool CutTail) {
   ByteFile f1;
   if (!OpenAt(f1, Name1, true)) RaiseLastOSError(ENOENT);
+  // Claimed while written: an instance loading it meanwhile is refused.
+  if (!f1.Claim())
+    throw EFileBusy(kFileAccessDenied, File1ClaimText(Name1, {File1Claim::Kind::Running, {}}));
   const Pos length1 = J.Header.Length1;
+  const Pos size1 = f1.Size();
+  const bool keepTail = F.Tail > 0 && !CutTail;
   std::vector<std::uint8_t> piece;
   ForEachRecord(JournalFd, [&](const JournalRecord& R) {
-    if (!R.HasOriginals) return true;
-    // Never past the original length: that part is cut, and writing it could grow a
-    // file on a full disk.
-    const Pos end = std::min(R.Start + R.Count, length1);
+    if (!R.HasOriginals || ReachesPastShorterEnd(R.Start, R.Count, size1, length1)) return true;
+    // Never past the original length unless the file keeps its tail: that part is cut,
+    // and writing it could grow a file on a full disk.
+    const Pos end = std::min({R.Start + R.Count, keepTail ? F.Known : length1, size1});
     for (Pos at = R.Start; at < end; at += kPiece) {
       const Pos n = std::min(kPiece, end - at);
       piece.resize(static_cast<std::size_t>(n));
@@ -224,7 +231,7 @@ void WriteBack(const AbandonedJournal& J, int JournalFd, const std::string& Name
     }
     return true;
   });
-  if (f1.Size() > length1) {
+  if (!keepTail && f1.Size() > length1) {
     f1.Seek(length1);
     f1.Truncate();
   }
@@ -240,11 +247,13 @@ void WriteBack(const AbandonedJournal& J, int JournalFd, const std::string& Name
   }
 }
 
-RecoveryCheck Recover(const AbandonedJournal& J, const std::string& Name1) {
+// CutTail: the length of the tail the user agreed to cut; a tail of any other length
+// (grown or cut since the question) is kept.
+Findings Recover(const AbandonedJournal& J, const std::string& Name1, Pos CutTail) {
   const Fd journal{OpenJournal(J.Path)};
   const Findings f = Examine(J, journal.Value, Name1);
-  if (f.How == RecoveryCheck::Changed) WriteBack(J, journal.Value, Name1, f);
-  return f.How;
+  if (f.How == RecoveryCheck::Changed) WriteBack(J, journal.Value, Name1, f, f.Tail == CutTail);
+  return f;
 }
 
 // Removes a journal the user or a completed recovery let go; a failure says so.
@@ -261,117 +270,15 @@ void RemoveJournal(const std::string& Path) {
   SyncFolder(ExtractFileDir(Path));
 }
 
-// Keep (Yes, the default, or Cancel) or remove (No) a journal that cannot be used now.
-void AskKeep(Prompts& P, const std::string& Text, const std::string& Path) {
-  if (P.MessageDlg(Text + texts::kKeepJournal, TMsgDlgButtons::YesNoCancel) == mrNo)
-    RemoveJournal(Path);
-}
+}  // namespace recovery
 
-std::string KeepText(RecoveryCheck How, const AbandonedJournal& J, const std::string& Name1) {
-  const char* middle = How == RecoveryCheck::Missing ? texts::kMissingMiddle : texts::kForeignMiddle;
-  return std::string(texts::kInterrupted) + Name1 + middle + J.Path;
-}
+using namespace recovery;
 
-// Asks about one journal whose file is still changed, and does what was answered;
-// removes it when there is nothing to ask.
-void OfferOne(Prompts& P, const AbandonedJournal& J, const std::string& Name1) {
-  Findings f;
-  {
-    const Fd journal{OpenJournal(J.Path)};
-    f = Examine(J, journal.Value, Name1);
-  }
-  if (f.How == RecoveryCheck::Missing || f.How == RecoveryCheck::Foreign) {
-    AskKeep(P, KeepText(f.How, J, Name1), J.Path);
-    return;
-  }
-  if (f.How == RecoveryCheck::Changed) {
-    // The file that is changed: file 2 only when it alone is left extended.
-    const std::string& name = f.ChangedRanges > 0 || f.Cut1 ? Name1 : J.Header.FileName2;
-    const std::string question = std::string(texts::kRecoveryBefore) + name +
-                                 texts::kRecoveryMiddle + std::to_string(f.ChangedRanges) +
-                                 texts::kRecoveryAfter;
-    const TModalResult answer = P.MessageDlg(question, TMsgDlgButtons::YesNoCancel);
-    if (answer == mrYes) {
-      // Checked again as it is written: the file may have changed while asked.
-      const RecoveryCheck done = Recover(J, Name1);
-      if (done == RecoveryCheck::Missing || done == RecoveryCheck::Foreign) {
-        AskKeep(P, KeepText(done, J, Name1), J.Path);
-        return;
-      }
-    } else if (answer != mrNo) {
-      return;
-    }
-  }
-  RemoveJournal(J.Path);
-}
+RecoveryCheck RecoverJournal(const AbandonedJournal& J) { return Recover(J, J.Header.FileName1).How; }
 
-void OfferGuarded(Prompts& P, const AbandonedJournal& J, const std::string& Name1) {
-  try {
-    OfferOne(P, J, Name1);
-  } catch (const EInOutError& e) {
-    throw EInOutError(e.ErrorCode, std::string(texts::kRecoveryFailedBefore) + Name1 +
-                                       texts::kRecoveryFailedAfter + e.what());
-  }
-}
+namespace {
 
-}  // namespace
-
-RecoveryCheck RecoverJournal(const AbandonedJournal& J) { return Recover(J, J.Header.FileName1); }
-
-void OfferJournal(Prompts& P, const std::string& Path, const std::string& File1Name) {
-  LockedFile lock(Path);
-  if (lock.Fd < 0) return;  // its program still runs, or it is gone
-  AbandonedJournal j;
-  if (!ReadJournal(Path, j, false)) {
-    AskKeep(P, std::string(texts::kUnreadableBefore) + Path + texts::kUnreadableAfter, Path);
-    return;
-  }
-  OfferGuarded(P, j, File1Name.empty() ? j.Header.FileName1 : File1Name);
-}
-
-void OfferRecovery(Prompts& P) {
-  const std::string folder = JournalFolder();
-  struct Found {
-    std::string Path;
-    std::uint64_t CreatedNs = 0;
-  };
-  std::vector<Found> found;
-  {
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
-    if (!dir) return;
-    while (const dirent* e = ::readdir(dir.get())) {
-      const std::string name = e->d_name;
-      if (!name.starts_with(kJournalTempPrefix)) continue;
-      // A journal whose program died while creating it: nothing was changed yet.
-      const std::string path = folder + "/" + name;
-      LockedFile lock(path);
-      if (lock.Fd >= 0) ::unlink(path.c_str());
-    }
-  }
-  // Only headers are read here, so that one journal at a time is examined below.
-  ForEachJournal(folder, [&](const std::string& Path, int Fd, bool Running) {
-    if (Running) return;
-    JournalHeader header;
-    ReadJournalHeader(Fd, header);  // an unreadable one is told of when offered
-    found.push_back({Path, header.CreatedNs});
-  });
-  // The newest first: an older journal of the same file holds the older originals,
-  // which must be written last.
-  std::sort(found.begin(), found.end(),
-            [](const Found& a, const Found& b) { return a.CreatedNs > b.CreatedNs; });
-  // One journal that cannot be handled does not hide the others.
-  std::exception_ptr first;
-  for (const Found& f : found) {
-    try {
-      OfferJournal(P, f.Path, {});
-    } catch (const EInOutError&) {
-      if (!first) first = std::current_exception();
-    }
-  }
-  if (first) std::rethrow_exception(first);
-}
-
-File1Claim FindFile1Claim(const std::string& Name, const ByteFile::Identity& Id) {
+File1Claim FindJournalClaim(const std::string& Name, const ByteFile::Identity& Id) {
   File1Claim claim;
   std::string folder;
   try {
@@ -403,7 +310,19 @@ File1Claim FindFile1Claim(const std::string& Name, const ByteFile::Identity& Id)
   return claim;
 }
 
+}  // namespace
+
+File1Claim FindFile1Claim(const std::string& Name, const ByteFile::Identity& Id) {
+  File1Claim claim = FindJournalClaim(Name, Id);
+  // An instance that keeps its journals elsewhere still holds the file itself.
+  if (claim.How != File1Claim::Kind::Running && HeldByAnother(Name, &Id))
+    claim = {File1Claim::Kind::Running, {}};
+  return claim;
+}
+
 std::string File1ClaimText(const std::string& Name, const File1Claim& Claim) {
+  if (Claim.How == File1Claim::Kind::Running && Claim.JournalPath.empty())
+    return texts::kRunningClaimBefore + Name + texts::kRunningClaimElsewhere;
   if (Claim.How == File1Claim::Kind::Running)
     return texts::kRunningClaimBefore + Name + texts::kRunningClaimMiddle + Claim.JournalPath +
            texts::kRunningClaimAfter;

@@ -102,8 +102,12 @@ bool PunchZeros(ByteFile& F, Pos At, Pos Count) {
 template <class Want>
 class BulkWriter {
  public:
-  BulkWriter(ComparisonState& S, const Want& Wanted) : S(S), Wanted(Wanted) {
+  // Length: what file 1's length must be before every batch; only the ranges that end
+  // within it are written. Stoppable: a termination request ends it between batches.
+  BulkWriter(ComparisonState& S, const Want& Wanted, Pos Length, bool Stoppable)
+      : S(S), Wanted(Wanted), Length(Length), Stoppable(Stoppable) {
     Count = std::min<Pos>(S.LastRange + 1, static_cast<Pos>(S.Ranges.size()));
+    while (Count > 0 && RangeEnd(At(Count - 1)) > Length) --Count;
   }
 
   void Run() {
@@ -115,11 +119,11 @@ class BulkWriter {
     while (true) {
       while (Next < Count && !NeedsWrite(Next)) ++Next;
       if (Next >= Count) break;
-      if (!reported) {
-        // Before the first write: a restore needs file 1 as loaded, and only that.
-        CheckFile1OnDisk(S);
-        if (S.OnLoadProgress) S.OnLoadProgress(0, total);
-      }
+      // Before every batch: another program may cut or grow file 1 during a long
+      // command, and a write past a new end would grow it with zeros. A restore needs
+      // file 1 as loaded, and only that.
+      CheckFile1OnDisk(S, Length);
+      if (!reported && S.OnLoadProgress) S.OnLoadProgress(0, total);
       reported = true;
       GatherBatch();
       ComposeBatch();
@@ -128,13 +132,14 @@ class BulkWriter {
       // A request to end the program stops between batches, every range's state
       // known; a range split over batches is finished first, so that a repeated
       // command ends.
-      if (TerminationRequested() && ResumeAt == 0) return;
+      if (Stoppable && TerminationRequested() && ResumeAt == 0) return;
     }
     if (reported && S.OnLoadProgress) S.OnLoadProgress(total, total);
   }
 
  private:
   TRange& At(Pos I) { return S.Ranges[static_cast<std::size_t>(I)]; }
+  static Pos RangeEnd(const TRange& R) { return R.Start + R.Length; }
   bool NeedsWrite(Pos I) {
     const TRange& r = At(I);
     return r.Length > 0 && (r.Torn || r.Applied != Wanted(I));
@@ -290,6 +295,8 @@ class BulkWriter {
 
   ComparisonState& S;
   const Want& Wanted;
+  const Pos Length;
+  const bool Stoppable;
   const std::unique_ptr<ByteSource> File2 = File2Source(S);  // one for every batch
   Pos Count = 0;
   Pos Next = 0;      // the next range that may need writing
@@ -301,7 +308,7 @@ class BulkWriter {
 
 template <class Want>
 void BringRangesTo(ComparisonState& S, const Want& Wanted) {
-  BulkWriter<Want>(S, Wanted).Run();
+  BulkWriter<Want>(S, Wanted, S.FileLength, true).Run();
 }
 
 void CheckSame(const ByteFile& F, const ByteFile::Identity& Loaded, const std::string& Name) {
@@ -313,14 +320,16 @@ void CheckSame(const ByteFile& F, const ByteFile::Identity& Loaded, const std::s
 
 }  // namespace
 
-void CheckFile1OnDisk(const ComparisonState& S) {
+void CheckFile1OnDisk(const ComparisonState& S) { CheckFile1OnDisk(S, S.FileLength); }
+
+void CheckFile1OnDisk(const ComparisonState& S, Pos Length) {
   CheckSame(S.File1, S.Id1, S.FileName1);
   // Writing past the end of a file another program cut would grow it with zeros.
   if (S.File1.IsOpen()) {
     const Pos now = S.File1.Size();
-    if (now != S.FileLength)
+    if (now != Length)
       throw EPairChanged(std::string(texts::kLengthChangedBefore) + S.FileName1 +
-                         texts::kLengthChangedMiddle + std::to_string(S.FileLength) +
+                         texts::kLengthChangedMiddle + std::to_string(Length) +
                          texts::kLengthChangedAnd + std::to_string(now) + texts::kLengthChangedAfter);
   }
 }
@@ -381,9 +390,30 @@ void ToggleAllRanges(ComparisonState& S) {
 }
 
 void ApplyRangeSet(ComparisonState& S, const std::vector<std::uint8_t>& Wanted) {
+  // A step of a search hands file 1 to a program even when it writes nothing: the file
+  // must still be the one as loaded.
+  if (S.LastRange >= 0) CheckFile1OnDisk(S);
   BringRangesTo(S, [&](Pos i) {
     return static_cast<std::size_t>(i) < Wanted.size() && Wanted[static_cast<std::size_t>(i)] != 0;
   });
+}
+
+Pos RestoreRangesWithin(ComparisonState& S, Pos Length) {
+  const auto none = [](Pos) { return false; };
+  BulkWriter<decltype(none)>(S, none, Length, false).Run();
+  // Ranges do not overlap: one at most reaches past the end, and only its part before
+  // the end is still there to put back.
+  Pos left = 0;
+  for (Pos i = 0; i <= S.LastRange && i < static_cast<Pos>(S.Ranges.size()); ++i) {
+    TRange& r = S.Ranges[static_cast<std::size_t>(i)];
+    if (r.Start + r.Length <= Length || !(r.Applied || r.Torn)) continue;
+    ++left;
+    if (r.Start >= Length) continue;
+    S.File1.Seek(r.Start);
+    S.File1.WriteExact(SavedBytes(S, r), Length - r.Start);
+    r.Torn = true;  // its part past the end is not back
+  }
+  return left;
 }
 
 bool AnyRangeChanged(const ComparisonState& S) {

@@ -47,6 +47,13 @@ class EPairChanged : public EInOutError {
 };
 // The same for file 1 alone: all that putting file 1 back needs.
 void CheckFile1OnDisk(const ComparisonState&);
+// The same against the given length instead of the pair's.
+void CheckFile1OnDisk(const ComparisonState&, Pos Length);
+// Puts back every range of file 1 that ends within Length, file 1's length now (another
+// program cut or grew it), and the part within it of one that reaches past; nothing is
+// written past Length. Not stopped by a termination request. Returns how many applied
+// or torn ranges reach past Length (not, or not wholly, put back).
+Pos RestoreRangesWithin(ComparisonState&, Pos Length);
 // Writes range Index's original bytes back over file 1, whatever its state (a torn
 // range included), without reading file 2.
 void RestoreRange(ComparisonState&, Pos Index);

@@ -198,6 +198,36 @@ ByteFile::Identity ByteFile::Id() const {
   return IdentityOf(st);
 }
 
+namespace {
+struct flock WholeFile(short Type) {
+  struct flock lock {};
+  lock.l_type = Type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 0;  // to the end, wherever it goes
+  return lock;
+}
+}  // namespace
+
+bool ByteFile::Claim() {
+  if (Fd < 0) return false;
+  struct flock lock = WholeFile(F_WRLCK);
+  while (::fcntl(Fd, F_OFD_SETLK, &lock) != 0) {
+    if (errno == EINTR) continue;
+    return errno != EAGAIN && errno != EACCES;
+  }
+  return true;
+}
+
+bool ByteFile::ClaimedElsewhere() const {
+  if (Fd < 0) return false;
+  struct flock lock = WholeFile(F_WRLCK);
+  while (::fcntl(Fd, F_OFD_GETLK, &lock) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return lock.l_type != F_UNLCK;
+}
+
 void SyncFolder(const std::string& Folder) {
   int fd;
   do fd = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -49,6 +49,13 @@ class ByteFile {
   void Sync();
   // The open file's device and inode.
   Identity Id() const;
+  // Claims the file for this open handle (an open file description lock over the whole
+  // file, held until the handle is closed), so that another instance, whatever its
+  // journal folder, sees it taken. False when another handle holds it; a file system
+  // without such locks grants every claim. Needs a handle open for writing.
+  bool Claim();
+  // True when another handle (of any process, this one included) holds a claim.
+  bool ClaimedElsewhere() const;
   void Close();
   // Closes without reporting a failure.
   void CloseQuietly() noexcept;

@@ -42,6 +42,9 @@ int main(int argc, char** argv) {
   mirvanta::QtPrompts Prompts;
   // A file 1 left changed by a run that ended without unloading is offered back first.
   mirvanta::Guarded([&] { mirvanta::OfferRecovery(Prompts); });
+  // Ended while the recovery asked: its box closed as Cancel, the journal kept; the
+  // window does not come up.
+  if (const int signal = mirvanta::CaughtTerminationSignal()) return 128 + signal;
   mirvanta::TForm1 Form1(State, Prompts);
   mirvanta::TForm2 Form2(State, Prompts, &Form1);
   Form1.AttachForm2(&Form2);

@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -397,6 +399,53 @@ TEST_F(BisectTest, TroubleLeavesThePairAsItWas) {
   }
 }
 
+// Every catchable signal that would end the program ends the search as SIGTERM does:
+// the test program stopped, file 1 put back, no journal left.
+TEST_F(BisectTest, EveryTerminatingSignalPutsFile1Back) {
+  const Pair p(64);
+  const std::string culprit = NeedsAll(p, {20});
+  for (const int signal : {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,
+                           SIGPWR, SIGRTMIN + 3}) {
+    SCOPED_TRACE(strsignal(signal));
+    Write(p);
+    fs::remove(Dir / "runs");
+    const Result r = Bisect({}, {Script("t.sh", "[ $n -eq 3 ] && { kill -" + std::to_string(signal) +
+                                                    " $PPID; sleep 600; }\n" + culprit)});
+    EXPECT_EQ(r.Status, 2) << r.Err;
+    EXPECT_NE(r.Err.find("прерван сигналом завершения"), std::string::npos) << r.Err;
+    EXPECT_EQ(RunsSeen(), 3);
+    ExpectPairAsBefore(p.One, p.Two);
+  }
+}
+
+// A second instance that keeps its journals in another folder (another XDG_STATE_HOME,
+// a HOME under sudo) neither reads nor changes a file 1 that a search holds.
+TEST_F(BisectTest, ASecondInstanceWithAnotherJournalFolderIsRefused) {
+  const Pair p(64);
+  Write(p);
+  const std::string other = "XDG_STATE_HOME='" + (Dir / "other").string() + "' " + MIRVANTA_BINARY;
+  const auto second = [&](const std::string& Name, const std::string& Args) {
+    return other + " " + Args + " > /dev/null 2> '" + (Dir / (Name + ".err")).string() +
+           "'; echo $? > '" + (Dir / (Name + ".status")).string() + "'\n";
+  };
+  const Result r = Bisect(
+      {}, {Script("t.sh", "[ $n -eq 2 ] && {\n" + second("report", "--report - a.bin b.bin") +
+                              second("patch", "--patch out.ips a.bin b.bin") +
+                              second("bisect", "--bisect a.bin b.bin -- true") + "}\n" +
+                              NeedsAll(p, {20}))});
+  EXPECT_EQ(r.Status, 1) << r.Err;
+  for (const char* name : {"report", "patch", "bisect"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ReadText(Dir / (std::string(name) + ".status")), "2\n");
+    EXPECT_NE(ReadText(Dir / (std::string(name) + ".err")).find("уже загружен в другой работающей копии"),
+              std::string::npos)
+        << ReadText(Dir / (std::string(name) + ".err"));
+  }
+  EXPECT_FALSE(fs::exists(Dir / "out.ips"));
+  EXPECT_TRUE(!fs::exists(Dir / "other/mirvanta") || fs::is_empty(Dir / "other/mirvanta"));
+  ExpectPairAsBefore(p.One, p.Two);
+}
+
 // A test program that changes the pair stops the search with what it changed, and the
 // put-back is claimed only when file 1 is back: its length and every range's bytes.
 TEST_F(BisectTest, AChangeByTheTestProgramIsToldAndNeverHidden) {
@@ -407,6 +456,7 @@ TEST_F(BisectTest, AChangeByTheTestProgramIsToldAndNeverHidden) {
     std::string Message;  // a part of the message on standard error
     Back PutBack;         // what of file 1 can be and is put back
     long Between = -1;    // RangesOnly: the byte the program set to 1
+    long Length = -1;     // file 1's length as the program left it, when it changed it
   };
   const Pair p(64);
   const std::string culprit = NeedsAll(p, {20});
@@ -416,9 +466,9 @@ TEST_F(BisectTest, AChangeByTheTestProgramIsToldAndNeverHidden) {
   };
   const std::string two = (Dir / "b.bin").string();
   const std::vector<Case> cases = {
-      {"file 1 cut", "truncate -s 3000 \"$f\"", "было 6400 байт, стало 3000", Back::Not},
-      {"file 1 grown", "printf 'tail' >> \"$f\"", "было 6400 байт, стало 6404", Back::Not},
-      {"a write past file 1's end", poke("$f", 7000), "было 6400 байт, стало 7001", Back::Not},
+      {"file 1 cut", "truncate -s 3000 \"$f\"", "было 6400 байт, стало 3000", Back::Not, -1, 3000},
+      {"file 1 grown", "printf 'tail' >> \"$f\"", "было 6400 байт, стало 6404", Back::Not, -1, 6404},
+      {"a write past file 1's end", poke("$f", 7000), "было 6400 байт, стало 7001", Back::Not, -1, 7001},
       // Range 51 (at 5010) and range 1 hold neither their own bytes nor file 2's.
       {"a range's bytes", poke("$f", Pair::Start(50)), "байты участка 51 (начало 1392, длина 3)",
        Back::Whole},
@@ -467,6 +517,21 @@ TEST_F(BisectTest, AChangeByTheTestProgramIsToldAndNeverHidden) {
       Bytes one = p.One;
       one[static_cast<std::size_t>(c.Between)] = 1;
       ExpectPairAsBefore(one, twoBefore);
+    } else if (c.Length >= 0) {
+      // Every range within the new length is back, and what is left is told: ranges
+      // past a new end stay in a kept journal; appended bytes are not ours to cut.
+      EXPECT_NE(r.Err.find("Не удалось вернуть файл"), std::string::npos) << r.Err;
+      const Bytes now = ReadAll(Dir / "a.bin");
+      ASSERT_EQ(static_cast<long>(now.size()), c.Length);
+      const std::size_t within = std::min(now.size(), p.One.size());
+      EXPECT_TRUE(std::equal(p.One.begin(), p.One.begin() + within, now.begin())) << "a range within is not back";
+      const bool kept = fs::exists(State / "mirvanta") && !fs::is_empty(State / "mirvanta");
+      EXPECT_EQ(kept, c.Length < 6400) << r.Err;
+      EXPECT_NE(r.Err.find(kept ? "участков за концом файла, которые нельзя восстановить: "
+                                : "Все участки в пределах этой длины восстановлены"),
+                std::string::npos)
+          << r.Err;
+      EXPECT_TRUE(ReadAll(Dir / "b.bin") == twoBefore);
     } else {
       // Not claimed: said so, and the journal kept with the original bytes.
       EXPECT_NE(r.Err.find("Не удалось вернуть файл"), std::string::npos) << r.Err;

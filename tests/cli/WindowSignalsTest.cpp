@@ -54,6 +54,18 @@ pid_t StartWindow(const TempDir& Dir, const Bytes& F1, const Bytes& F2, bool Ign
   return pid;
 }
 
+// Waits up to ten seconds for Pid to end; false (and it is killed) when it did not.
+bool EndsWithin(pid_t Pid, int& Status) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  pid_t done = 0;
+  while ((done = ::waitpid(Pid, &Status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (done != 0) return true;
+  ::kill(Pid, SIGKILL);
+  ::waitpid(Pid, &Status, 0);
+  return false;
+}
+
 TEST_P(WindowSignals, EndPromptlyAndKeepTheJournal) {
   TempDir dir;
   Bytes f1(100000, 7), f2 = f1;
@@ -65,15 +77,7 @@ TEST_P(WindowSignals, EndPromptlyAndKeepTheJournal) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ::kill(pid, GetParam().Signal);
   int status = 0;
-  pid_t done = 0;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  if (done == 0) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-    FAIL() << "the program did not end";
-  }
+  if (!EndsWithin(pid, status)) FAIL() << "the program did not end";
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 128 + GetParam().Signal);
   EXPECT_EQ(JournalsIn(journals).size(), 1u);
@@ -109,23 +113,19 @@ bool LockedElsewhere(const std::string& Journal) {
   return held;
 }
 
-// A journal left by a killed session is offered back when the program starts, before
-// anything else: the start holds the journal while it asks.
-TEST(WindowStart, OffersTheRecoveryOfAnAbandonedJournal) {
-  TempDir dir;
-  Bytes f1(1000, 7), f2 = f1;
-  f2[10] = 9;
-  WriteBytes(dir.Path + "/1.bin", f1);
-  WriteBytes(dir.Path + "/2.bin", f2);
-  const std::string state = dir.Path + "/state";
+// A journal left by a session killed with every range of a 1000-byte pair applied, in
+// Dir/state; its path.
+std::string AbandonedJournalIn(const TempDir& Dir, const Bytes& F1, const Bytes& F2) {
+  WriteBytes(Dir.Path + "/1.bin", F1);
+  WriteBytes(Dir.Path + "/2.bin", F2);
   const char* before = std::getenv("XDG_STATE_HOME");
   const std::string keep = before ? before : "";
-  ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+  ::setenv("XDG_STATE_HOME", (Dir.Path + "/state").c_str(), 1);
   std::string journal;
   {
     ComparisonState s;
     AnswerOk ui;
-    ASSERT_TRUE(ScanDifferences(s, ui, dir.Path + "/1.bin", dir.Path + "/2.bin", 0));
+    EXPECT_TRUE(ScanDifferences(s, ui, Dir.Path + "/1.bin", Dir.Path + "/2.bin", 0));
     ToggleAllRanges(s);
     journal = s.Journal.Path();
     s.Journal.Abandon();  // killed
@@ -133,22 +133,59 @@ TEST(WindowStart, OffersTheRecoveryOfAnAbandonedJournal) {
     s.File2.CloseQuietly();
   }
   if (!keep.empty()) ::setenv("XDG_STATE_HOME", keep.c_str(), 1);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
+  return journal;
+}
+
+// The window started without arguments, its journals in Dir/state; returns once the
+// start offers Journal back (false when it never did).
+bool StartOffering(const TempDir& Dir, const std::string& Journal, pid_t& Pid) {
+  Pid = ::fork();
+  if (Pid == 0) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (Dir.Path + "/state").c_str(), 1);
     ::execl(MIRVANTA_BINARY, MIRVANTA_BINARY, static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  bool offered = false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!(offered = LockedElsewhere(journal)) && std::chrono::steady_clock::now() < deadline)
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (LockedElsewhere(Journal)) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// A journal left by a killed session is offered back when the program starts, before
+// anything else: the start holds the journal while it asks.
+TEST(WindowStart, OffersTheRecoveryOfAnAbandonedJournal) {
+  TempDir dir;
+  Bytes f1(1000, 7), f2 = f1;
+  f2[10] = 9;
+  const std::string journal = AbandonedJournalIn(dir, f1, f2);
+  pid_t pid = 0;
+  const bool offered = StartOffering(dir, journal, pid);
   ::kill(pid, SIGKILL);
   int status = 0;
   ::waitpid(pid, &status, 0);
   EXPECT_TRUE(offered) << "the start did not offer the journal";
   // Nothing was answered: the file and its journal stay for the next start.
+  EXPECT_TRUE(std::filesystem::exists(journal));
+  EXPECT_EQ(ReadBytes(dir.Path + "/1.bin"), f2);
+}
+
+// SIGTERM while the start's recovery box is open ends the program, the journal kept,
+// instead of closing the box and showing the window.
+TEST(WindowStart, SigtermWhileTheRecoveryAsksEndsTheProgram) {
+  TempDir dir;
+  Bytes f1(1000, 7), f2 = f1;
+  f2[10] = 9;
+  const std::string journal = AbandonedJournalIn(dir, f1, f2);
+  pid_t pid = 0;
+  ASSERT_TRUE(StartOffering(dir, journal, pid)) << "the start did not offer the journal";
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  if (!EndsWithin(pid, status)) FAIL() << "the window stayed";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
   EXPECT_TRUE(std::filesystem::exists(journal));
   EXPECT_EQ(ReadBytes(dir.Path + "/1.bin"), f2);
 }

@@ -8,27 +8,15 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "CoreTestSupport.h"
+#include "KilledSession.h"
 #include "core/JournalFormat.h"
 #include "core/Extension.h"
 
 namespace mirvanta::test {
 namespace {
 
-class JournalIdentity : public JournalTest {
+class JournalIdentity : public KilledSessionTest {
  protected:
-  // A session that applies every range of the pair and is killed; file 1's bytes then.
-  Bytes AppliedAndKilled(const Bytes& F1, const Bytes& F2) {
-    WriteFile(Dir / "1.bin", F1);
-    WriteFile(Dir / "2.bin", F2);
-    ComparisonState s;
-    FakePrompts ui;
-    if (F1.size() != F2.size()) ui.Answers = {mrOk};
-    EXPECT_TRUE(ScanDifferences(s, ui, Dir / "1.bin", Dir / "2.bin", 0));
-    ToggleAllRanges(s);
-    Crash(s);
-    return ReadFile(Dir / "1.bin");
-  }
   const Bytes F1 = Pattern(5000);
   const Bytes F2 = WithDiffs(F1, {10, 11, 2000, 4096, 4999});
 };
@@ -130,6 +118,35 @@ TEST_F(JournalIdentity, ASecondOwnerIsRefused) {
   EXPECT_EQ(FindFile1Claim(Dir / "1.bin", first.Id1).How, File1Claim::Kind::None);
 }
 
+// An instance with its journals in another folder (another XDG_STATE_HOME, a HOME
+// under sudo) finds no journal of the first, and is refused by the claim on the file.
+TEST_F(JournalIdentity, TheOwnerIsOneWhateverTheFolders) {
+  WriteFile(Dir / "1.bin", F1);
+  WriteFile(Dir / "2.bin", F2);
+  ComparisonState first;
+  ASSERT_TRUE(ScanDifferences(first, Ui, Dir / "1.bin", Dir / "2.bin", 0));
+  ToggleRange(first, 0);
+  const Bytes now = ReadFile(Dir / "1.bin");
+  ::setenv("XDG_STATE_HOME", (Dir / "other").c_str(), 1);
+  ComparisonState second;
+  FakePrompts ui;
+  EXPECT_FALSE(ScanDifferences(second, ui, Dir / "1.bin", Dir / "2.bin", 0));
+  ASSERT_EQ(ui.Log.size(), 1u);
+  EXPECT_NE(ui.Log[0].Text.find("уже загружен в другой работающей копии"), std::string::npos)
+      << ui.Log[0].Text;
+  EXPECT_FALSE(second.File1.IsOpen());
+  EXPECT_EQ(FindFile1Claim(Dir / "1.bin", first.Id1).How, File1Claim::Kind::Running);
+  EXPECT_EQ(ReadFile(Dir / "1.bin"), now);
+  ::setenv("XDG_STATE_HOME", (Dir / "state").c_str(), 1);
+  Ui.Answers = {mrYes};
+  EXPECT_TRUE(ClosePair(first, Ui, [] {}));
+  // Let go with the pair: the other folder's instance may load it now.
+  ::setenv("XDG_STATE_HOME", (Dir / "other").c_str(), 1);
+  ASSERT_TRUE(ScanDifferences(second, ui, Dir / "1.bin", Dir / "2.bin", 0));
+  ui.Answers = {};
+  EXPECT_TRUE(ClosePair(second, ui, [] {}));
+}
+
 // Opening a file 1 whose journal was abandoned offers the recovery first: Cancel keeps
 // the journal and loads nothing; Yes puts the file back and then loads it.
 TEST_F(JournalIdentity, AnAbandonedJournalIsOfferedBeforeTheOpening) {
@@ -179,6 +196,45 @@ TEST_F(JournalIdentity, AChangedLengthRefusesEveryWrite) {
     }
     EXPECT_EQ(ReadFile(Dir / "1.bin"), cut);
   }
+  Crash(s);
+}
+
+// Another program cuts file 1 in the middle of a bulk command: the command stops
+// before its next batch, the flags as the disk has them, and the file is not grown
+// back; a step of a search that writes nothing is refused all the same.
+TEST_F(JournalIdentity, EveryBatchChecksTheLength) {
+  constexpr Pos kMiB = Pos{1} << 20;
+  // Four ranges of 8 MiB far apart: a bulk command writes them in two batches of two.
+  const auto startOf = [](Pos K) { return 1000 + K * (8 * kMiB + 4096); };
+  const Bytes f1 = Pattern(33 * kMiB);
+  Bytes f2 = f1;
+  for (Pos k = 0; k < 4; ++k)
+    for (Pos i = startOf(k); i < startOf(k) + 8 * kMiB; ++i) f2[static_cast<std::size_t>(i)] ^= 0xFF;
+  WriteFile(Dir / "1.bin", f1);
+  WriteFile(Dir / "2.bin", f2);
+  ComparisonState s;
+  ASSERT_TRUE(ScanDifferences(s, Ui, Dir / "1.bin", Dir / "2.bin", 0));
+  ASSERT_EQ(s.LastRange, 3);
+  const Pos cutAt = startOf(2) + 100;
+  s.OnLoadProgress = [&](Pos Done, Pos) {
+    if (Done > 0 && FileSize(Dir / "1.bin") > cutAt) ASSERT_EQ(::truncate((Dir / "1.bin").c_str(), cutAt), 0);
+  };
+  try {
+    ToggleAllRanges(s);
+    ADD_FAILURE() << "the second batch was written";
+  } catch (const EInOutError& e) {
+    EXPECT_NE(std::string(e.what()).find("стало " + std::to_string(cutAt)), std::string::npos) << e.what();
+  }
+  s.OnLoadProgress = {};
+  EXPECT_EQ(FileSize(Dir / "1.bin"), cutAt);
+  Bytes expected(f2.begin(), f2.begin() + startOf(2));
+  expected.insert(expected.end(), f1.begin() + startOf(2), f1.begin() + cutAt);
+  EXPECT_TRUE(ReadFile(Dir / "1.bin") == expected);
+  for (Pos k = 0; k < 4; ++k) {
+    EXPECT_EQ(s.Ranges[static_cast<std::size_t>(k)].Applied, k < 2) << k;
+    EXPECT_FALSE(s.Ranges[static_cast<std::size_t>(k)].Torn) << k;
+  }
+  EXPECT_THROW(ApplyRangeSet(s, {1, 1, 0, 0}), EInOutError);
   Crash(s);
 }
 

@@ -13,15 +13,19 @@ namespace mirvanta {
 
 namespace {
 int gPipe[2] = {-1, -1};
+volatile sig_atomic_t gSignal = 0;
 
 void OnSignal(int Signal) {
   RequestTermination();
+  gSignal = Signal;
   const unsigned char code = static_cast<unsigned char>(Signal);
   const int saved = errno;
   [[maybe_unused]] const ssize_t n = ::write(gPipe[1], &code, 1);
   errno = saved;
 }
 }  // namespace
+
+int CaughtTerminationSignal() { return gSignal; }
 
 void CatchTerminationSignals(QCoreApplication& App) {
   if (gPipe[0] >= 0 || ::pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;

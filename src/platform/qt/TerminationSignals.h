@@ -8,5 +8,7 @@ namespace mirvanta {
 // No close query runs, so a loaded pair's undo journal stays for the next start. A
 // signal ignored when the program starts (nohup) stays ignored.
 void CatchTerminationSignals(QCoreApplication& App);
+// The signal that requested the end, 0 while none did.
+int CaughtTerminationSignal();
 
 }  // namespace mirvanta
