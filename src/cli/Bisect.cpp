@@ -396,7 +396,7 @@ class Bisection {
       return false;
     }
     // Nothing of ours is left in it: the journal goes.
-    PrintError(start + why + texts::kBisectRangesBackAfter);
+    PrintError(start + why + texts::kBisectWithinLengthBack);
     CloseQuietly();
     S.Journal.Remove();
     Journaled = false;
