@@ -27,9 +27,22 @@ std::string OwnFolder() {
 }  // namespace
 
 int StartWindow(char** Argv) {
-  const std::string window = OwnFolder() + "/mirvanta-window";
-  ::execv(window.c_str(), Argv);
-  PrintError(texts::kNoWindowBefore + window + texts::kNoWindowAfter + std::strerror(errno));
+  // Installed it is in the libexec folder; in the build, beside this program. Both are
+  // found from this program's own path only, never through PATH.
+  const std::string own = OwnFolder();
+  const std::string candidates[] = {own + "/" MIRVANTA_WINDOW_FROM_BIN "/mirvanta-window",
+                                    own + "/mirvanta-window"};
+  // The one to name: the first that is there but would not start, else the last.
+  std::string failed;
+  int error = 0;
+  for (const std::string& window : candidates) {
+    ::execv(window.c_str(), Argv);
+    if (error == 0 || error == ENOENT) {
+      failed = window;
+      error = errno;
+    }
+  }
+  PrintError(texts::kNoWindowBefore + failed + texts::kNoWindowAfter + std::strerror(error));
   return kExitTrouble;
 }
 

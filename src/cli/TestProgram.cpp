@@ -146,15 +146,26 @@ TestRunResult RunTestProgram(const std::vector<std::string>& Argv, double Timeou
   sigemptyset(&none);
   sigemptyset(&defaults);
   if (gIgnoringSigpipe) sigaddset(&defaults, SIGPIPE);
-  ::posix_spawnattr_setsigmask(&attributes, &none);
-  ::posix_spawnattr_setsigdefault(&attributes, &defaults);
-  ::posix_spawnattr_setpgroup(&attributes, 0);
-  ::posix_spawnattr_setflags(&attributes,
-                             POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // A setup call that fails would start the program other than asked (in our group, or
+  // reading the terminal): it is not started at all.
+  int setup = 0;
+  const auto check = [&setup](int e) {
+    if (setup == 0) setup = e;
+  };
+  check(::posix_spawnattr_setsigmask(&attributes, &none));
+  check(::posix_spawnattr_setsigdefault(&attributes, &defaults));
+  check(::posix_spawnattr_setpgroup(&attributes, 0));
+  check(::posix_spawnattr_setflags(&attributes,
+                                   POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF));
   // In a group of its own it is in the terminal's background: reading the terminal would
   // stop it, so it reads nothing. Its output goes to our standard error.
-  ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  ::posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
+  check(::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0));
+  check(::posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO));
+  if (setup != 0) {
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::posix_spawnattr_destroy(&attributes);
+    return {TestRunResult::End::StartFailed, setup};
+  }
 
   pid_t child = 0;
   const int failed = ::posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);

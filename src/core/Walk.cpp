@@ -1,24 +1,21 @@
 #include "core/Walk.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
+#include <bit>
+
+#include "core/EqualMasks.h"
 
 namespace mirvanta {
 
 namespace {
 
-inline unsigned EqualMask16(const std::uint8_t* A, const std::uint8_t* B) {
-  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(A));
-  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(B));
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
-}
-
-inline std::uint64_t EqualMask64(const std::uint8_t* A, const std::uint8_t* B) {
-  return std::uint64_t{EqualMask16(A, B)} | std::uint64_t{EqualMask16(A + 16, B + 16)} << 16 |
-         std::uint64_t{EqualMask16(A + 32, B + 32)} << 32 |
-         std::uint64_t{EqualMask16(A + 48, B + 48)} << 48;
-}
+#if defined(MIRVANTA_HAS_SSE2_MASKS) && !defined(MIRVANTA_PORTABLE_WALK)
+using masks::sse2::EqualMask16;
+using masks::sse2::EqualMask64;
+#else
+using masks::plain::EqualMask16;
+using masks::plain::EqualMask64;
+#endif
 
 }  // namespace
 
@@ -26,16 +23,16 @@ Pos FindDifferent(const std::uint8_t* A, const std::uint8_t* B, Pos I, Pos End) 
   // Most stretches are short: look at the first bytes one 16-byte word at a time.
   if (I + 16 <= End) {
     const unsigned m = ~EqualMask16(A + I, B + I) & 0xFFFFu;
-    if (m) return I + __builtin_ctz(m);
+    if (m) return I + std::countr_zero(m);
     I += 16;
   }
   for (; I + 64 <= End; I += 64) {
     const std::uint64_t m = ~EqualMask64(A + I, B + I);
-    if (m) return I + __builtin_ctzll(m);
+    if (m) return I + std::countr_zero(m);
   }
   for (; I + 16 <= End; I += 16) {
     const unsigned m = ~EqualMask16(A + I, B + I) & 0xFFFFu;
-    if (m) return I + __builtin_ctz(m);
+    if (m) return I + std::countr_zero(m);
   }
   while (I < End && A[I] == B[I]) ++I;
   return I;
@@ -44,16 +41,16 @@ Pos FindDifferent(const std::uint8_t* A, const std::uint8_t* B, Pos I, Pos End) 
 Pos FindEqual(const std::uint8_t* A, const std::uint8_t* B, Pos I, Pos End) {
   if (I + 16 <= End) {
     const unsigned m = EqualMask16(A + I, B + I);
-    if (m) return I + __builtin_ctz(m);
+    if (m) return I + std::countr_zero(m);
     I += 16;
   }
   for (; I + 64 <= End; I += 64) {
     const std::uint64_t m = EqualMask64(A + I, B + I);
-    if (m) return I + __builtin_ctzll(m);
+    if (m) return I + std::countr_zero(m);
   }
   for (; I + 16 <= End; I += 16) {
     const unsigned m = EqualMask16(A + I, B + I);
-    if (m) return I + __builtin_ctz(m);
+    if (m) return I + std::countr_zero(m);
   }
   while (I < End && A[I] != B[I]) ++I;
   return I;
@@ -72,20 +69,27 @@ void MarkBlocks(const std::uint8_t* A, const std::uint8_t* B, Pos Whole, std::ui
   }
 }
 
+#if defined(MIRVANTA_HAS_AVX512_MASKS) && !defined(MIRVANTA_PORTABLE_WALK)
 // A block in one compare where the processor has AVX-512: the marks are most of the
 // work left to the scan besides reading the files.
 __attribute__((target("avx512bw"))) void MarkBlocks512(const std::uint8_t* A, const std::uint8_t* B, Pos Whole,
                                                        std::uint64_t* Differs, std::uint64_t* AllDiffer) {
   for (Pos j = 0; j < Whole; ++j) {
-    const std::uint64_t equal =
-        _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(A + 64 * j), _mm512_loadu_si512(B + 64 * j));
+    const std::uint64_t equal = masks::avx512::EqualMask64(A + 64 * j, B + 64 * j);
     const std::uint64_t bit = std::uint64_t{1} << (j & 63);
     if (equal != ~std::uint64_t{0}) Differs[j >> 6] |= bit;
     if (AllDiffer && equal == 0) AllDiffer[j >> 6] |= bit;
   }
 }
 
-const bool kHasAvx512 = __builtin_cpu_supports("avx512bw");
+const bool kHasAvx512 = masks::avx512::HasAvx512();
+#else
+const bool kHasAvx512 = false;
+void MarkBlocks512(const std::uint8_t* A, const std::uint8_t* B, Pos Whole, std::uint64_t* Differs,
+                   std::uint64_t* AllDiffer) {
+  MarkBlocks(A, B, Whole, Differs, AllDiffer);
+}
+#endif
 
 }  // namespace
 
@@ -118,7 +122,7 @@ Pos FindMarked(const std::uint8_t* A, const std::uint8_t* B, const std::uint64_t
       I = Base + ((((block >> 6) + 1) << 6) << 6);
       continue;
     }
-    block += __builtin_ctzll(rest);
+    block += std::countr_zero(rest);
     I = std::max(I, Base + (block << 6));
     const Pos blockEnd = std::min(End, Base + ((block + 1) << 6));
     if (I >= blockEnd) break;

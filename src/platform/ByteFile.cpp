@@ -6,22 +6,33 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <memory>
 
 #include "EInOutError.h"
 
 namespace mirvanta {
 
 namespace {
-ByteFile::FaultHook& Hook() {
-  static ByteFile::FaultHook hook;
-  return hook;
-}
+// Set by a test's thread while the scan's threads read files: each caller keeps the hook
+// it loaded alive until its call ends. The flag keeps the product's reads off the shared
+// pointer's lock.
+std::atomic<std::shared_ptr<const ByteFile::FaultHook>> gHook;
+std::atomic<bool> gHooked{false};
 }  // namespace
 
-void ByteFile::SetFaultHook(FaultHook H) { Hook() = std::move(H); }
+void ByteFile::SetFaultHook(FaultHook H) {
+  const bool set = static_cast<bool>(H);
+  gHook.store(set ? std::make_shared<const FaultHook>(std::move(H)) : nullptr);
+  gHooked.store(set);
+}
 
-int ByteFile::Fault(Op O) const { return Hook() ? Hook()(O, *this) : 0; }
+int ByteFile::Fault(Op O) const {
+  if (!gHooked.load(std::memory_order_acquire)) return 0;
+  const std::shared_ptr<const FaultHook> hook = gHook.load();
+  return hook ? (*hook)(O, *this) : 0;
+}
 
 namespace {
 

@@ -60,8 +60,9 @@ class ByteFile {
   // Closes without reporting a failure.
   void CloseQuietly() noexcept;
 
-  // Test seam: called before each operation; a non-zero errno makes the operation
-  // fail with it (for Read/Write, a negative value makes it short instead).
+  // Test seam: called before each operation, from any thread (it may be set while the
+  // scan's threads read); a non-zero errno makes the operation fail with it (for
+  // Read/Write, a negative value makes it short instead).
   using FaultHook = std::function<int(Op, const ByteFile&)>;
   static void SetFaultHook(FaultHook Hook);
   // Inside a hook called for ReadExactAt: the position being read.

@@ -10,7 +10,7 @@ namespace mirvanta {
 
 namespace {
 constexpr int kSteps = 1000;  // the bar's own scale: file sizes exceed an int
-constexpr qint64 kPumpEveryMs = 30;
+constexpr std::chrono::milliseconds kPumpEvery(30);
 const char* const kReading = "Чтение и сравнение файлов . . .";
 
 // Stays up until the reading ends: neither Esc nor the close box take it away.
@@ -25,8 +25,9 @@ class ReadingDialog : public QProgressDialog {
 }  // namespace
 
 LoadProgressDialog::LoadProgressDialog(ComparisonState& State, QWidget* Owner,
-                           std::chrono::milliseconds Delay, const char* Label)
-    : State(State), Owner(Owner), Delay(Delay), Label(Label ? Label : kReading) {
+                           std::chrono::milliseconds Delay, const char* Label,
+                           std::function<Clock::time_point()> Now)
+    : State(State), Owner(Owner), Delay(Delay), Label(Label ? Label : kReading), Now(std::move(Now)) {
   State.OnLoadProgress = [this](Pos Done, Pos Total) { Update(Done, Total); };
 }
 
@@ -38,9 +39,10 @@ LoadProgressDialog::~LoadProgressDialog() {
 void LoadProgressDialog::Update(Pos Done, Pos Total) {
   if (Total <= 0) return;
   // The clock starts with the reading, not with the questions before it.
-  if (!Started.isValid()) Started.start();
+  const Clock::time_point now = Now();
+  if (!Started) Started = now;
   if (!Box) {
-    if (Started.elapsed() < Delay.count() || Done >= Total) return;
+    if (now - *Started < Delay || Done >= Total) return;
     Box = std::make_unique<ReadingDialog>(Owner);
     Box->setWindowTitle(QStringLiteral("Mirvanta"));
     Box->setLabelText(QString::fromUtf8(Label));
@@ -51,14 +53,14 @@ void LoadProgressDialog::Update(Pos Done, Pos Total) {
     Box->setAutoReset(false);
     Box->setWindowModality(Qt::ApplicationModal);
     Box->show();
-    LastPump.invalidate();
+    LastPump.reset();
   }
   const double Share = static_cast<double>(Done) / static_cast<double>(Total);
   Box->setValue(static_cast<int>(kSteps * std::min(1.0, std::max(0.0, Share))));
   const bool Over = Done >= Total;
-  if (Over || !LastPump.isValid() || LastPump.elapsed() >= kPumpEveryMs) {
+  if (Over || !LastPump || now - *LastPump >= kPumpEvery) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    LastPump.start();
+    LastPump = now;
   }
   // The reading is over: what follows (a message, a question) stands over the dialog alone.
   if (Over) Box->hide();

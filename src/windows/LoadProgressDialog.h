@@ -1,7 +1,8 @@
 #pragma once
-#include <QElapsedTimer>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/ComparisonState.h"
 
@@ -16,9 +17,11 @@ namespace mirvanta {
 // callback, with user input held back so that nothing can start meanwhile.
 class LoadProgressDialog {
  public:
+  using Clock = std::chrono::steady_clock;
   LoadProgressDialog(ComparisonState& State, QWidget* Owner,
                std::chrono::milliseconds Delay = std::chrono::milliseconds(500),
-               const char* Label = nullptr);  // UTF-8; the reading's text by default
+               const char* Label = nullptr,  // UTF-8; the reading's text by default
+               std::function<Clock::time_point()> Now = Clock::now);
   ~LoadProgressDialog();
   LoadProgressDialog(const LoadProgressDialog&) = delete;
   LoadProgressDialog& operator=(const LoadProgressDialog&) = delete;
@@ -31,7 +34,8 @@ class LoadProgressDialog {
   QWidget* Owner;
   std::chrono::milliseconds Delay;
   const char* Label;
-  QElapsedTimer Started, LastPump;
+  std::function<Clock::time_point()> Now;
+  std::optional<Clock::time_point> Started, LastPump;
   std::unique_ptr<QProgressDialog> Box;
 };
 

@@ -47,5 +47,25 @@ TEST(LightStart, AMissingWindowProgramIsNamed) {
   EXPECT_NE(out.find("exit 2"), std::string::npos) << out;
 }
 
+// Installed, the window program is out of the PATH in libexec/mirvanta; one left beside
+// the program by an older installation is not the one started.
+TEST(LightStart, TheInstalledWindowProgramIsStartedFromLibexec) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "bin");
+  std::filesystem::create_directories(dir / "libexec/mirvanta");
+  std::filesystem::copy_file(MIRVANTA_BINARY, dir / "bin/mirvanta");
+  const auto helper = [](const std::string& Path, const std::string& Name) {
+    const std::string script = "#!/bin/sh\necho \"" + Name + " $*\"\n";
+    WriteBytes(Path, Bytes(script.begin(), script.end()));
+    std::filesystem::permissions(Path, std::filesystem::perms::owner_all);
+  };
+  helper(dir / "libexec/mirvanta/mirvanta-window", "libexec");
+  helper(dir / "bin/mirvanta-window", "beside");
+  WriteBytes(dir / "a", Bytes(16, 1));
+  WriteBytes(dir / "b", Bytes(16, 2));
+  const std::string out = Output("cd '" + dir.Path + "' && '" + dir / "bin/mirvanta" + "' a b 2>&1");
+  EXPECT_EQ(out, "libexec a b\n");
+}
+
 }  // namespace
 }  // namespace mirvanta::test

@@ -73,8 +73,9 @@ TEST_P(WindowSignals, EndPromptlyAndKeepTheJournal) {
   const pid_t pid = StartWindow(dir, f1, f2, false);
   const std::filesystem::path journals = dir.Path + "/state/mirvanta";
   ASSERT_EQ(JournalsIn(journals).size(), 1u) << "the pair was not loaded";
-  // Let the load finish, then end the program as a logout would.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // End the program as a logout would. The handlers are in place before the journal is
+  // made, and a signal during the load is taken once the load is over (the load does not
+  // look at it), so there is nothing to wait for.
   ::kill(pid, GetParam().Signal);
   int status = 0;
   if (!EndsWithin(pid, status)) FAIL() << "the program did not end";
@@ -90,8 +91,9 @@ TEST(WindowSignalsIgnored, AHangupIgnoredAtStartStaysIgnored) {
   Bytes f1(1000, 7), f2 = f1;
   f2[10] = 9;
   const pid_t pid = StartWindow(dir, f1, f2, true);
+  // An ignored signal is dropped as it is sent; one caught or fatal would be pending
+  // when SIGTERM comes and be taken first (the lower number), ending it as a hangup.
   ::kill(pid, SIGHUP);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   int status = 0;
   EXPECT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "ended by an ignored hangup";
   ::kill(pid, SIGTERM);

@@ -21,52 +21,73 @@ class JournalIdentity : public KilledSessionTest {
   const Bytes F2 = WithDiffs(F1, {10, 11, 2000, 4096, 4999});
 };
 
-// ext4 gives a deleted file's inode to the next new one: whatever stands at file 1's
-// name now, a file that holds neither the original nor what was written is not
-// touched, not even cut, and its journal is named and kept.
-TEST_F(JournalIdentity, AnUnrelatedFileAtTheNameIsNeverWritten) {
-  AppliedAndKilled(F1, F2);
-  const Bytes stranger = Pattern(40000, 7);
-  std::filesystem::remove(Dir / "1.bin");
-  WriteFile(Dir / "1.bin", stranger);
+// What stands at file 1's name when the recovery is offered, after a session that
+// applied every range was killed: the recovery gives back file 1's own bytes only.
+struct ReplacedCase {
+  const char* Name;
+  // Puts a file at the name, given what the killed session left there; what it holds.
+  Bytes (*Replace)(const TempDir& Dir, const Bytes& Left);
+  // What file 1 must hold after a Yes, from the original and what Replace put there.
+  Bytes (*Expected)(const Bytes& Original, const Bytes& Put);
+  const char* Question;  // a part of the one question asked; null: not looked at
+  std::size_t JournalsLeft;
+};
+
+const ReplacedCase kReplacedCases[] = {
+    // ext4 gives a deleted file's inode to the next new one: a file that holds neither
+    // the original nor what was written is not touched, not even cut, and its journal
+    // is named and kept.
+    {"UnrelatedFileIsNeverWritten",
+     [](const TempDir& Dir, const Bytes&) {
+       const Bytes stranger = Pattern(40000, 7);
+       std::filesystem::remove(Dir / "1.bin");
+       WriteFile(Dir / "1.bin", stranger);
+       return stranger;
+     },
+     [](const Bytes&, const Bytes& Put) { return Put; }, "изменила другая программа", 1},
+    // Saved by rename (another inode, the same bytes): recovered by content.
+    {"FileSavedByRenameIsRecovered",
+     [](const TempDir& Dir, const Bytes& Left) {
+       WriteFile(Dir / "1.new", Left);
+       std::filesystem::rename(Dir / "1.new", Dir / "1.bin");
+       return Left;
+     },
+     [](const Bytes& Original, const Bytes&) { return Original; }, "участков: 4", 0},
+    // Another program wrote between the ranges after they were applied: the recovery
+    // puts back only the ranges' bytes, and its write stays.
+    {"BytesBetweenRangesWrittenByAnotherProgramStay",
+     [](const TempDir& Dir, const Bytes& Left) {
+       Bytes changed = Left;
+       changed[1000] ^= 0x33;  // between ranges, in the span a bulk block covers
+       WriteFile(Dir / "1.bin", changed);
+       return changed;
+     },
+     [](const Bytes& Original, const Bytes&) {
+       Bytes expected = Original;
+       expected[1000] ^= 0x33;
+       return expected;
+     },
+     nullptr, 0},
+};
+
+class ReplacedFile1 : public JournalIdentity, public testing::WithParamInterface<ReplacedCase> {};
+
+TEST_P(ReplacedFile1, RecoveryWritesOnlyFile1sOwnBytes) {
+  const ReplacedCase& c = GetParam();
+  const Bytes put = c.Replace(Dir, AppliedAndKilled(F1, F2));
   FakePrompts ui;
   ui.Answers = {mrYes};
   OfferRecovery(ui);
-  ASSERT_EQ(ui.Log.size(), 1u);
-  EXPECT_NE(ui.Log[0].Text.find("изменила другая программа"), std::string::npos) << ui.Log[0].Text;
-  EXPECT_EQ(ReadFile(Dir / "1.bin"), stranger);
-  EXPECT_EQ(Journals().size(), 1u);
+  if (c.Question) {
+    ASSERT_EQ(ui.Log.size(), 1u);
+    EXPECT_NE(ui.Log[0].Text.find(c.Question), std::string::npos) << ui.Log[0].Text;
+  }
+  EXPECT_EQ(ReadFile(Dir / "1.bin"), c.Expected(F1, put));
+  EXPECT_EQ(Journals().size(), c.JournalsLeft);
 }
 
-// Saved by rename (another inode, the same bytes): recovered by content.
-TEST_F(JournalIdentity, AFileSavedByRenameIsRecovered) {
-  const Bytes changed = AppliedAndKilled(F1, F2);
-  WriteFile(Dir / "1.new", changed);
-  std::filesystem::rename(Dir / "1.new", Dir / "1.bin");
-  FakePrompts ui;
-  ui.Answers = {mrYes};
-  OfferRecovery(ui);
-  ASSERT_EQ(ui.Log.size(), 1u);
-  EXPECT_NE(ui.Log[0].Text.find("участков: 4"), std::string::npos) << ui.Log[0].Text;
-  EXPECT_EQ(ReadFile(Dir / "1.bin"), F1);
-  EXPECT_TRUE(Journals().empty());
-}
-
-// Another program wrote between the ranges after they were applied: the recovery
-// puts back only the ranges' bytes, and its write stays.
-TEST_F(JournalIdentity, BytesBetweenRangesWrittenByAnotherProgramStay) {
-  Bytes changed = AppliedAndKilled(F1, F2);
-  changed[1000] ^= 0x33;  // between ranges, in the span a bulk block covers
-  changed[12] ^= 0x00;
-  WriteFile(Dir / "1.bin", changed);
-  FakePrompts ui;
-  ui.Answers = {mrYes};
-  OfferRecovery(ui);
-  Bytes expected = F1;
-  expected[1000] ^= 0x33;
-  EXPECT_EQ(ReadFile(Dir / "1.bin"), expected);
-  EXPECT_TRUE(Journals().empty());
-}
+INSTANTIATE_TEST_SUITE_P(AtTheName, ReplacedFile1, testing::ValuesIn(kReplacedCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // Killed in the middle of a block's write: each page is whole one way or the other,
 // and the recovery takes the mix.

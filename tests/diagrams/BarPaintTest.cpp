@@ -129,31 +129,35 @@ TEST(BarPaint, TallerPanelsGiveLongerRulerSteps) {
   }
 }
 
-// The absolute diagram drawn one range after the other.
+// Pixels X1..X2 by Y1..Y2, both ends included.
+void Span(Canvas& C, TColor Color, int X1, int X2, int Y1, int Y2) {
+  C.Brush.Color = Color;
+  C.FillRect(X1, Y1, X2 + 1, Y2 + 1);
+}
+
+// The absolute diagram drawn one range after the other, its column and ruler as the
+// pixel spans measured at the design size (ColumnRulerAndMiddleMarkAtTheDesignSize),
+// with the drawing height and the ruler's step from the panel's height.
 void ReferenceBars(Canvas& C, const ComparisonState& S, int Panel2Height) {
-  const int d = ((Panel2Height - 18) / 20) * 20;
-  C.Brush.Color = clLime;
-  C.Rectangle(15, 8, 50, d + 9);
-  C.Brush.Color = clRed;
+  const int d = ((Panel2Height - 18) / 20) * 20;  // 380 at the design size
+  const int bottom = 8 + d;
+  Span(C, clLime, 16, 48, 9, bottom - 1);
+  for (const int y : {8, bottom}) Span(C, clBlack, 15, 49, y, y);
+  for (const int x : {15, 49}) Span(C, clBlack, x, x, 8, bottom);
   for (Pos i = 0; i <= S.LastRange; ++i) {
     const TRange& r = S.Ranges[i];
-    const int x = r.Applied ? 16 : 54;
-    C.FillRect(x, r.BarTop, x + 33, r.BarBottom);
+    Span(C, clRed, r.Applied ? 16 : 54, r.Applied ? 48 : 86, r.BarTop, r.BarBottom - 1);
   }
   const int step = d / 20;
-  int y = 8;
-  C.MoveTo(50, 8);
-  C.LineTo(57, 8);
-  for (int k = 0; k < 10; ++k) {
-    y += step;
-    C.MoveTo(47, y);
-    C.LineTo(52, y);
-    y += step;
-    C.MoveTo(42, y);
-    C.LineTo(57, y);
+  Span(C, clBlack, 50, 56, 8, 8);
+  for (int k = 1; k <= 20; ++k) {
+    const int y = 8 + k * step;
+    if (k % 2 == 0)
+      Span(C, clBlack, 42, 56, y, y);
+    else
+      Span(C, clBlack, 47, 51, y, y);
   }
-  C.MoveTo(33, 10 * step + 8);
-  C.LineTo(66, 10 * step + 8);
+  Span(C, clBlack, 33, 65, 8 + 10 * step, 8 + 10 * step);
   C.Brush.Color = clWhite;
   C.Font.Color = clMaroon;
   for (Pos i = 0; i <= S.LastRange; ++i) {

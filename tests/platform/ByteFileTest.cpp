@@ -2,17 +2,15 @@
 // and the fault hook the core's tests inject failures through.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 
 #include "platform/ByteFile.h"
 #include "platform/EInOutError.h"
@@ -85,25 +83,27 @@ TEST_F(ByteFileTest, NameWithNulByteOpensNothing) {
 
 // A file that is not a regular one is refused without being opened: opening a FIFO
 // (or a device) is itself an action, here it would release a program waiting to read.
+// The FIFO's reader tells: once a writer has come and gone, it polls as hung up.
 TEST_F(ByteFileTest, NonRegularFileIsNotOpenedAtAll) {
-  ::alarm(30);
+  ::alarm(30);  // a blocking open of the FIFO would hang here
   const std::string fifo = PathOf("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
-  std::atomic<bool> readerOpened{false};
-  std::thread reader([&] {
-    const int fd = ::open(fifo.c_str(), O_RDONLY);  // waits for a writer
-    readerOpened = true;
-    if (fd >= 0) ::close(fd);
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const auto hungUp = [reader] {
+    pollfd p{reader, POLLIN, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & POLLHUP);
+  };
   ByteFile f;
   EXPECT_FALSE(f.Open(fifo));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_FALSE(readerOpened) << "the FIFO was opened";
-  // Let the reader go.
+  EXPECT_FALSE(f.OpenReadOnly(fifo));
+  EXPECT_FALSE(hungUp()) << "the FIFO was opened";
+  // The reader does see a writer that comes and goes.
   const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-  reader.join();
-  if (writer >= 0) ::close(writer);
+  ASSERT_GE(writer, 0);
+  ::close(writer);
+  EXPECT_TRUE(hungUp());
+  ::close(reader);
   ::alarm(0);
 }
 

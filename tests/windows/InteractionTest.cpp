@@ -139,7 +139,7 @@ TEST_F(LoadedPair, ATallerWindowGrowsThePanelsOnly) {
   TForm1& F = P.Form1;
   const QRect Memo1 = F.Memo1->geometry(), Label1 = F.Label1->geometry();
   F.resize(F.width(), F.height() + 100);
-  QTest::qWait(20);
+  QCoreApplication::sendPostedEvents();  // the layout's request
   EXPECT_EQ(F.Client->height(), 505);
   EXPECT_EQ(F.Pictures().Panel1()->height(), 500);
   EXPECT_EQ(F.Pictures().Panel2()->height(), 500);

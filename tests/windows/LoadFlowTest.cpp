@@ -299,13 +299,15 @@ TEST(LoadFlow, ProgressGoesAwayOnceTheReadingIsDone) {
 TEST(LoadFlow, ProgressShowsOnlyOnceTheReadingItselfTakesLong) {
   Program P;
   ComparisonState State;
-  LoadProgressDialog Progress(State, &P.Form2, std::chrono::milliseconds(200));
+  LoadProgressDialog::Clock::time_point now{};
+  LoadProgressDialog Progress(State, &P.Form2, std::chrono::milliseconds(200), nullptr, [&] { return now; });
   ASSERT_TRUE(State.OnLoadProgress);
-  QTest::qWait(300);  // a question answered before the reading does not count
+  now += std::chrono::milliseconds(300);  // a question answered before the reading does not count
   State.OnLoadProgress(0, 100);
+  now += std::chrono::milliseconds(199);
   State.OnLoadProgress(50, 100);
   EXPECT_EQ(Progress.Dialog(), nullptr);
-  QTest::qWait(300);
+  now += std::chrono::milliseconds(1);
   State.OnLoadProgress(60, 100);
   ASSERT_NE(Progress.Dialog(), nullptr);
   EXPECT_TRUE(Progress.Dialog()->isVisible());
