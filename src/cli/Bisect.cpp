@@ -91,6 +91,8 @@ class Bisection {
     }
     // File 2 is never changed (a patch: applied to file 1 as it is now, in the cache).
     S.RawFile2 = Options.Raw;
+    S.IgnorePatchChecksum = Options.IgnoreChecksum;
+    S.SkipPatchHeader = Options.SkipHeader;
     if (!OpenHeadlessFile2(S)) {
       CloseQuietly();
       return false;

@@ -33,6 +33,10 @@ inline constexpr const char* kHelp =
     "  --emulator ПРОГРАММА  внешняя программа для запуска файла 1\n"
     "  --format ips|bps|ups  формат патча\n"
     "  --raw                 сравнивать патч, указанный как ФАЙЛ2, как обычный файл\n"
+    "  --ignore-checksum     применять патч BPS или UPS, сделанный для другого файла\n"
+    "                        (в окне без этого параметра задаётся вопрос)\n"
+    "  --skip-header         применять патч после первых 512 байт ФАЙЛА1 (заголовка\n"
+    "                        копировщика); для IPS, у которого нет контрольных сумм\n"
     "  --encoding utf-8|cp1251\n"
     "                        кодировка отчёта (по умолчанию Windows-1251, как у отчёта\n"
     "                        из окна; UTF-8, когда стандартный вывод — терминал)\n"
@@ -59,8 +63,12 @@ inline constexpr const char* kHelp =
     "ФАЙЛОМ2 может быть патч IPS, BPS или UPS (имя оканчивается на .ips, .bps или .ups,\n"
     "содержимое начинается с PATCH, BPS1 или UPS1): тогда ФАЙЛ2 — это ФАЙЛ1 с\n"
     "применённым патчем (сам патч и ФАЙЛ1 при этом не изменяются). Патч BPS или UPS,\n"
-    "сделанный для другого файла, отклоняется; патч UPS, сделанный из другой версии\n"
-    "ФАЙЛА1 в ФАЙЛ1, применяется в обратную сторону.\n";
+    "сделанный для другого файла, отклоняется (сообщение называет длины и CRC32), если\n"
+    "не указан --ignore-checksum; патч UPS, сделанный из другой версии ФАЙЛА1 в ФАЙЛ1,\n"
+    "применяется в обратную сторону. Когда длина ФАЙЛА1 на 512 больше кратной 1024, а\n"
+    "патч BPS или UPS сделан для ФАЙЛА1 без первых 512 байт (заголовка копировщика),\n"
+    "патч применяется после заголовка, и патч, записанный из такой пары, тоже сделан\n"
+    "для файла без заголовка.\n";
 
 inline constexpr const char* kSeeHelp = "Справка: mirvanta --help";
 
@@ -120,6 +128,9 @@ inline constexpr const char* kWriteErrorBefore = "Ошибка при запис
 inline constexpr const char* kWriteErrorAfter = "': ";
 inline constexpr const char* kStdoutError = "Ошибка при записи в стандартный вывод: ";
 inline constexpr const char* kOutOfMemory = "Недостаточно памяти";
+// After the message of a patch made for another file.
+inline constexpr const char* kIgnoreChecksumHint =
+    ". Чтобы применить патч всё равно, укажите --ignore-checksum";
 inline constexpr const char* kPatchNotAFileBefore = "Файл '";
 inline constexpr const char* kPatchNotAFileAfter =
     "' не является обычным файлом (это папка, устройство или канал). Патч можно записать "

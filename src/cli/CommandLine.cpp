@@ -19,7 +19,8 @@ bool TakesValue(const std::string& Name) {
 }
 
 bool IsFlag(const std::string& Name) {
-  return Name == "bisect" || Name == "help" || Name == "h" || Name == "version" || Name == "raw";
+  return Name == "bisect" || Name == "help" || Name == "h" || Name == "version" || Name == "raw" ||
+         Name == "ignore-checksum" || Name == "skip-header";
 }
 
 CommandLine Only(CommandMode Mode) {
@@ -259,6 +260,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     c.Emulator = given.Value("emulator");
   }
   c.Raw = given.IsSet("raw");
+  c.IgnoreChecksum = given.IsSet("ignore-checksum");
+  c.SkipHeader = given.IsSet("skip-header");
   if (c.Mode == CommandMode::Report) c.Output = given.Value("report");
   if (c.Mode == CommandMode::Patch) c.Output = given.Value("patch");
 

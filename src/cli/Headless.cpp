@@ -59,9 +59,10 @@ bool OpenHeadlessFile2(ComparisonState& S) {
     opened = File2Opening::Refused;
   }
   if (opened == File2Opening::Opened) return true;
-  PrintError(opened == File2Opening::Refused
-                 ? refusal
-                 : texts::kOpenErrorBefore + S.FileName2 + texts::kOpenErrorAfter);
+  if (opened == File2Opening::ForAnotherFile) refusal += texts::kIgnoreChecksumHint;
+  PrintError(opened == File2Opening::NotOpened
+                 ? texts::kOpenErrorBefore + S.FileName2 + texts::kOpenErrorAfter
+                 : refusal);
   S.File1.CloseQuietly();
   return false;
 }
@@ -119,6 +120,8 @@ bool ScanPair(ComparisonState& S, const CommandLine& Line, const std::string& Ou
   S.FileName1 = ExpandFileName(Line.Files[0]);
   S.FileName2 = ExpandFileName(Line.Files[1]);
   S.RawFile2 = Line.Raw;
+  S.IgnorePatchChecksum = Line.IgnoreChecksum;
+  S.SkipPatchHeader = Line.SkipHeader;
   if (!S.File1.OpenReadOnly(S.FileName1)) {
     PrintError(Quoted(texts::kOpenErrorBefore, S.FileName1, texts::kOpenErrorAfter));
     return false;
@@ -261,6 +264,11 @@ int RunPatch(const CommandLine& Line) {
   for (const TRange& r : S.Ranges) input.Spans.push_back({r.Start, r.Length});
   if (extras.SumFile1) input.SourceCrc32 = extras.Crc1;
   if (extras.SumFile2) input.TargetCrc32 = extras.Crc2;
+  // For the base the patch brought in was made for, with what it carried.
+  if (File2IsPatched(S)) {
+    input = PastHeader(std::move(input), S.PatchHeader);
+    input.Metadata = S.PatchMetadata;
+  }
   return WriteOutput(S, out, false,
                      [&](const ContentSink& Sink) { WritePatch(*format, input, Sink); });
 }
@@ -290,7 +298,8 @@ int RunHeadless(const CommandLine& Line) {
       return RunPatch(Line);
     case CommandMode::Bisect:
       return RunBisect({Line.Files[0], Line.Files[1], Line.Tolerance, Line.TimeoutSeconds,
-                        Line.Program, Line.Ranges, Line.Keep, Line.MaxRuns, Line.Raw});
+                        Line.Program, Line.Ranges, Line.Keep, Line.MaxRuns, Line.Raw,
+                        Line.IgnoreChecksum, Line.SkipHeader});
     case CommandMode::Trouble:
     case CommandMode::Window:
       break;

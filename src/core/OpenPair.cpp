@@ -70,6 +70,14 @@ bool OpenFilePair(ComparisonState& S, Prompts& P, const std::string& Edit1Text,
   File2Opening file2 = File2Opening::NotOpened;
   try {
     file2 = OpenFile2(S, false, refusal);
+    // A patch made for another file opens only when the user says so; No the default.
+    if (file2 == File2Opening::ForAnotherFile) {
+      if (P.MessageDlg(refusal + texts::kNearMissQuestion, TMsgDlgButtons::YesNo) != mrYes) {
+        S.File1.CloseQuietly();
+        return false;
+      }
+      file2 = OpenFile2(S, false, refusal, true);
+    }
   } catch (...) {
     S.File1.CloseQuietly();
     throw;

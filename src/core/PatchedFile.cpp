@@ -17,7 +17,9 @@
 
 #include "core/CoreTexts.h"
 #include "patches/Patches.h"
+#include "platform/Checksum.h"
 #include "platform/EInOutError.h"
+#include "platform/NumberText.h"
 
 namespace mirvanta {
 
@@ -45,20 +47,18 @@ Pos RoomIn(const std::string& Folder) {
 // file as long as the result: the patch's own bytes kept in memory and file 1 left
 // where the result starts as file 1, or, past kPatchedInMemory, the whole result in
 // the file.
+// A patch applied past a header of Header bytes sees the result from there on; the
+// header stays file 1's.
 class ResultTarget final : public PatchTarget {
  public:
-  ResultTarget(ByteFile& Cache, const ByteFile& File1, PatchedResult& Result)
-      : Out(Cache), In(File1), R(Result) {}
-  Pos Length() const override { return Size; }
-  void SetLength(Pos NewLength) override {
-    Out.Seek(NewLength);
-    Out.Truncate();
-    if (NewLength < Size) R.CutTo(NewLength);
-    Size = NewLength;
-  }
+  ResultTarget(ByteFile& Cache, const ByteFile& File1, PatchedResult& Result, Pos Header)
+      : Out(Cache), In(File1), R(Result), Header(Header) {}
+  Pos Length() const override { return Size - Header; }
+  void SetLength(Pos NewLength) override { SetWhole(NewLength + Header); }
   void WriteAt(Pos At, const std::uint8_t* Data, Pos Count) override {
     if (Count <= 0) return;
-    if (At + Count > Size) SetLength(At + Count);  // the file as long as the result
+    At += Header;
+    if (At + Count > Size) SetWhole(At + Count);  // the file as long as the result
     if (R.Whole) {
       Out.Seek(At);
       Out.WriteExact(Data, Count);
@@ -67,19 +67,28 @@ class ResultTarget final : public PatchTarget {
     R.MarkWritten(At, Data, Count);
     if (R.InMemory > kPatchedInMemory) R.MakeWhole(In, Out);
   }
-  void ReadAt(Pos At, std::uint8_t* Data, Pos Count) const override { R.ReadAt(In, Out, At, Data, Count); }
+  void ReadAt(Pos At, std::uint8_t* Data, Pos Count) const override {
+    R.ReadAt(In, Out, At + Header, Data, Count);
+  }
   // Nothing is copied: the cache file gets a hole as long as the source.
   void CopySource(const PatchSource&, Pos Count) override {
-    SetLength(0);
+    SetWhole(0);
     R = PatchedResult{};
-    SetLength(Count);
-    R.FromFile1 = Count;
+    SetWhole(Count + Header);
+    R.FromFile1 = Count + Header;
   }
 
  private:
+  void SetWhole(Pos NewLength) {
+    Out.Seek(NewLength);
+    Out.Truncate();
+    if (NewLength < Size) R.CutTo(NewLength);
+    Size = NewLength;
+  }
   ByteFile& Out;
   const ByteFile& In;
   PatchedResult& R;
+  Pos Header;
   Pos Size = 0;
 };
 
@@ -91,8 +100,23 @@ std::optional<PatchFormat> MagicOf(const ByteFile& F) {
   return PatchFormatOfContent(head, static_cast<std::size_t>(n));
 }
 
-File2Opening BuildPatched(ComparisonState& S, PatchFormat Format,
-                          const std::vector<std::uint8_t>& Patch, std::string& Message) {
+// The CRC32 of file 1 from From to its end.
+std::uint32_t File1Crc(const ComparisonState& S, Pos From) {
+  std::vector<std::uint8_t> block(std::size_t{1} << 20);
+  std::uint32_t sum = 0;
+  for (Pos at = From, end = S.File1.Size(); at < end;) {
+    const Pos n = std::min<Pos>(end - at, static_cast<Pos>(block.size()));
+    S.File1.ReadExactAt(block.data(), n, at);
+    sum = SumCrc32(sum, block.data(), static_cast<std::size_t>(n));
+    at += n;
+  }
+  return sum;
+}
+
+// Applies the patch to file 1 past its first Header bytes into a new unnamed file of
+// the cache folder, which S.File2 then holds. Throws EPatchError with S.File2 closed.
+void BuildInto(ComparisonState& S, PatchFormat Format, const std::vector<std::uint8_t>& Patch, Pos Header,
+               const PatchOptions& Options) {
   static std::atomic<unsigned> made{0};
   const std::string folder = PatchedFolder();
   MakeFolder(folder);
@@ -109,24 +133,82 @@ File2Opening BuildPatched(ComparisonState& S, PatchFormat Format,
   if (!opened) RaiseLastOSError(openErrno);
   try {
     auto result = std::make_shared<PatchedResult>();
-    ResultTarget target(S.File2, S.File1, *result);
-    const PatchSource source{S.File1.Size(), [&S](Pos At, std::uint8_t* Out, Pos Count) {
-                               S.File1.ReadExactAt(Out, Count, At);
+    ResultTarget target(S.File2, S.File1, *result, Header);
+    const PatchSource source{S.File1.Size() - Header, [&S, Header](Pos At, std::uint8_t* Out, Pos Count) {
+                               S.File1.ReadExactAt(Out, Count, At + Header);
                              }};
-    const PatchApplied applied = ApplyPatchTo(Format, Patch, source, target, RoomIn(folder));
+    const PatchApplied applied = ApplyPatchTo(Format, Patch, source, target, RoomIn(folder), Options);
     S.File2.Seek(0);
     S.Patched = std::move(result);
     S.PatchFormatName = PatchFormatName(Format);
     S.PatchReversed = applied.Reversed;
-    return File2Opening::Opened;
-  } catch (const EPatchError& e) {
-    S.File2.CloseQuietly();
-    Message = std::string(texts::kPatchRefusedBefore) + S.FileName2 + texts::kPatchRefusedMiddle +
-              S.FileName1 + texts::kPatchRefusedAfter + e.what();
-    return File2Opening::Refused;
+    S.PatchForAnotherFile = applied.ForAnotherFile;
+    S.PatchHeader = Header;
+    S.PatchMetadata = applied.Metadata;
   } catch (...) {
     S.File2.CloseQuietly();
     throw;
+  }
+}
+
+std::string RefusalText(const ComparisonState& S, const std::string& Why) {
+  return std::string(texts::kPatchRefusedBefore) + S.FileName2 + texts::kPatchRefusedMiddle + S.FileName1 +
+         texts::kPatchRefusedAfter + Why;
+}
+
+// What the patch expects of file 1 and what file 1 (past Header) is.
+std::string AnotherFileText(const ComparisonState& S, PatchFormat Format, const std::vector<std::uint8_t>& Patch,
+                            Pos Header) {
+  const std::optional<PatchEnds> ends = PatchEndsOf(Format, Patch);
+  if (!ends) return {};
+  const auto file = [](Pos Length, std::uint32_t Crc) {
+    return IntToStr(Length) + texts::kNearMissBytes + IntToHex(Crc, 8);
+  };
+  std::string why = std::string(texts::kNearMissBefore) + PatchFormatName(Format) + texts::kNearMissExpects +
+                    file(ends->SourceLength, ends->SourceCrc);
+  if (Format == PatchFormat::Ups) why += texts::kNearMissOrBackwards + file(ends->TargetLength, ends->TargetCrc) + ")";
+  why += Header > 0 ? texts::kNearMissBareFile1 : texts::kNearMissFile1;
+  return why + file(S.File1.Size() - Header, File1Crc(S, Header));
+}
+
+File2Opening BuildPatched(ComparisonState& S, PatchFormat Format, const std::vector<std::uint8_t>& Patch,
+                          std::string& Message, bool OpenAnyway) {
+  const Pos length1 = S.File1.Size();
+  Pos header = S.SkipPatchHeader ? kCopierHeader : 0;
+  if (header > length1) {
+    Message = RefusalText(S, texts::kNoRoomForHeader);
+    return File2Opening::Refused;
+  }
+  PatchOptions options;
+  options.IgnoreSourceChecksum = S.IgnorePatchChecksum || OpenAnyway;
+  try {
+    try {
+      BuildInto(S, Format, Patch, header, PatchOptions{});
+      return File2Opening::Opened;
+    } catch (const EPatchForAnotherFile&) {
+      // A patch for the bare image of a headered dump.
+      const std::optional<PatchEnds> ends = PatchEndsOf(Format, Patch);
+      const Pos bare = length1 - kCopierHeader;
+      const auto fits = [&](Pos Length, std::uint32_t Crc) {
+        return Length == bare && Crc == File1Crc(S, kCopierHeader);
+      };
+      if (header == 0 && LooksHeadered(length1) && ends &&
+          (fits(ends->SourceLength, ends->SourceCrc) ||
+           (Format == PatchFormat::Ups && fits(ends->TargetLength, ends->TargetCrc)))) {
+        header = kCopierHeader;
+        BuildInto(S, Format, Patch, header, PatchOptions{});
+        return File2Opening::Opened;
+      }
+      if (!options.IgnoreSourceChecksum) {
+        Message = RefusalText(S, AnotherFileText(S, Format, Patch, header));
+        return File2Opening::ForAnotherFile;
+      }
+    }
+    BuildInto(S, Format, Patch, header, options);
+    return File2Opening::Opened;
+  } catch (const EPatchError& e) {
+    Message = RefusalText(S, e.what());
+    return File2Opening::Refused;
   }
 }
 
@@ -247,9 +329,12 @@ std::string PatchedFolder() {
   return std::string(home && home[0] ? home : "/tmp") + "/.cache/mirvanta";
 }
 
-File2Opening OpenFile2(ComparisonState& S, bool ReadOnly, std::string& Message) {
+File2Opening OpenFile2(ComparisonState& S, bool ReadOnly, std::string& Message, bool OpenAnyway) {
   S.PatchFormatName.clear();
   S.PatchReversed = false;
+  S.PatchForAnotherFile = false;
+  S.PatchHeader = 0;
+  S.PatchMetadata.clear();
   S.Patched.reset();
   const std::optional<PatchFormat> byName = S.RawFile2 ? std::nullopt : PatchFormatOfName(S.FileName2);
   if (byName) {
@@ -266,7 +351,7 @@ File2Opening OpenFile2(ComparisonState& S, bool ReadOnly, std::string& Message) 
       patch.CloseQuietly();
       throw;
     }
-    if (!bytes.empty()) return BuildPatched(S, *byName, bytes, Message);
+    if (!bytes.empty()) return BuildPatched(S, *byName, bytes, Message, OpenAnyway);
   }
   const bool opened = ReadOnly ? S.File2.OpenReadOnly(S.FileName2) : S.File2.Open(S.FileName2);
   return opened ? File2Opening::Opened : File2Opening::NotOpened;

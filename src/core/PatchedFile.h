@@ -50,16 +50,19 @@ struct PatchedResult {
 // $XDG_CACHE_HOME/mirvanta (default ~/.cache/mirvanta).
 std::string PatchedFolder();
 
-enum class File2Opening { Opened, NotOpened, Refused };
+enum class File2Opening { Opened, NotOpened, Refused, ForAnotherFile };
 
 // Opens file 2 of the pair (S.FileName2, expanded) into S.File2; S.File1 is open.
 // When FileName2 is a patch by its extension and its first bytes, file 1 does not
 // itself start with that magic and S.RawFile2 is false, S.File2 holds the patched
-// result and S.PatchFormatName / S.PatchReversed say so. NotOpened: file 2 cannot be
-// opened (the caller's message). Refused: the patch does not apply; Message names the
-// patch and file 1 and says why. Failures of file operations while building throw
-// EInOutError.
-File2Opening OpenFile2(ComparisonState& S, bool ReadOnly, std::string& Message);
+// result and S.PatchFormatName / S.PatchReversed / S.PatchHeader / ... say how.
+// A BPS or UPS patch whose source is file 1 without a copier's header (file 1 looks
+// headered) is applied past the header. NotOpened: file 2 cannot be opened (the
+// caller's message). Refused: the patch does not apply; Message names the patch and
+// file 1 and says why. ForAnotherFile: its checksums name another file, unless
+// S.IgnorePatchChecksum or OpenAnyway; Message names both files' lengths and CRC32s.
+// Failures of file operations while building throw EInOutError.
+File2Opening OpenFile2(ComparisonState& S, bool ReadOnly, std::string& Message, bool OpenAnyway = false);
 
 // Whether file 2 is a patched result rather than a file of the user's.
 inline bool File2IsPatched(const ComparisonState& S) { return !S.PatchFormatName.empty(); }

@@ -110,18 +110,20 @@ void CopyFromTarget(Pos From, Pos Count, Output& Out, std::vector<std::uint8_t>&
 }
 
 // Carries out the actions into Target and checks the result's CRC.
+// The result's CRC is checked unless CheckResult is false (the patch was made for
+// another source: the result cannot be the one it names).
 void Build(VarintReader& R, const PatchSource& Source, PatchTarget& Target, std::uint64_t TargetSize,
-           std::uint64_t Size, const std::uint8_t* Footer);
+           std::uint64_t Size, const std::uint8_t* Footer, bool CheckResult);
 
 }  // namespace
 
 namespace patch_detail {
 
 PatchApplied ApplyBpsTo(const std::vector<std::uint8_t>& Patch, const PatchSource& Source,
-                        PatchTarget& Target, Pos MaxTargetLength) {
-  if (Patch.size() < sizeof kHeader + 3 + kFooter ||
-      std::memcmp(Patch.data(), kHeader, sizeof kHeader) != 0)
+                        PatchTarget& Target, Pos MaxTargetLength, const PatchOptions& Options) {
+  if (std::memcmp(Patch.data(), kHeader, std::min(Patch.size(), sizeof kHeader)) != 0 || Patch.empty())
     throw EPatchError(texts::kBpsNoHeader);
+  if (Patch.size() < sizeof kHeader + 3 + kFooter) throw EPatchError(texts::kBpsTooShort);
   const std::size_t Limit = Patch.size() - kFooter;
   const std::uint8_t* Footer = Patch.data() + Limit;
   if (Crc(EmptyCrc(), Patch.data(), Patch.size() - 4) != Le32(Footer + 8))
@@ -130,9 +132,13 @@ PatchApplied ApplyBpsTo(const std::vector<std::uint8_t>& Patch, const PatchSourc
   VarintReader R(Patch, Limit, texts::kBpsMalformed);
   R.Bytes(sizeof kHeader);
   const std::uint64_t SourceSize = R.Number(), TargetSize = R.Number();
-  R.Bytes(R.Number());  // metadata
+  const std::uint64_t MetadataSize = R.Number();
+  PatchApplied Applied;
+  const std::uint8_t* Metadata = R.Bytes(MetadataSize);
+  Applied.Metadata.assign(Metadata, Metadata + MetadataSize);
   const auto Size = static_cast<std::uint64_t>(Source.Length);
-  if (SourceSize != Size)
+  Applied.ForAnotherFile = SourceSize != Size;
+  if (Applied.ForAnotherFile && !Options.IgnoreSourceChecksum)
     throw EPatchForAnotherFile(WithHex(
         texts::kBpsSourceLength,
         {Source.Length, static_cast<Pos>(std::min<std::uint64_t>(SourceSize, INT64_MAX))}));
@@ -141,13 +147,16 @@ PatchApplied ApplyBpsTo(const std::vector<std::uint8_t>& Patch, const PatchSourc
   // file is told before anything the patch says wrong of itself.
   auto SourceSum = std::async(std::launch::async, [&Source] { return CrcOfReader(Source.Read, 0, Source.Length); });
   try {
-    Build(R, Source, Target, TargetSize, Size, Footer);
+    Build(R, Source, Target, TargetSize, Size, Footer, !Options.IgnoreSourceChecksum);
   } catch (const EPatchError&) {
-    if (SourceSum.get() != Le32(Footer)) throw EPatchForAnotherFile(texts::kBpsSourceCrc);
+    if (SourceSum.get() != Le32(Footer) && !Options.IgnoreSourceChecksum)
+      throw EPatchForAnotherFile(texts::kBpsSourceCrc);
+    if (Applied.ForAnotherFile) throw EPatchError(texts::kBpsNotForThisFile);
     throw;
   }
-  if (SourceSum.get() != Le32(Footer)) throw EPatchForAnotherFile(texts::kBpsSourceCrc);
-  return {};
+  Applied.ForAnotherFile = Applied.ForAnotherFile || SourceSum.get() != Le32(Footer);
+  if (Applied.ForAnotherFile && !Options.IgnoreSourceChecksum) throw EPatchForAnotherFile(texts::kBpsSourceCrc);
+  return Applied;
 }
 
 }  // namespace patch_detail
@@ -155,7 +164,7 @@ PatchApplied ApplyBpsTo(const std::vector<std::uint8_t>& Patch, const PatchSourc
 namespace {
 
 void Build(VarintReader& R, const PatchSource& Source, PatchTarget& Target, std::uint64_t TargetSize,
-           std::uint64_t Size, const std::uint8_t* Footer) {
+           std::uint64_t Size, const std::uint8_t* Footer, bool CheckResult) {
   const auto InPlace = static_cast<Pos>(std::min(Size, TargetSize));
   Target.CopySource(Source, InPlace);
   SourceAhead Kept(Source);
@@ -204,7 +213,7 @@ void Build(VarintReader& R, const PatchSource& Source, PatchTarget& Target, std:
   }
   Out.Flush();
   if (static_cast<std::uint64_t>(Out.Done()) != TargetSize) throw EPatchError(texts::kBpsMalformed);
-  if (Out.Crc() != Le32(Footer + 4)) throw EPatchError(texts::kBpsTargetCrc);
+  if (CheckResult && Out.Crc() != Le32(Footer + 4)) throw EPatchError(texts::kBpsTargetCrc);
 }
 
 }  // namespace

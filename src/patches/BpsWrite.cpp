@@ -33,6 +33,53 @@ void PutAction(BufferedSink& Out, Action Kind, Pos Length) {
   PutNumber(Out, static_cast<std::uint64_t>(Length - 1) << 2 | Kind);
 }
 
+// The bytes a varint of Value takes.
+int NumberSize(std::uint64_t Value) {
+  int N = 1;
+  for (Value >>= 7; Value != 0; Value = (Value - 1) >> 7) ++N;
+  return N;
+}
+
+// Writes the target's data as TargetRead actions, and a run of equal bytes as its
+// first byte and a TargetCopy of that byte at distance 1, as IPS writes runs as RLE
+// records: where the copy costs less than the bytes it stands for. Keeps the
+// position TargetCopy offsets are relative to.
+class TargetData {
+ public:
+  explicit TargetData(BufferedSink& Out) : Out(Out) {}
+  // Data is the target's Count bytes at At.
+  void Put(Pos At, const std::uint8_t* Data, Pos Count) {
+    Pos Plain = 0;  // the bytes not yet written start here
+    for (Pos i = 0; i < Count;) {
+      Pos Run = 1;
+      while (i + Run < Count && Data[i + Run] == Data[i]) ++Run;
+      // The run's first byte goes out plain; the copy stands for the rest. It costs its
+      // action, its offset and the TargetRead that follows it.
+      const std::int64_t Offset = (At + i) - CopyAt;
+      const std::uint64_t Signed = static_cast<std::uint64_t>(Offset < 0 ? -Offset : Offset) << 1 | (Offset < 0);
+      if (Run > 4 &&
+          Run - 1 > NumberSize(static_cast<std::uint64_t>(Run - 2) << 2 | TargetCopy) + NumberSize(Signed) + 2) {
+        PutPlain(Data, Plain, i + 1);
+        PutAction(Out, TargetCopy, Run - 1);
+        PutNumber(Out, Signed);
+        CopyAt = At + i + Run - 1;
+        Plain = i + Run;
+      }
+      i += Run;
+    }
+    PutPlain(Data, Plain, Count);
+  }
+
+ private:
+  void PutPlain(const std::uint8_t* Data, Pos From, Pos To) {
+    if (To <= From) return;
+    PutAction(Out, TargetRead, To - From);
+    Out.Put(Data + From, static_cast<std::size_t>(To - From));
+  }
+  BufferedSink& Out;
+  Pos CopyAt = 0;  // where the last TargetCopy ended
+};
+
 // Work on a thread of its own; the destructor stops and waits for it.
 class Background {
  public:
@@ -90,17 +137,17 @@ void PutStretches(const PatchInput& In, BufferedSink& Out, DifferenceCrc* Differ
   const Pos Common = std::min(In.SourceLength, In.TargetLength);
   std::vector<std::uint8_t> Target, Source;
   DataStretches Stretches(In);
+  TargetData Data(Out);
   Pos Done = 0, Start, Length;
   while (Stretches.Next(Start, Length)) {
     if (Start > Done) PutAction(Out, SourceRead, Start - Done);
-    PutAction(Out, TargetRead, Length);
     for (Pos At = Start; At < Start + Length;) {
       // Pieces end at the common length, where the difference gives way to the tail.
       const Pos Stop = At < Common ? std::min(Common, Start + Length) : Start + Length;
       const Pos N = std::min(kBlock, Stop - At);
       Target.resize(static_cast<std::size_t>(N));
       In.ReadTarget(At, Target.data(), N);
-      Out.Put(Target.data(), Target.size());
+      Data.Put(At, Target.data(), N);
       if (Difference && At < Common) {
         Source.resize(Target.size());
         In.ReadSource(At, Source.data(), N);
@@ -122,8 +169,9 @@ std::uint32_t PutReadingTarget(const PatchInput& In, BufferedSink& Out) {
   Pos NextStart = 0, NextLength = 0;
   bool HaveNext = Stretches.Next(NextStart, NextLength);
   Pos Done = 0;     // the target is covered by actions up to here
-  Pos DataEnd = 0;  // the TargetRead being written ends here
+  Pos DataEnd = 0;  // the stretch of data being written ends here
   std::uint32_t Sum = EmptyCrc();
+  TargetData Data(Out);
   std::vector<std::uint8_t> Block(static_cast<std::size_t>(std::min(kBlock, In.TargetLength)));
   for (Pos BlockStart = 0; BlockStart < In.TargetLength; BlockStart += kBlock) {
     const Pos BlockEnd = std::min(BlockStart + kBlock, In.TargetLength);
@@ -132,10 +180,9 @@ std::uint32_t PutReadingTarget(const PatchInput& In, BufferedSink& Out) {
     while (Done < BlockEnd) {
       if (Done < DataEnd) {
         const Pos N = std::min(DataEnd, BlockEnd) - Done;
-        Out.Put(Block.data() + (Done - BlockStart), static_cast<std::size_t>(N));
+        Data.Put(Done, Block.data() + (Done - BlockStart), N);
         Done += N;
       } else if (HaveNext && NextStart == Done) {
-        PutAction(Out, TargetRead, NextLength);
         DataEnd = NextStart + NextLength;
         HaveNext = Stretches.Next(NextStart, NextLength);
       } else {
@@ -158,7 +205,8 @@ void WriteBps(const PatchInput& In, const ByteSink& Sink) {
   Out.Put(kHeader, sizeof kHeader);
   PutNumber(Out, static_cast<std::uint64_t>(In.SourceLength));
   PutNumber(Out, static_cast<std::uint64_t>(In.TargetLength));
-  PutNumber(Out, 0);
+  PutNumber(Out, In.Metadata.size());
+  Out.Put(In.Metadata.data(), In.Metadata.size());
 
   const Pos Common = std::min(In.SourceLength, In.TargetLength);
   std::optional<SourceCrcs> Summing;

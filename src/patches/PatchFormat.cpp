@@ -1,6 +1,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "BpsFormat.h"
 #include "PatchSupport.h"
 #include "platform/RangeError.h"
 
@@ -87,14 +88,52 @@ void MemoryTarget::ReadAt(Pos At, std::uint8_t* Out, Pos Count) const {
 }
 
 PatchApplied ApplyPatchTo(PatchFormat Format, const std::vector<std::uint8_t>& Patch,
-                          const PatchSource& Source, PatchTarget& Target, Pos MaxTargetLength) {
+                          const PatchSource& Source, PatchTarget& Target, Pos MaxTargetLength,
+                          const PatchOptions& Options) {
   Target.SetLength(0);
   switch (Format) {
     case PatchFormat::Ips: return patch_detail::ApplyIpsTo(Patch, Source, Target, MaxTargetLength);
-    case PatchFormat::Bps: return patch_detail::ApplyBpsTo(Patch, Source, Target, MaxTargetLength);
-    case PatchFormat::Ups: return patch_detail::ApplyUpsTo(Patch, Source, Target, MaxTargetLength);
+    case PatchFormat::Bps: return patch_detail::ApplyBpsTo(Patch, Source, Target, MaxTargetLength, Options);
+    case PatchFormat::Ups: return patch_detail::ApplyUpsTo(Patch, Source, Target, MaxTargetLength, Options);
   }
   return {};
+}
+
+std::optional<PatchEnds> PatchEndsOf(PatchFormat Format, const std::vector<std::uint8_t>& Patch) {
+  if (Format == PatchFormat::Ips || Patch.size() < 4 + 2 + 12) return std::nullopt;
+  try {
+    patch_detail::VarintReader R(Patch, Patch.size() - 12, "");
+    R.Bytes(4);
+    PatchEnds Ends;
+    Ends.SourceLength = static_cast<Pos>(std::min<std::uint64_t>(R.Number(), INT64_MAX));
+    Ends.TargetLength = static_cast<Pos>(std::min<std::uint64_t>(R.Number(), INT64_MAX));
+    Ends.SourceCrc = bps::Le32(Patch.data() + Patch.size() - 12);
+    Ends.TargetCrc = bps::Le32(Patch.data() + Patch.size() - 8);
+    return Ends;
+  } catch (const EPatchError&) {
+    return std::nullopt;
+  }
+}
+
+PatchInput PastHeader(PatchInput In, Pos Header) {
+  if (Header <= 0) return In;
+  const auto Shifted = [Header](std::function<void(Pos, std::uint8_t*, Pos)> Read) {
+    return [Header, Read = std::move(Read)](Pos At, std::uint8_t* Out, Pos Count) { Read(At + Header, Out, Count); };
+  };
+  In.SourceLength = std::max<Pos>(In.SourceLength - Header, 0);
+  In.TargetLength = std::max<Pos>(In.TargetLength - Header, 0);
+  if (In.ReadSource) In.ReadSource = Shifted(std::move(In.ReadSource));
+  if (In.ReadTarget) In.ReadTarget = Shifted(std::move(In.ReadTarget));
+  std::vector<ByteRange> Spans;
+  for (const ByteRange& R : In.Spans) {
+    const ByteRange Past = R.ClippedTo({Header, INT64_MAX - Header});
+    if (!Past.Empty()) Spans.push_back({Past.Start - Header, Past.Length});
+  }
+  In.Spans = std::move(Spans);
+  // Sums of the whole files are not the bare images'.
+  In.SourceCrc32.reset();
+  In.TargetCrc32.reset();
+  return In;
 }
 
 std::vector<std::uint8_t> ApplyPatch(PatchFormat Format, const std::vector<std::uint8_t>& Source,

@@ -105,9 +105,9 @@ std::uint32_t CrcOfReader(const std::function<void(Pos, std::uint8_t*, Pos)>& Re
 PatchApplied ApplyIpsTo(const std::vector<std::uint8_t>& Patch, const PatchSource& Source,
                         PatchTarget& Target, Pos MaxTargetLength);
 PatchApplied ApplyBpsTo(const std::vector<std::uint8_t>& Patch, const PatchSource& Source,
-                        PatchTarget& Target, Pos MaxTargetLength);
+                        PatchTarget& Target, Pos MaxTargetLength, const PatchOptions& Options);
 PatchApplied ApplyUpsTo(const std::vector<std::uint8_t>& Patch, const PatchSource& Source,
-                        PatchTarget& Target, Pos MaxTargetLength);
+                        PatchTarget& Target, Pos MaxTargetLength, const PatchOptions& Options);
 // Refuses a result longer than Max before any of it is written.
 void CheckTargetLength(std::uint64_t Length, Pos Max);
 

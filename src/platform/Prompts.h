@@ -4,7 +4,9 @@
 namespace mirvanta {
 
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
-enum class TMsgDlgButtons { OkCancel, YesNoCancel };  // mbOK+mbCancel, mbYes+mbNo+mbCancel
+// mbOK+mbCancel, mbYes+mbNo+mbCancel; YesNo: mbYes+mbNo with No the default, for a
+// question whose Yes takes a risk (Esc and the close box answer No).
+enum class TMsgDlgButtons { OkCancel, YesNoCancel, YesNo };
 
 // Every box the core shows goes through this; the windows supply message boxes,
 // the tests a scripted fake.
@@ -13,7 +15,8 @@ class Prompts {
   virtual ~Prompts() = default;
   // Plain message captioned "Mirvanta", no icon, one "OK".
   virtual void ShowMessage(const std::string& Text) = 0;
-  // Information box captioned "Information"; Esc and the close box answer mrCancel.
+  // Information box captioned "Information"; Esc and the close box answer mrCancel
+  // (mrNo for YesNo).
   virtual TModalResult MessageDlg(const std::string& Text, TMsgDlgButtons Buttons) = 0;
 };
 

@@ -49,6 +49,12 @@ PatchInput AppliedRangesPatch(const ComparisonState& S) {
     if (R.Applied || R.Torn) In.Spans.push_back({R.Start, R.Length});
   In.ReadSource = [Source](Pos At, std::uint8_t* Out, Pos Count) { Source->ReadAt(At, Out, Count); };
   In.ReadTarget = [Target](Pos At, std::uint8_t* Out, Pos Count) { Target->ReadAt(At, Out, Count); };
+  // For the base the patch brought in was made for (past a copier's header), with what
+  // it carried, so that it applies wherever that one did.
+  if (!S.PatchFormatName.empty()) {
+    In = PastHeader(std::move(In), S.PatchHeader);
+    In.Metadata = S.PatchMetadata;
+  }
   return In;
 }
 

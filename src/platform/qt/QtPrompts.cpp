@@ -46,14 +46,17 @@ void QtPrompts::ShowMessage(const std::string& Text) {
 
 TModalResult QtPrompts::MessageDlg(const std::string& Text, TMsgDlgButtons Buttons) {
   const bool YesNo = Buttons == TMsgDlgButtons::YesNoCancel;
+  const bool NoFirst = Buttons == TMsgDlgButtons::YesNo;
   QMessageBox Box(QMessageBox::Information, QStringLiteral("Information"), BoxText(Text),
-                  YesNo ? (QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
-                        : (QMessageBox::Ok | QMessageBox::Cancel),
+                  NoFirst ? (QMessageBox::Yes | QMessageBox::No)
+                  : YesNo ? (QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+                          : (QMessageBox::Ok | QMessageBox::Cancel),
                   BoxOwner(Owner));
   Box.setTextFormat(Qt::PlainText);
   KeepButtonTexts(Box);
-  Box.setDefaultButton(YesNo ? QMessageBox::Yes : QMessageBox::Ok);
-  Box.setEscapeButton(QMessageBox::Cancel);  // the close box answers the same
+  Box.setDefaultButton(NoFirst ? QMessageBox::No : YesNo ? QMessageBox::Yes : QMessageBox::Ok);
+  // The close box answers the same as Esc.
+  Box.setEscapeButton(NoFirst ? QMessageBox::No : QMessageBox::Cancel);
   Box.exec();
   switch (Box.standardButton(Box.clickedButton())) {
     case QMessageBox::Ok: return mrOk;
