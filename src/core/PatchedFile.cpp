@@ -189,15 +189,18 @@ File2Opening BuildPatched(ComparisonState& S, PatchFormat Format, const std::vec
       // A patch for the bare image of a headered dump.
       const std::optional<PatchEnds> ends = PatchEndsOf(Format, Patch);
       const Pos bare = length1 - kCopierHeader;
+      const bool ups = Format == PatchFormat::Ups;
       const auto fits = [&](Pos Length, std::uint32_t Crc) {
         return Length == bare && Crc == File1Crc(S, kCopierHeader);
       };
-      if (header == 0 && LooksHeadered(length1) && ends &&
-          (fits(ends->SourceLength, ends->SourceCrc) ||
-           (Format == PatchFormat::Ups && fits(ends->TargetLength, ends->TargetCrc)))) {
-        header = kCopierHeader;
-        BuildInto(S, Format, Patch, header, PatchOptions{});
-        return File2Opening::Opened;
+      if (header == 0 && LooksHeadered(length1) && ends) {
+        if (fits(ends->SourceLength, ends->SourceCrc) || (ups && fits(ends->TargetLength, ends->TargetCrc))) {
+          header = kCopierHeader;
+          BuildInto(S, Format, Patch, header, PatchOptions{});
+          return File2Opening::Opened;
+        }
+        // Made for a bare image as long as this one: a bad dump of it, past its header.
+        if (ends->SourceLength == bare || (ups && ends->TargetLength == bare)) header = kCopierHeader;
       }
       if (!options.IgnoreSourceChecksum) {
         Message = RefusalText(S, AnotherFileText(S, Format, Patch, header));

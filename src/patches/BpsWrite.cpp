@@ -42,41 +42,67 @@ int NumberSize(std::uint64_t Value) {
 
 // Writes the target's data as TargetRead actions, and a run of equal bytes as its
 // first byte and a TargetCopy of that byte at distance 1, as IPS writes runs as RLE
-// records: where the copy costs less than the bytes it stands for. Keeps the
-// position TargetCopy offsets are relative to.
+// records: where the copy costs less than the bytes it stands for. A stretch comes in
+// pieces; what it gives depends on its bytes alone, not on where the pieces end.
 class TargetData {
  public:
   explicit TargetData(BufferedSink& Out) : Out(Out) {}
-  // Data is the target's Count bytes at At.
+  // The stretch's next Count bytes, the target's at At.
   void Put(Pos At, const std::uint8_t* Data, Pos Count) {
-    Pos Plain = 0;  // the bytes not yet written start here
+    if (Plain.empty() && Extra == 0) PlainAt = At;
     for (Pos i = 0; i < Count;) {
       Pos Run = 1;
       while (i + Run < Count && Data[i + Run] == Data[i]) ++Run;
-      // The run's first byte goes out plain; the copy stands for the rest. It costs its
-      // action, its offset and the TargetRead that follows it.
-      const std::int64_t Offset = (At + i) - CopyAt;
-      const std::uint64_t Signed = static_cast<std::uint64_t>(Offset < 0 ? -Offset : Offset) << 1 | (Offset < 0);
-      if (Run > 4 &&
-          Run - 1 > NumberSize(static_cast<std::uint64_t>(Run - 2) << 2 | TargetCopy) + NumberSize(Signed) + 2) {
-        PutPlain(Data, Plain, i + 1);
-        PutAction(Out, TargetCopy, Run - 1);
-        PutNumber(Out, Signed);
-        CopyAt = At + i + Run - 1;
-        Plain = i + Run;
+      if (!Plain.empty() && Data[i] == Plain.back()) {
+        Extra += Run;
+      } else {
+        CloseRun();
+        if (static_cast<Pos>(Plain.size()) >= kMaxPlain) PutPlain();
+        if (Plain.empty()) PlainAt = At + i;
+        Plain.push_back(Data[i]);
+        Extra = Run - 1;
       }
       i += Run;
     }
-    PutPlain(Data, Plain, Count);
+  }
+  // The stretch ends here.
+  void Finish() {
+    CloseRun();
+    PutPlain();
   }
 
  private:
-  void PutPlain(const std::uint8_t* Data, Pos From, Pos To) {
-    if (To <= From) return;
-    PutAction(Out, TargetRead, To - From);
-    Out.Put(Data + From, static_cast<std::size_t>(To - From));
+  static constexpr Pos kMaxPlain = Pos{1} << 20;
+
+  // The run at the end of what is held: its bytes after the first go out as a copy
+  // when that costs less (the copy's action, its offset and the TargetRead after it).
+  void CloseRun() {
+    if (Extra == 0) return;
+    const Pos First = PlainAt + static_cast<Pos>(Plain.size()) - 1;  // the run's first byte
+    const std::int64_t Offset = First - CopyAt;
+    const std::uint64_t Signed = static_cast<std::uint64_t>(Offset < 0 ? -Offset : Offset) << 1 | (Offset < 0);
+    if (Extra > 3 && Extra > NumberSize(static_cast<std::uint64_t>(Extra - 1) << 2 | TargetCopy) + NumberSize(Signed) + 2) {
+      PutPlain();
+      PutAction(Out, TargetCopy, Extra);
+      PutNumber(Out, Signed);
+      CopyAt = First + Extra;
+      PlainAt = First + 1 + Extra;
+    } else {
+      Plain.insert(Plain.end(), static_cast<std::size_t>(Extra), Plain.back());
+    }
+    Extra = 0;
+  }
+  void PutPlain() {
+    if (Plain.empty()) return;
+    PutAction(Out, TargetRead, static_cast<Pos>(Plain.size()));
+    Out.Put(Plain.data(), Plain.size());
+    PlainAt += static_cast<Pos>(Plain.size());
+    Plain.clear();
   }
   BufferedSink& Out;
+  std::vector<std::uint8_t> Plain;  // held plain bytes, the target's from PlainAt on
+  Pos PlainAt = 0;
+  Pos Extra = 0;   // equal bytes after the last held one, not held
   Pos CopyAt = 0;  // where the last TargetCopy ended
 };
 
@@ -158,6 +184,7 @@ void PutStretches(const PatchInput& In, BufferedSink& Out, DifferenceCrc* Differ
       }
       At += N;
     }
+    Data.Finish();
     Done = Start + Length;
   }
   if (Done < In.TargetLength) PutAction(Out, SourceRead, In.TargetLength - Done);
@@ -182,6 +209,7 @@ std::uint32_t PutReadingTarget(const PatchInput& In, BufferedSink& Out) {
         const Pos N = std::min(DataEnd, BlockEnd) - Done;
         Data.Put(Done, Block.data() + (Done - BlockStart), N);
         Done += N;
+        if (Done == DataEnd) Data.Finish();
       } else if (HaveNext && NextStart == Done) {
         DataEnd = NextStart + NextLength;
         HaveNext = Stretches.Next(NextStart, NextLength);
