@@ -8,6 +8,7 @@
 #include <random>
 
 #include "CliTestSupport.h"
+#include "patches/PatchTestSupport.h"
 #include "patches/Patches.h"
 
 namespace mirvanta::test {
@@ -129,12 +130,7 @@ TEST(PatchIn, ANearMissWithAndWithoutIgnoreChecksum) {
 TEST(PatchIn, AHeaderedDumpAndAPatchForTheBareImage) {
   const Bytes Header = RandomBytes(512, 5), Bare = RandomBytes(3072, 6), Two = Changed(Bare, 300, 3500);
   Bytes Metadata{'m', 'e', 't', 'a'};
-  PatchInput In;
-  In.SourceLength = static_cast<Pos>(Bare.size());
-  In.TargetLength = static_cast<Pos>(Two.size());
-  In.ReadSource = [&](Pos At, std::uint8_t* Out, Pos N) { std::copy_n(Bare.begin() + At, N, Out); };
-  In.ReadTarget = [&](Pos At, std::uint8_t* Out, Pos N) { std::copy_n(Two.begin() + At, N, Out); };
-  In.Spans = {{0, static_cast<Pos>(Two.size())}};
+  PatchInput In = InputOf(Bare, Two);
   In.Metadata = Metadata;
   Bytes Headered = Header;
   Headered.insert(Headered.end(), Bare.begin(), Bare.end());
@@ -142,9 +138,7 @@ TEST(PatchIn, AHeaderedDumpAndAPatchForTheBareImage) {
     SCOPED_TRACE(Format);
     TempDir dir;
     const std::string patch = std::string("p.") + Format;
-    Bytes Patch;
-    WritePatch(*PatchFormatOfName(patch), In, [&](const std::uint8_t* D, std::size_t N) { Patch.insert(Patch.end(), D, D + N); });
-    WriteBytes(dir / patch, Patch);
+    WriteBytes(dir / patch, Written(*PatchFormatOfName(patch), In));
     WriteBytes(dir / "game.smc", Headered);
     std::vector<std::string> skip;
     if (std::string(Format) == "ips") skip = {"--skip-header"};
