@@ -83,7 +83,7 @@ bool OpenFilePair(ComparisonState& S, Prompts& P, const std::string& Edit1Text,
     throw;
   }
   if (file2 != File2Opening::Opened) {
-    P.ShowMessage(file2 == File2Opening::Refused ? refusal : OpenErrorText(S.FileName2));
+    P.ShowMessage(file2 == File2Opening::NotOpened ? OpenErrorText(S.FileName2) : refusal);
     S.File1.CloseQuietly();
     return false;
   }
