@@ -404,7 +404,7 @@ class Bisection {
       return false;
     }
     // Nothing of ours is left in it: the journal goes.
-    PrintError(start + why + texts::kBisectWithinLengthBackAfter);
+    PrintError(start + why + texts::kBisectWithinLengthBack);
     CloseQuietly();
     S.Journal.Remove();
     Journaled = false;

@@ -94,7 +94,7 @@ inline constexpr const char* kBisectJournalNamedAfter =
     "' (в нём исходные байты этих участков; окно программы при следующем запуске назовёт его)";
 inline constexpr const char* kBisectJournalCutAfter =
     "': при следующем запуске окно программы предложит вернуть файлу исходную длину";
-inline constexpr const char* kBisectWithinLengthBackAfter =
+inline constexpr const char* kBisectWithinLengthBack =
     ". Все участки в пределах этой длины восстановлены, журнал отмены удалён";
 
 inline constexpr const char* kBisectChangedBefore = "Программа '";
