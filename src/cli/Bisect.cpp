@@ -81,8 +81,14 @@ class Bisection {
       PrintError(StdoutErrorText(e, ErrnoText(e)));
       return Finish(kExitTrouble);
     }
+    // The printed command must open the same pair, or its range numbers mean others.
+    std::vector<std::string> flags;
+    if (Options.Raw) flags.push_back("--raw");
+    if (Options.AllowLargeResult) flags.push_back("--allow-large-result");
+    if (Options.IgnoreChecksum) flags.push_back("--ignore-checksum");
+    if (Options.SkipHeader) flags.push_back("--skip-header");
     PrintError(texts::kBisectPatchWithout +
-               PatchWithoutCommand(Found, Options.Tolerance, Options.Raw, S.FileName1, S.FileName2));
+               PatchWithoutCommand(Found, Options.Tolerance, flags, S.FileName1, S.FileName2));
     return Finish(kExitDiffer);
   }
 
@@ -98,6 +104,8 @@ class Bisection {
     // File 2 is never changed (a patch: applied to file 1 as it is now, in the cache).
     S.RawFile2 = Options.Raw;
     S.AllowLargeResult = Options.AllowLargeResult;
+    S.IgnorePatchChecksum = Options.IgnoreChecksum;
+    S.SkipPatchHeader = Options.SkipHeader;
     if (!OpenHeadlessFile2(S)) {
       CloseQuietly();
       return false;

@@ -26,6 +26,8 @@ struct BisectOptions {
   std::int64_t MaxRuns = kDefaultMaxRuns;  // runs at most, the checks included
   bool Raw = false;                  // a patch named as file 2 is compared as a file
   bool AllowLargeResult = false;     // such a patch's result is built however long
+  bool IgnoreChecksum = false;       // a patch made for another file applies all the same
+  bool SkipHeader = false;           // a patch applies past file 1's copier header
 };
 
 // Runs the search; the exit status as cmp's: 0 no difference, 1 the set was found and

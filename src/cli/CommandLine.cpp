@@ -20,7 +20,7 @@ bool TakesValue(const std::string& Name) {
 
 bool IsFlag(const std::string& Name) {
   return Name == "bisect" || Name == "help" || Name == "h" || Name == "version" || Name == "raw" ||
-         Name == "allow-large-result";
+         Name == "allow-large-result" || Name == "ignore-checksum" || Name == "skip-header";
 }
 
 CommandLine Only(CommandMode Mode) {
@@ -275,6 +275,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
   }
   c.Raw = given.IsSet("raw");
   c.AllowLargeResult = given.IsSet("allow-large-result");
+  c.IgnoreChecksum = given.IsSet("ignore-checksum");
+  c.SkipHeader = given.IsSet("skip-header");
   if (c.Mode == CommandMode::Report) c.Output = given.Value("report");
   if (c.Mode == CommandMode::Patch) c.Output = given.Value("patch");
 

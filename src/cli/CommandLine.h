@@ -21,6 +21,8 @@ struct CommandLine {
   std::string Encoding;          // --encoding of --report: "utf-8" or "cp1251"; "" for none
   bool Raw = false;              // --raw: a patch named as FILE2 is compared as a file
   bool AllowLargeResult = false;  // --allow-large-result: such a patch's result built however long
+  bool IgnoreChecksum = false;   // --ignore-checksum: a patch made for another file applies
+  bool SkipHeader = false;       // --skip-header: a patch applies past FILE1's copier header
   std::vector<std::string> Files;  // FILE1 FILE2, or none (window only)
   double TimeoutSeconds = 0;     // --timeout (bisect); 0 when not given
   std::vector<std::string> Program;  // PROGRAM ARG... after "--" (bisect)

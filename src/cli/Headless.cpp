@@ -65,6 +65,7 @@ bool OpenHeadlessFile2(ComparisonState& S) {
   }
   if (opened == File2Opening::Opened) return true;
   if (opened == File2Opening::TooLarge) refusal += texts::kAllowLargeResult;
+  if (opened == File2Opening::ForAnotherFile) refusal += texts::kIgnoreChecksumHint;
   PrintError(opened == File2Opening::NotOpened
                  ? texts::kOpenErrorBefore + S.FileName2 + texts::kOpenErrorAfter
                  : refusal);
@@ -126,6 +127,8 @@ bool ScanPair(ComparisonState& S, const CommandLine& Line, const std::string& Ou
   S.FileName2 = ExpandFileName(Line.Files[1]);
   S.RawFile2 = Line.Raw;
   S.AllowLargeResult = Line.AllowLargeResult;
+  S.IgnorePatchChecksum = Line.IgnoreChecksum;
+  S.SkipPatchHeader = Line.SkipHeader;
   if (!S.File1.OpenReadOnly(S.FileName1)) {
     PrintError(Quoted(texts::kOpenErrorBefore, S.FileName1, texts::kOpenErrorAfter));
     return false;
@@ -187,7 +190,8 @@ int WriteRangeSetPatch(const ComparisonState& S, const CommandLine& Line, const 
   };
   input.ReadSource = named(std::move(input.ReadSource), S.FileName1);
   input.ReadTarget = named(std::move(input.ReadTarget), S.FileName2);
-  if (Extras.SumFile1) input.SourceCrc32 = Extras.Crc1;
+  // The whole file's sum is not the bare image's, past a header.
+  if (Extras.SumFile1 && S.PatchHeader == 0) input.SourceCrc32 = Extras.Crc1;
   return WriteOutput(S, Out, false, [&](const ContentSink& Sink) { WritePatch(Format, input, Sink); });
 }
 
@@ -306,6 +310,7 @@ int RunPatch(const CommandLine& Line) {
   for (const TRange& r : S.Ranges) input.Spans.push_back({r.Start, r.Length});
   if (extras.SumFile1) input.SourceCrc32 = extras.Crc1;
   if (extras.SumFile2) input.TargetCrc32 = extras.Crc2;
+  input = ForPatchBroughtIn(S, std::move(input));
   return WriteOutput(S, out, false,
                      [&](const ContentSink& Sink) { WritePatch(*format, input, Sink); });
 }
@@ -336,7 +341,7 @@ int RunHeadless(const CommandLine& Line) {
     case CommandMode::Bisect:
       return RunBisect({Line.Files[0], Line.Files[1], Line.Tolerance, Line.TimeoutSeconds,
                         Line.Program, Line.Ranges, Line.Keep, Line.MaxRuns, Line.Raw,
-                        Line.AllowLargeResult});
+                        Line.AllowLargeResult, Line.IgnoreChecksum, Line.SkipHeader});
     case CommandMode::Trouble:
     case CommandMode::Window:
       break;

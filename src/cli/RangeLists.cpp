@@ -35,13 +35,14 @@ std::string ShellQuoted(const std::string& Name) {
   return quoted + "'";
 }
 
-std::string PatchWithoutCommand(const std::vector<Pos>& Found, std::int32_t Tolerance, bool Raw,
-                                const std::string& File1, const std::string& File2) {
+std::string PatchWithoutCommand(const std::vector<Pos>& Found, std::int32_t Tolerance,
+                                const std::vector<std::string>& PairFlags, const std::string& File1,
+                                const std::string& File2) {
   std::string numbers;
   for (Pos i : Found) numbers += (numbers.empty() ? "" : ",") + IntToStr(i + 1);
   std::string command = "mirvanta --patch OUT --exclude " + numbers;
   if (Tolerance != kDefaultTolerance) command += " -L " + IntToStr(Tolerance);
-  if (Raw) command += " --raw";
+  for (const std::string& flag : PairFlags) command += " " + flag;
   return command + " " + ShellQuoted(File1) + " " + ShellQuoted(File2);
 }
 

@@ -20,8 +20,10 @@ bool MarkListedRanges(const std::vector<RangeSpan>& Spans, const char* Option,
 std::string ShellQuoted(const std::string& Name);
 
 // The command line that writes the patch of every range but Found (indices), the pair
-// named by its full paths, with OUT standing for the patch's name.
-std::string PatchWithoutCommand(const std::vector<Pos>& Found, std::int32_t Tolerance, bool Raw,
-                                const std::string& File1, const std::string& File2);
+// named by its full paths, with OUT standing for the patch's name. PairFlags: the
+// options that made the pair what it is (--raw, --skip-header, ...), given on as they are.
+std::string PatchWithoutCommand(const std::vector<Pos>& Found, std::int32_t Tolerance,
+                                const std::vector<std::string>& PairFlags, const std::string& File1,
+                                const std::string& File2);
 
 }  // namespace mirvanta

@@ -72,6 +72,15 @@ struct ComparisonState {
   // the patch; PatchReversed: a UPS patch applied backwards.
   std::string PatchFormatName;
   bool PatchReversed = false;
+  // How a patch named as file 2 is applied: even when its checksums name another
+  // file (--ignore-checksum), and past a copier's header of file 1 (--skip-header).
+  bool IgnorePatchChecksum = false, SkipPatchHeader = false;
+  // How it was: applied although made for another file (its changes on this one);
+  // past file 1's first PatchHeader bytes, which the result keeps as they are; a
+  // BPS's metadata, which a BPS taken out of the pair carries on.
+  bool PatchForAnotherFile = false;
+  Pos PatchHeader = 0;
+  std::vector<std::uint8_t> PatchMetadata;
   std::shared_ptr<const PatchedResult> Patched;
   // Which files the pair's handles are, to notice one replaced on disk meanwhile.
   ByteFile::Identity Id1, Id2;

@@ -31,6 +31,18 @@ inline constexpr const char* kPatchRefusedBefore = "Патч '";
 inline constexpr const char* kPatchRefusedMiddle = "' не применяется к файлу '";
 inline constexpr const char* kPatchRefusedAfter = "'. ";
 inline constexpr const char* kBuildLargeQuestion = ".\r\rПостроить такой результат всё равно?";
+// "Патч BPS сделан для другого файла: он ждёт файл длиной 1024 байт, CRC32 0A1B2C3D,
+// а у файла 1 длина 1536 байт, CRC32 4E5F6A7B"; a UPS names the other way too.
+inline constexpr const char* kNearMissBefore = "Патч ";
+inline constexpr const char* kNearMissExpects = " сделан для другого файла: он ждёт файл длиной ";
+inline constexpr const char* kNearMissBytes = " байт, CRC32 ";
+inline constexpr const char* kNearMissOrBackwards = " (или, в обратную сторону, длиной ";
+inline constexpr const char* kNearMissFile1 = ", а у файла 1 длина ";
+inline constexpr const char* kNearMissBareFile1 = ", а у файла 1 без заголовка копировщика (512 байт) длина ";
+inline constexpr const char* kNearMissQuestion =
+    ".\r\rОткрыть патч всё равно? Участками станут изменения, которые патч вносит в этот файл";
+inline constexpr const char* kNoRoomForHeader =
+    "Файл 1 короче заголовка копировщика (512 байт): применить патч после заголовка нельзя";
 inline constexpr const char* kJournalFailedBefore =
     "Файлы не загружены: не удалось записать журнал для восстановления файлов в папку '";
 inline constexpr const char* kJournalFailedAfter = "': ";

@@ -76,21 +76,29 @@ bool OpenFilePair(ComparisonState& S, Prompts& P, const std::string& Edit1Text,
   std::string refusal;
   File2Opening file2 = File2Opening::NotOpened;
   try {
-    file2 = OpenFile2(S, false, refusal);
-    // A result longer than the patch honestly makes is built only when the user wants it.
-    if (file2 == File2Opening::TooLarge) {
-      if (P.MessageDlg(refusal + texts::kBuildLargeQuestion, TMsgDlgButtons::YesNoDefaultNo) != mrYes) {
+    // A result longer than the patch honestly makes, or of a patch made for another
+    // file, is built only when the user wants it; No the default. Each is asked once.
+    File2Consent consent;
+    for (;;) {
+      file2 = OpenFile2(S, false, refusal, consent);
+      bool* agreed = file2 == File2Opening::TooLarge         ? &consent.LargeResult
+                     : file2 == File2Opening::ForAnotherFile ? &consent.AnotherFile
+                                                             : nullptr;
+      if (!agreed || *agreed) break;
+      const char* question =
+          file2 == File2Opening::TooLarge ? texts::kBuildLargeQuestion : texts::kNearMissQuestion;
+      if (P.MessageDlg(refusal + question, TMsgDlgButtons::YesNoDefaultNo) != mrYes) {
         S.File1.CloseQuietly();
         return false;
       }
-      file2 = OpenFile2(S, false, refusal, true);
+      *agreed = true;
     }
   } catch (...) {
     S.File1.CloseQuietly();
     throw;
   }
   if (file2 != File2Opening::Opened) {
-    P.ShowMessage(file2 == File2Opening::Refused ? refusal : OpenErrorText(S.FileName2));
+    P.ShowMessage(file2 == File2Opening::NotOpened ? OpenErrorText(S.FileName2) : refusal);
     S.File1.CloseQuietly();
     return false;
   }

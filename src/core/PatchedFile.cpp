@@ -18,8 +18,9 @@
 #include "core/PrivateFolder.h"
 #include "patches/PatchTexts.h"
 #include "patches/Patches.h"
-#include "platform/NumberText.h"
+#include "platform/Checksum.h"
 #include "platform/EInOutError.h"
+#include "platform/NumberText.h"
 
 namespace mirvanta {
 
@@ -59,25 +60,19 @@ Pos RoomIn(const std::string& Folder) {
 // where the result starts as file 1, or, past kPatchedInMemory, the whole result in
 // the file. Only then does the cache folder's file system take anything: what it
 // takes is counted against its free room (Room), and a result that would not fit is
-// refused before it is written.
+// refused before it is written. A patch applied past a header of Header bytes sees
+// the result from there on; the header stays file 1's.
 class ResultTarget final : public PatchTarget {
  public:
-  ResultTarget(ByteFile& Cache, const ByteFile& File1, PatchedResult& Result,
+  ResultTarget(ByteFile& Cache, const ByteFile& File1, PatchedResult& Result, Pos Header,
                const std::string& Folder, Pos Room)
-      : Out(Cache), In(File1), R(Result), Folder(Folder), Room(Room) {}
-  Pos Length() const override { return Size; }
-  void SetLength(Pos NewLength) override {
-    InCache(Folder, [&] {
-      Out.Seek(NewLength);
-      Out.Truncate();
-    });
-    if (NewLength < Size) R.CutTo(NewLength);
-    Size = NewLength;
-    OnDisk = std::min(OnDisk, Size);  // the rest is a hole
-  }
+      : Out(Cache), In(File1), R(Result), Header(Header), Folder(Folder), Room(Room) {}
+  Pos Length() const override { return Size - Header; }
+  void SetLength(Pos NewLength) override { SetWhole(NewLength + Header); }
   void WriteAt(Pos At, const std::uint8_t* Data, Pos Count) override {
     if (Count <= 0) return;
-    if (At + Count > Size) SetLength(At + Count);  // the file as long as the result
+    At += Header;
+    if (At + Count > Size) SetWhole(At + Count);  // the file as long as the result
     if (R.Whole) {
       Keep(OnDisk + Count);
       InCache(Folder, [&] {
@@ -94,17 +89,28 @@ class ResultTarget final : public PatchTarget {
       InCache(Folder, [&] { R.MakeWhole(In, Out); });
     }
   }
-  void ReadAt(Pos At, std::uint8_t* Data, Pos Count) const override { R.ReadAt(In, Out, At, Data, Count); }
+  void ReadAt(Pos At, std::uint8_t* Data, Pos Count) const override {
+    R.ReadAt(In, Out, At + Header, Data, Count);
+  }
   // Nothing is copied: the cache file gets a hole as long as the source.
   void CopySource(const PatchSource&, Pos Count) override {
-    SetLength(0);
+    SetWhole(0);
     R = PatchedResult{};
-    SetLength(Count);
-    R.FromFile1 = Count;
+    SetWhole(Count + Header);
+    R.FromFile1 = Count + Header;
     OnDisk = 0;
   }
 
  private:
+  void SetWhole(Pos NewLength) {
+    InCache(Folder, [&] {
+      Out.Seek(NewLength);
+      Out.Truncate();
+    });
+    if (NewLength < Size) R.CutTo(NewLength);
+    Size = NewLength;
+    OnDisk = std::min(OnDisk, Size);  // the rest is a hole
+  }
   // The cache file is to hold Bytes of data (never more than its length).
   void Keep(Pos Bytes) {
     OnDisk = std::min(Bytes, Size);
@@ -116,6 +122,7 @@ class ResultTarget final : public PatchTarget {
   ByteFile& Out;
   const ByteFile& In;
   PatchedResult& R;
+  Pos Header;
   const std::string& Folder;
   Pos Room;
   Pos Size = 0, OnDisk = 0;
@@ -129,8 +136,23 @@ std::optional<PatchFormat> MagicOf(const ByteFile& F) {
   return PatchFormatOfContent(head, static_cast<std::size_t>(n));
 }
 
-File2Opening BuildPatched(ComparisonState& S, PatchFormat Format, const PatchSource& Patch,
-                          bool AllowLarge, std::string& Message) {
+// The CRC32 of file 1 from From to its end.
+std::uint32_t File1Crc(const ComparisonState& S, Pos From) {
+  std::vector<std::uint8_t> block(std::size_t{1} << 20);
+  std::uint32_t sum = 0;
+  for (Pos at = From, end = S.File1.Size(); at < end;) {
+    const Pos n = std::min<Pos>(end - at, static_cast<Pos>(block.size()));
+    S.File1.ReadExactAt(block.data(), n, at);
+    sum = SumCrc32(sum, block.data(), static_cast<std::size_t>(n));
+    at += n;
+  }
+  return sum;
+}
+
+// Applies the patch to file 1 past its first Header bytes into a new unnamed file of
+// the cache folder, which S.File2 then holds. Throws EPatchError with S.File2 closed.
+void BuildInto(ComparisonState& S, PatchFormat Format, const PatchSource& Patch, Pos Header,
+               const PatchOptions& Options) {
   static std::atomic<unsigned> made{0};
   const std::string folder = PatchedFolder();
   if (folder.empty()) throw ECacheError("~/.cache/mirvanta", texts::kNoHomeForCache);
@@ -151,149 +173,93 @@ File2Opening BuildPatched(ComparisonState& S, PatchFormat Format, const PatchSou
   });
   try {
     auto result = std::make_shared<PatchedResult>();
-    ResultTarget target(S.File2, S.File1, *result, folder, RoomIn(folder));
-    const PatchSource source{S.File1.Size(), [&S](Pos At, std::uint8_t* Out, Pos Count) {
-                               S.File1.ReadExactAt(Out, Count, At);
+    ResultTarget target(S.File2, S.File1, *result, Header, folder, RoomIn(folder));
+    const PatchSource source{S.File1.Size() - Header, [&S, Header](Pos At, std::uint8_t* Out, Pos Count) {
+                               S.File1.ReadExactAt(Out, Count, At + Header);
                              }};
-    const PatchApplied applied = ApplyPatchTo(Format, Patch, source, target, kNoLengthLimit, AllowLarge);
+    const PatchApplied applied = ApplyPatchTo(Format, Patch, source, target, kNoLengthLimit, Options);
     S.File2.Seek(0);
     S.Patched = std::move(result);
     S.PatchFormatName = PatchFormatName(Format);
     S.PatchReversed = applied.Reversed;
-    return File2Opening::Opened;
-  } catch (const EPatchError& e) {
-    S.File2.CloseQuietly();
-    Message = std::string(texts::kPatchRefusedBefore) + S.FileName2 + texts::kPatchRefusedMiddle +
-              S.FileName1 + texts::kPatchRefusedAfter + e.what();
-    return dynamic_cast<const EResultTooLarge*>(&e) ? File2Opening::TooLarge : File2Opening::Refused;
+    S.PatchForAnotherFile = applied.ForAnotherFile;
+    S.PatchHeader = Header;
+    S.PatchMetadata = applied.Metadata;
   } catch (...) {
     S.File2.CloseQuietly();
     throw;
   }
 }
 
+std::string RefusalText(const ComparisonState& S, const std::string& Why) {
+  return std::string(texts::kPatchRefusedBefore) + S.FileName2 + texts::kPatchRefusedMiddle + S.FileName1 +
+         texts::kPatchRefusedAfter + Why;
+}
+
+// What the patch expects of file 1 and what file 1 (past Header) is.
+std::string AnotherFileText(const ComparisonState& S, PatchFormat Format, const PatchSource& Patch, Pos Header) {
+  const std::optional<PatchEnds> ends = PatchEndsOf(Format, Patch);
+  if (!ends) return {};
+  const auto file = [](Pos Length, std::uint32_t Crc) {
+    return IntToStr(Length) + texts::kNearMissBytes + IntToHex(Crc, 8);
+  };
+  std::string why = std::string(texts::kNearMissBefore) + PatchFormatName(Format) + texts::kNearMissExpects +
+                    file(ends->SourceLength, ends->SourceCrc);
+  if (Format == PatchFormat::Ups) why += texts::kNearMissOrBackwards + file(ends->TargetLength, ends->TargetCrc) + ")";
+  why += Header > 0 ? texts::kNearMissBareFile1 : texts::kNearMissFile1;
+  return why + file(S.File1.Size() - Header, File1Crc(S, Header));
+}
+
+File2Opening BuildPatched(ComparisonState& S, PatchFormat Format, const PatchSource& Patch, std::string& Message,
+                          const File2Consent& Consent) {
+  const Pos length1 = S.File1.Size();
+  Pos header = S.SkipPatchHeader ? kCopierHeader : 0;
+  if (header > length1) {
+    Message = RefusalText(S, texts::kNoRoomForHeader);
+    return File2Opening::Refused;
+  }
+  PatchOptions strict;
+  strict.AllowLargeResult = S.AllowLargeResult || Consent.LargeResult;
+  PatchOptions options = strict;
+  options.IgnoreSourceChecksum = S.IgnorePatchChecksum || Consent.AnotherFile;
+  try {
+    try {
+      BuildInto(S, Format, Patch, header, strict);
+      return File2Opening::Opened;
+    } catch (const EPatchForAnotherFile&) {
+      // A patch for the bare image of a headered dump.
+      const std::optional<PatchEnds> ends = PatchEndsOf(Format, Patch);
+      const Pos bare = length1 - kCopierHeader;
+      const bool ups = Format == PatchFormat::Ups;
+      const auto fits = [&](Pos Length, std::uint32_t Crc) {
+        return Length == bare && Crc == File1Crc(S, kCopierHeader);
+      };
+      if (header == 0 && LooksHeadered(length1) && ends) {
+        if (fits(ends->SourceLength, ends->SourceCrc) || (ups && fits(ends->TargetLength, ends->TargetCrc))) {
+          header = kCopierHeader;
+          BuildInto(S, Format, Patch, header, strict);
+          return File2Opening::Opened;
+        }
+        // Made for a bare image as long as this one: a bad dump of it, past its header.
+        if (ends->SourceLength == bare || (ups && ends->TargetLength == bare)) header = kCopierHeader;
+      }
+      if (!options.IgnoreSourceChecksum) {
+        Message = RefusalText(S, AnotherFileText(S, Format, Patch, header));
+        return File2Opening::ForAnotherFile;
+      }
+    }
+    BuildInto(S, Format, Patch, header, options);
+    return File2Opening::Opened;
+  } catch (const EResultTooLarge& e) {
+    Message = RefusalText(S, e.what());
+    return File2Opening::TooLarge;
+  } catch (const EPatchError& e) {
+    Message = RefusalText(S, e.what());
+    return File2Opening::Refused;
+  }
+}
+
 }  // namespace
-
-template <class F>
-void PatchedResult::Read(F&& File1Part, const ByteFile& Cache, Pos At, std::uint8_t* Out, Pos Count) const {
-  if (Whole) {
-    Cache.ReadExactAt(Out, Count, At);
-    return;
-  }
-  const Pos end = At + Count;
-  for (Pos p = At; p < end;) {
-    const auto next = Written.upper_bound(p);
-    if (next != Written.begin()) {
-      const auto here = std::prev(next);
-      if (here->second.End > p) {
-        const Pos n = std::min(here->second.End, end) - p;
-        std::memcpy(Out + (p - At), here->second.Bytes.data() + (p - here->first), static_cast<std::size_t>(n));
-        p += n;
-        continue;
-      }
-    }
-    const Pos stop = next == Written.end() ? end : std::min(end, next->first);
-    const Pos fromFile1 = std::clamp(FromFile1, p, stop);
-    if (fromFile1 > p) File1Part(p, Out + (p - At), fromFile1 - p);
-    std::fill(Out + (fromFile1 - At), Out + (stop - At), std::uint8_t{0});
-    p = stop;
-  }
-}
-
-void PatchedResult::ReadAt(const ByteFile& File1, const ByteFile& Cache, Pos At, std::uint8_t* Out,
-                           Pos Count) const {
-  Read([&](Pos From, std::uint8_t* To, Pos N) { File1.ReadExactAt(To, N, From); }, Cache, At, Out, Count);
-}
-
-void PatchedResult::ReadAt(const std::uint8_t* File1Bytes, const ByteFile& Cache, Pos At, std::uint8_t* Out,
-                           Pos Count) const {
-  Read([&](Pos From, std::uint8_t* To, Pos N) {
-         std::memcpy(To, File1Bytes + (From - At), static_cast<std::size_t>(N));
-       },
-       Cache, At, Out, Count);
-}
-
-void PatchedResult::MarkWritten(Pos At, const std::uint8_t* Data, Pos Count) {
-  if (Count <= 0) return;
-  // A piece that holds At or ends there grows to take the bytes up to the next piece,
-  // the pieces further on take theirs, and the gaps between them become pieces of
-  // their own. A piece never swallows the ones after it: written back to front, that
-  // would copy the merged piece again at every write.
-  const Pos end = At + Count;
-  auto it = Written.upper_bound(At);
-  if (it != Written.begin() && std::prev(it)->second.End >= At) --it;
-  for (Pos p = At; p < end;) {
-    if (it != Written.end() && it->first <= p) {
-      Piece& piece = it->second;
-      const auto next = std::next(it);
-      const Pos stop = next == Written.end() ? end : std::min(end, next->first);
-      if (stop > piece.End) {
-        const std::size_t before = piece.Bytes.capacity();
-        if (piece.Bytes.size() + static_cast<std::size_t>(stop - piece.End) > before)
-          Copied += static_cast<Pos>(piece.Bytes.size());  // moved by the growth
-        piece.Bytes.resize(static_cast<std::size_t>(stop - it->first));
-        InMemory += stop - piece.End;
-        piece.End = stop;
-      }
-      std::memcpy(piece.Bytes.data() + (p - it->first), Data + (p - At), static_cast<std::size_t>(stop - p));
-      Copied += stop - p;
-      p = stop;
-      it = next;
-    } else {
-      const Pos stop = it == Written.end() ? end : std::min(end, it->first);
-      Piece fresh;
-      fresh.End = stop;
-      fresh.Bytes.assign(Data + (p - At), Data + (stop - At));
-      InMemory += stop - p + kPieceToll;
-      Copied += stop - p;
-      it = std::next(Written.emplace_hint(it, p, std::move(fresh)));
-      p = stop;
-    }
-  }
-}
-
-void PatchedResult::MakeWhole(const ByteFile& File1, ByteFile& Cache) {
-  // In the kernel where the file systems allow it: no copy passes through us.
-  loff_t from = 0, to = 0;
-  while (from < FromFile1) {
-    const ssize_t n = ::copy_file_range(File1.Handle(), &from, Cache.Handle(), &to,
-                                        static_cast<std::size_t>(FromFile1 - from), 0);
-    if (n > 0) continue;
-    if (n == 0) throw EInOutError(100);
-    if (errno == EINTR) continue;
-    if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) RaiseLastOSError(errno);
-    std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min<Pos>(FromFile1 - from, Pos{1} << 20)));
-    for (Pos at = from; at < FromFile1;) {
-      const Pos count = std::min<Pos>(FromFile1 - at, static_cast<Pos>(block.size()));
-      File1.ReadExactAt(block.data(), count, at);
-      Cache.Seek(at);
-      Cache.WriteExact(block.data(), count);
-      at += count;
-    }
-    break;
-  }
-  for (const auto& [start, piece] : Written) {
-    Cache.Seek(start);
-    Cache.WriteExact(piece.Bytes.data(), static_cast<Pos>(piece.Bytes.size()));
-  }
-  Written.clear();
-  InMemory = 0;
-  Whole = true;
-}
-
-void PatchedResult::CutTo(Pos Length) {
-  FromFile1 = std::min(FromFile1, Length);
-  for (auto it = Written.lower_bound(Length); it != Written.end();) {
-    InMemory -= static_cast<Pos>(it->second.Bytes.size()) + kPieceToll;
-    it = Written.erase(it);
-  }
-  if (Written.empty()) return;
-  auto& [start, piece] = *Written.rbegin();
-  if (piece.End <= Length) return;
-  piece.End = Length;
-  InMemory -= static_cast<Pos>(piece.Bytes.size()) - (Length - start);
-  piece.Bytes.resize(static_cast<std::size_t>(Length - start));
-}
 
 ECacheError::ECacheError(const std::string& Folder, const std::string& Why, int Code)
     : EInOutError(Code, texts::kCacheFailedBefore + Folder + texts::kCacheFailedAfter + Why) {}
@@ -305,9 +271,12 @@ std::string PatchedFolder() {
   return home.empty() ? std::string() : home + "/.cache/mirvanta";
 }
 
-File2Opening OpenFile2(ComparisonState& S, bool ReadOnly, std::string& Message, bool LargeConfirmed) {
+File2Opening OpenFile2(ComparisonState& S, bool ReadOnly, std::string& Message, const File2Consent& Consent) {
   S.PatchFormatName.clear();
   S.PatchReversed = false;
+  S.PatchForAnotherFile = false;
+  S.PatchHeader = 0;
+  S.PatchMetadata.clear();
   S.Patched.reset();
   const std::optional<PatchFormat> byName = S.RawFile2 ? std::nullopt : PatchFormatOfName(S.FileName2);
   if (byName) {
@@ -319,8 +288,7 @@ File2Opening OpenFile2(ComparisonState& S, bool ReadOnly, std::string& Message, 
         const PatchSource bytes{patch.Size(), [&patch](Pos At, std::uint8_t* Out, Pos Count) {
                                   patch.ReadExactAt(Out, Count, At);
                                 }};
-        const File2Opening built =
-            BuildPatched(S, *byName, bytes, S.AllowLargeResult || LargeConfirmed, Message);
+        const File2Opening built = BuildPatched(S, *byName, bytes, Message, Consent);
         patch.Close();
         return built;
       }

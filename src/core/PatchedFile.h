@@ -61,18 +61,28 @@ class ECacheError : public EInOutError {
   ECacheError(const std::string& Folder, const std::string& Why, int Code = kFileAccessDenied);
 };
 
-enum class File2Opening { Opened, NotOpened, Refused, TooLarge };
+enum class File2Opening { Opened, NotOpened, Refused, TooLarge, ForAnotherFile };
+
+// What the user agreed to after a first opening asked: a result longer than the patch
+// honestly makes, a patch made for another file.
+struct File2Consent {
+  bool LargeResult = false, AnotherFile = false;
+};
 
 // Opens file 2 of the pair (S.FileName2, expanded) into S.File2; S.File1 is open.
 // When FileName2 is a patch by its extension and its first bytes, file 1 does not
 // itself start with that magic and S.RawFile2 is false, S.File2 holds the patched
-// result and S.PatchFormatName / S.PatchReversed say so. NotOpened: file 2 cannot be
-// opened (the caller's message). Refused: the patch does not apply; Message names the
-// patch and file 1 and says why. TooLarge: the patch's result would be longer than a
-// patch of its length honestly makes (HonestResultLength), Message likewise; it is
-// built when S.AllowLargeResult or LargeConfirmed. Failures of file operations while
-// building throw EInOutError (ECacheError for the cache folder and the result's file).
-File2Opening OpenFile2(ComparisonState& S, bool ReadOnly, std::string& Message, bool LargeConfirmed = false);
+// result and S.PatchFormatName / S.PatchReversed / S.PatchHeader / ... say how.
+// A BPS or UPS patch whose source is file 1 without a copier's header (file 1 looks
+// headered) is applied past the header. NotOpened: file 2 cannot be opened (the
+// caller's message). Refused: the patch does not apply; Message names the patch and
+// file 1 and says why. TooLarge: the patch's result would be longer than a patch of
+// its length honestly makes (HonestResultLength), Message likewise; it is built when
+// S.AllowLargeResult or Consent.LargeResult. ForAnotherFile: its checksums name another
+// file, unless S.IgnorePatchChecksum or Consent.AnotherFile; Message names both files'
+// lengths and CRC32s. Failures of file operations while building throw EInOutError
+// (ECacheError for the cache folder and the result's file).
+File2Opening OpenFile2(ComparisonState& S, bool ReadOnly, std::string& Message, const File2Consent& Consent = {});
 
 // What the cache folder's file system reads as having free, in bytes; tests set it
 // (an empty hook reads the file system).

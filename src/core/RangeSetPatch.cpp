@@ -73,21 +73,36 @@ Pos LengthWithRanges(const ComparisonState& S, const std::function<bool(const TR
   return S.FileLength;
 }
 
-PatchInput RangeSetPatch(const ComparisonState& S, std::vector<std::uint8_t> Chosen) {
-  const auto Ranges = LoadedRanges(S);
-  Chosen.resize(Ranges.size(), 0);
+PatchInput ForPatchBroughtIn(const ComparisonState& S, PatchInput In) {
+  if (S.PatchFormatName.empty()) return In;
+  In = PastHeader(std::move(In), S.PatchHeader);
+  In.Metadata = S.PatchMetadata;
+  return In;
+}
+
+PatchInput PatchFromOpening(const ComparisonState& S, std::vector<ByteRange> Spans, Pos TargetLength,
+                            std::shared_ptr<const ByteSource> Target) {
   PatchInput In;
   const std::shared_ptr<const ByteSource> Source = File1AtOpeningSource(S);
   In.SourceLength = Source->Length();
-  In.TargetLength = LengthWithRanges(
-      S, [&](const TRange& R) { return Chosen[static_cast<std::size_t>(&R - Ranges.data())] != 0; });
-  for (std::size_t i = 0; i < Ranges.size(); ++i)
-    if (Chosen[i]) In.Spans.push_back({Ranges[i].Start, Ranges[i].Length});
-  const std::shared_ptr<const ByteSource> Target =
-      std::make_shared<ChosenTarget>(S, std::move(Chosen), In.TargetLength);
+  In.TargetLength = TargetLength;
+  In.Spans = std::move(Spans);
   In.ReadSource = [Source](Pos At, std::uint8_t* Out, Pos Count) { Source->ReadAt(At, Out, Count); };
-  In.ReadTarget = [Target](Pos At, std::uint8_t* Out, Pos Count) { Target->ReadAt(At, Out, Count); };
-  return In;
+  In.ReadTarget = [Target = std::move(Target)](Pos At, std::uint8_t* Out, Pos Count) {
+    Target->ReadAt(At, Out, Count);
+  };
+  return ForPatchBroughtIn(S, std::move(In));
+}
+
+PatchInput RangeSetPatch(const ComparisonState& S, std::vector<std::uint8_t> Chosen) {
+  const auto Ranges = LoadedRanges(S);
+  Chosen.resize(Ranges.size(), 0);
+  const Pos length = LengthWithRanges(
+      S, [&](const TRange& R) { return Chosen[static_cast<std::size_t>(&R - Ranges.data())] != 0; });
+  std::vector<ByteRange> spans;
+  for (std::size_t i = 0; i < Ranges.size(); ++i)
+    if (Chosen[i]) spans.push_back({Ranges[i].Start, Ranges[i].Length});
+  return PatchFromOpening(S, std::move(spans), length, std::make_shared<ChosenTarget>(S, std::move(Chosen), length));
 }
 
 }  // namespace mirvanta

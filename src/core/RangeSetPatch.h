@@ -4,9 +4,11 @@
 // chosen ranges. The window's "all but these" and --patch --ranges / --exclude.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
+#include "core/ByteSource.h"
 #include "core/ComparisonState.h"
 #include "patches/Patches.h"
 
@@ -21,6 +23,17 @@ std::span<const TRange> LoadedRanges(const ComparisonState& S);
 // disk: zero bytes of file 2 that equal the extension belong to no range). When file 2
 // is shorter, its length only when ranges lie past its end and all of them are kept.
 Pos LengthWithRanges(const ComparisonState& S, const std::function<bool(const TRange&)>& Kept);
+
+// With a patch as file 2, a patch taken out of the pair is for the base that patch was
+// made for (past the copier's header it was applied past) and carries its metadata, so
+// that it applies wherever that one did; any other pair's input is returned as it is.
+PatchInput ForPatchBroughtIn(const ComparisonState& S, PatchInput In);
+
+// The patch from file 1 as it was at the opening to Target (TargetLength bytes), which
+// differs from it only over Spans, through ForPatchBroughtIn. Target is read by
+// position, from any thread.
+PatchInput PatchFromOpening(const ComparisonState& S, std::vector<ByteRange> Spans, Pos TargetLength,
+                            std::shared_ptr<const ByteSource> Target);
 
 // Source: file 1 as it was at the opening. Target: that file with file 2's bytes over
 // the ranges whose entry in Chosen is non-zero (one entry a range; missing: not

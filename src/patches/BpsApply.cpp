@@ -110,26 +110,36 @@ void CopyFromTarget(Pos From, Pos Count, Output& Out, std::vector<std::uint8_t>&
 }
 
 // Carries out the actions into Target and checks the result's CRC.
+// The result's CRC is checked unless CheckResult is false (the patch was made for
+// another source: the result cannot be the one it names).
 void Build(VarintReader& R, const PatchSource& Source, PatchTarget& Target, std::uint64_t TargetSize,
-           std::uint64_t Size, const std::uint8_t* Footer);
+           std::uint64_t Size, const std::uint8_t* Footer, bool CheckResult);
 
 }  // namespace
 
 namespace patch_detail {
 
 PatchApplied ApplyBpsTo(const PatchSource& Patch, const PatchSource& Source, PatchTarget& Target,
-                        const ResultBounds& Bounds) {
-  const patch_detail::Footer Sealed = CheckSealed(Patch, kHeader, sizeof kHeader, sizeof kHeader + 3 + kFooter,
-                                                  texts::kBpsNoHeader, texts::kBpsPatchCrc);
+                        const ResultBounds& Bounds, const PatchOptions& Options) {
+  const patch_detail::Footer Sealed =
+      CheckSealed(Patch, kHeader, sizeof kHeader, sizeof kHeader + 3 + kFooter, texts::kBpsNoHeader,
+                  texts::kBpsTooShort, texts::kBpsPatchCrc);
   const std::uint8_t* Footer = Sealed.Bytes;
   const Pos Limit = Patch.Length - static_cast<Pos>(kFooter);
 
   VarintReader R(Patch, Limit, texts::kBpsMalformed);
   R.Skip(sizeof kHeader);
   const std::uint64_t SourceSize = R.Number(), TargetSize = R.Number();
-  R.SkipBytes(R.Number());  // metadata
+  const std::uint64_t MetadataSize = R.Number();
+  PatchApplied Applied;
+  // Metadata is kept whole for the patches taken out later; it must fit the patch.
+  if (MetadataSize > static_cast<std::uint64_t>(R.Left())) throw EPatchError(texts::kBpsMalformed);
+  R.Each(static_cast<Pos>(MetadataSize), [&](const std::uint8_t* Bytes, Pos N) {
+    Applied.Metadata.insert(Applied.Metadata.end(), Bytes, Bytes + N);
+  });
   const auto Size = static_cast<std::uint64_t>(Source.Length);
-  if (SourceSize != Size)
+  Applied.ForAnotherFile = SourceSize != Size;
+  if (Applied.ForAnotherFile && !Options.IgnoreSourceChecksum)
     throw EPatchForAnotherFile(WithHex(
         texts::kBpsSourceLength,
         {Source.Length, static_cast<Pos>(std::min<std::uint64_t>(SourceSize, INT64_MAX))}));
@@ -138,13 +148,16 @@ PatchApplied ApplyBpsTo(const PatchSource& Patch, const PatchSource& Source, Pat
   // file is told before anything the patch says wrong of itself.
   auto SourceSum = std::async(std::launch::async, [&Source] { return CrcOfReader(Source.Read, 0, Source.Length); });
   try {
-    Build(R, Source, Target, TargetSize, Size, Footer);
+    Build(R, Source, Target, TargetSize, Size, Footer, !Options.IgnoreSourceChecksum);
   } catch (const EPatchError&) {
-    if (SourceSum.get() != Le32(Footer)) throw EPatchForAnotherFile(texts::kBpsSourceCrc);
+    if (SourceSum.get() != Le32(Footer) && !Options.IgnoreSourceChecksum)
+      throw EPatchForAnotherFile(texts::kBpsSourceCrc);
+    if (Applied.ForAnotherFile) throw EPatchError(texts::kBpsNotForThisFile);
     throw;
   }
-  if (SourceSum.get() != Le32(Footer)) throw EPatchForAnotherFile(texts::kBpsSourceCrc);
-  return {};
+  Applied.ForAnotherFile = Applied.ForAnotherFile || SourceSum.get() != Le32(Footer);
+  if (Applied.ForAnotherFile && !Options.IgnoreSourceChecksum) throw EPatchForAnotherFile(texts::kBpsSourceCrc);
+  return Applied;
 }
 
 }  // namespace patch_detail
@@ -152,7 +165,7 @@ PatchApplied ApplyBpsTo(const PatchSource& Patch, const PatchSource& Source, Pat
 namespace {
 
 void Build(VarintReader& R, const PatchSource& Source, PatchTarget& Target, std::uint64_t TargetSize,
-           std::uint64_t Size, const std::uint8_t* Footer) {
+           std::uint64_t Size, const std::uint8_t* Footer, bool CheckResult) {
   const auto InPlace = static_cast<Pos>(std::min(Size, TargetSize));
   Target.CopySource(Source, InPlace);
   SourceAhead Kept(Source);
@@ -200,7 +213,7 @@ void Build(VarintReader& R, const PatchSource& Source, PatchTarget& Target, std:
   }
   Out.Flush();
   if (static_cast<std::uint64_t>(Out.Done()) != TargetSize) throw EPatchError(texts::kBpsMalformed);
-  if (Out.Crc() != Le32(Footer + 4)) throw EPatchError(texts::kBpsTargetCrc);
+  if (CheckResult && Out.Crc() != Le32(Footer + 4)) throw EPatchError(texts::kBpsTargetCrc);
 }
 
 }  // namespace

@@ -33,6 +33,79 @@ void PutAction(BufferedSink& Out, Action Kind, Pos Length) {
   PutNumber(Out, static_cast<std::uint64_t>(Length - 1) << 2 | Kind);
 }
 
+// The bytes a varint of Value takes.
+int NumberSize(std::uint64_t Value) {
+  int N = 1;
+  for (Value >>= 7; Value != 0; Value = (Value - 1) >> 7) ++N;
+  return N;
+}
+
+// Writes the target's data as TargetRead actions, and a run of equal bytes as its
+// first byte and a TargetCopy of that byte at distance 1, as IPS writes runs as RLE
+// records: where the copy costs less than the bytes it stands for. A stretch comes in
+// pieces; what it gives depends on its bytes alone, not on where the pieces end.
+class TargetData {
+ public:
+  explicit TargetData(BufferedSink& Out) : Out(Out) {}
+  // The stretch's next Count bytes, the target's at At.
+  void Put(Pos At, const std::uint8_t* Data, Pos Count) {
+    if (Plain.empty() && Extra == 0) PlainAt = At;
+    for (Pos i = 0; i < Count;) {
+      Pos Run = 1;
+      while (i + Run < Count && Data[i + Run] == Data[i]) ++Run;
+      if (!Plain.empty() && Data[i] == Plain.back()) {
+        Extra += Run;
+      } else {
+        CloseRun();
+        if (static_cast<Pos>(Plain.size()) >= kMaxPlain) PutPlain();
+        if (Plain.empty()) PlainAt = At + i;
+        Plain.push_back(Data[i]);
+        Extra = Run - 1;
+      }
+      i += Run;
+    }
+  }
+  // The stretch ends here.
+  void Finish() {
+    CloseRun();
+    PutPlain();
+  }
+
+ private:
+  static constexpr Pos kMaxPlain = Pos{1} << 20;
+
+  // The run at the end of what is held: its bytes after the first go out as a copy
+  // when that costs less (the copy's action, its offset and the TargetRead after it).
+  void CloseRun() {
+    if (Extra == 0) return;
+    const Pos First = PlainAt + static_cast<Pos>(Plain.size()) - 1;  // the run's first byte
+    const std::int64_t Offset = First - CopyAt;
+    const std::uint64_t Signed = static_cast<std::uint64_t>(Offset < 0 ? -Offset : Offset) << 1 | (Offset < 0);
+    if (Extra > 3 && Extra > NumberSize(static_cast<std::uint64_t>(Extra - 1) << 2 | TargetCopy) + NumberSize(Signed) + 2) {
+      PutPlain();
+      PutAction(Out, TargetCopy, Extra);
+      PutNumber(Out, Signed);
+      CopyAt = First + Extra;
+      PlainAt = First + 1 + Extra;
+    } else {
+      Plain.insert(Plain.end(), static_cast<std::size_t>(Extra), Plain.back());
+    }
+    Extra = 0;
+  }
+  void PutPlain() {
+    if (Plain.empty()) return;
+    PutAction(Out, TargetRead, static_cast<Pos>(Plain.size()));
+    Out.Put(Plain.data(), Plain.size());
+    PlainAt += static_cast<Pos>(Plain.size());
+    Plain.clear();
+  }
+  BufferedSink& Out;
+  std::vector<std::uint8_t> Plain;  // held plain bytes, the target's from PlainAt on
+  Pos PlainAt = 0;
+  Pos Extra = 0;   // equal bytes after the last held one, not held
+  Pos CopyAt = 0;  // where the last TargetCopy ended
+};
+
 // Work on a thread of its own; the destructor stops and waits for it.
 class Background {
  public:
@@ -90,17 +163,17 @@ void PutStretches(const PatchInput& In, BufferedSink& Out, DifferenceCrc* Differ
   const Pos Common = std::min(In.SourceLength, In.TargetLength);
   std::vector<std::uint8_t> Target, Source;
   DataStretches Stretches(In);
+  TargetData Data(Out);
   Pos Done = 0, Start, Length;
   while (Stretches.Next(Start, Length)) {
     if (Start > Done) PutAction(Out, SourceRead, Start - Done);
-    PutAction(Out, TargetRead, Length);
     for (Pos At = Start; At < Start + Length;) {
       // Pieces end at the common length, where the difference gives way to the tail.
       const Pos Stop = At < Common ? std::min(Common, Start + Length) : Start + Length;
       const Pos N = std::min(kBlock, Stop - At);
       Target.resize(static_cast<std::size_t>(N));
       In.ReadTarget(At, Target.data(), N);
-      Out.Put(Target.data(), Target.size());
+      Data.Put(At, Target.data(), N);
       if (Difference && At < Common) {
         Source.resize(Target.size());
         In.ReadSource(At, Source.data(), N);
@@ -111,6 +184,7 @@ void PutStretches(const PatchInput& In, BufferedSink& Out, DifferenceCrc* Differ
       }
       At += N;
     }
+    Data.Finish();
     Done = Start + Length;
   }
   if (Done < In.TargetLength) PutAction(Out, SourceRead, In.TargetLength - Done);
@@ -122,8 +196,9 @@ std::uint32_t PutReadingTarget(const PatchInput& In, BufferedSink& Out) {
   Pos NextStart = 0, NextLength = 0;
   bool HaveNext = Stretches.Next(NextStart, NextLength);
   Pos Done = 0;     // the target is covered by actions up to here
-  Pos DataEnd = 0;  // the TargetRead being written ends here
+  Pos DataEnd = 0;  // the stretch of data being written ends here
   std::uint32_t Sum = EmptyCrc();
+  TargetData Data(Out);
   std::vector<std::uint8_t> Block(static_cast<std::size_t>(std::min(kBlock, In.TargetLength)));
   for (Pos BlockStart = 0; BlockStart < In.TargetLength; BlockStart += kBlock) {
     const Pos BlockEnd = std::min(BlockStart + kBlock, In.TargetLength);
@@ -132,10 +207,10 @@ std::uint32_t PutReadingTarget(const PatchInput& In, BufferedSink& Out) {
     while (Done < BlockEnd) {
       if (Done < DataEnd) {
         const Pos N = std::min(DataEnd, BlockEnd) - Done;
-        Out.Put(Block.data() + (Done - BlockStart), static_cast<std::size_t>(N));
+        Data.Put(Done, Block.data() + (Done - BlockStart), N);
         Done += N;
+        if (Done == DataEnd) Data.Finish();
       } else if (HaveNext && NextStart == Done) {
-        PutAction(Out, TargetRead, NextLength);
         DataEnd = NextStart + NextLength;
         HaveNext = Stretches.Next(NextStart, NextLength);
       } else {
@@ -158,7 +233,8 @@ void WriteBps(const PatchInput& In, const ByteSink& Sink) {
   Out.Put(kHeader, sizeof kHeader);
   PutNumber(Out, static_cast<std::uint64_t>(In.SourceLength));
   PutNumber(Out, static_cast<std::uint64_t>(In.TargetLength));
-  PutNumber(Out, 0);
+  PutNumber(Out, In.Metadata.size());
+  Out.Put(In.Metadata.data(), In.Metadata.size());
 
   const Pos Common = std::min(In.SourceLength, In.TargetLength);
   std::optional<SourceCrcs> Summing;

@@ -1,6 +1,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "BpsFormat.h"
 #include "PatchSupport.h"
 #include "platform/RangeError.h"
 
@@ -103,29 +104,75 @@ Pos HonestResultLength(Pos SourceLength, Pos PatchLength) {
 }
 
 PatchApplied ApplyPatchTo(PatchFormat Format, const PatchSource& Patch, const PatchSource& Source,
-                          PatchTarget& Target, Pos MaxTargetLength, bool AllowLargeResult) {
+                          PatchTarget& Target, Pos MaxTargetLength, const PatchOptions& Options) {
   const patch_detail::ResultBounds Bounds{
-      MaxTargetLength, AllowLargeResult ? kNoLengthLimit : HonestResultLength(Source.Length, Patch.Length)};
+      MaxTargetLength,
+      Options.AllowLargeResult ? kNoLengthLimit : HonestResultLength(Source.Length, Patch.Length)};
   Target.SetLength(0);
   switch (Format) {
     case PatchFormat::Ips: return patch_detail::ApplyIpsTo(Patch, Source, Target, Bounds);
-    case PatchFormat::Bps: return patch_detail::ApplyBpsTo(Patch, Source, Target, Bounds);
-    case PatchFormat::Ups: return patch_detail::ApplyUpsTo(Patch, Source, Target, Bounds);
+    case PatchFormat::Bps: return patch_detail::ApplyBpsTo(Patch, Source, Target, Bounds, Options);
+    case PatchFormat::Ups: return patch_detail::ApplyUpsTo(Patch, Source, Target, Bounds, Options);
   }
   return {};
 }
 
 PatchApplied ApplyPatchTo(PatchFormat Format, const std::vector<std::uint8_t>& Patch,
                           const PatchSource& Source, PatchTarget& Target, Pos MaxTargetLength,
-                          bool AllowLargeResult) {
-  return ApplyPatchTo(Format, InMemory(Patch), Source, Target, MaxTargetLength, AllowLargeResult);
+                          const PatchOptions& Options) {
+  return ApplyPatchTo(Format, InMemory(Patch), Source, Target, MaxTargetLength, Options);
+}
+
+std::optional<PatchEnds> PatchEndsOf(PatchFormat Format, const PatchSource& Patch) {
+  if (Format == PatchFormat::Ips || Patch.Length < 4 + 2 + 12) return std::nullopt;
+  try {
+    patch_detail::VarintReader R(Patch, Patch.Length - 12, "");
+    R.Skip(4);
+    PatchEnds Ends;
+    Ends.SourceLength = static_cast<Pos>(std::min<std::uint64_t>(R.Number(), INT64_MAX));
+    Ends.TargetLength = static_cast<Pos>(std::min<std::uint64_t>(R.Number(), INT64_MAX));
+    std::uint8_t Crcs[8];
+    Patch.Read(Patch.Length - 12, Crcs, sizeof Crcs);
+    Ends.SourceCrc = bps::Le32(Crcs);
+    Ends.TargetCrc = bps::Le32(Crcs + 4);
+    return Ends;
+  } catch (const EPatchError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<PatchEnds> PatchEndsOf(PatchFormat Format, const std::vector<std::uint8_t>& Patch) {
+  return PatchEndsOf(Format, InMemory(Patch));
+}
+
+PatchInput PastHeader(PatchInput In, Pos Header) {
+  if (Header <= 0) return In;
+  const auto Shifted = [Header](std::function<void(Pos, std::uint8_t*, Pos)> Read) {
+    return [Header, Read = std::move(Read)](Pos At, std::uint8_t* Out, Pos Count) { Read(At + Header, Out, Count); };
+  };
+  In.SourceLength = std::max<Pos>(In.SourceLength - Header, 0);
+  In.TargetLength = std::max<Pos>(In.TargetLength - Header, 0);
+  if (In.ReadSource) In.ReadSource = Shifted(std::move(In.ReadSource));
+  if (In.ReadTarget) In.ReadTarget = Shifted(std::move(In.ReadTarget));
+  std::vector<ByteRange> Spans;
+  for (const ByteRange& R : In.Spans) {
+    const ByteRange Past = R.ClippedTo({Header, INT64_MAX - Header});
+    if (!Past.Empty()) Spans.push_back({Past.Start - Header, Past.Length});
+  }
+  In.Spans = std::move(Spans);
+  // Sums of the whole files are not the bare images'.
+  In.SourceCrc32.reset();
+  In.TargetCrc32.reset();
+  return In;
 }
 
 std::vector<std::uint8_t> ApplyPatch(PatchFormat Format, const std::vector<std::uint8_t>& Source,
                                      const std::vector<std::uint8_t>& Patch, Pos MaxTargetLength,
                                      bool AllowLargeResult) {
   MemoryTarget To;
-  ApplyPatchTo(Format, InMemory(Patch), InMemory(Source), To, MaxTargetLength, AllowLargeResult);
+  PatchOptions Options;
+  Options.AllowLargeResult = AllowLargeResult;
+  ApplyPatchTo(Format, InMemory(Patch), InMemory(Source), To, MaxTargetLength, Options);
   return std::move(To.Data);
 }
 

@@ -127,11 +127,14 @@ void VarintReader::SkipBytes(std::uint64_t N) {
 }
 
 Footer CheckSealed(const PatchSource& Patch, const std::uint8_t* Magic, std::size_t MagicLength, Pos MinLength,
-                   const char* NoHeader, const char* BadCrc) {
-  if (Patch.Length < MinLength) throw EPatchError(NoHeader);
+                   const char* NoHeader, const char* TooShort, const char* BadCrc) {
+  const Pos HeadLength = std::min(Patch.Length, static_cast<Pos>(MagicLength));
   std::vector<std::uint8_t> Head(MagicLength);
-  Patch.Read(0, Head.data(), static_cast<Pos>(MagicLength));
-  if (std::memcmp(Head.data(), Magic, MagicLength) != 0) throw EPatchError(NoHeader);
+  Patch.Read(0, Head.data(), HeadLength);
+  // An empty file or another magic is no patch of this kind; the magic's start alone is one cut short.
+  if (HeadLength == 0 || std::memcmp(Head.data(), Magic, static_cast<std::size_t>(HeadLength)) != 0)
+    throw EPatchError(NoHeader);
+  if (Patch.Length < MinLength) throw EPatchError(TooShort);
   Footer Tail;
   Patch.Read(Patch.Length - static_cast<Pos>(sizeof Tail.Bytes), Tail.Bytes, sizeof Tail.Bytes);
   if (CrcOfReader(Patch.Read, 0, Patch.Length - 4) != bps::Le32(Tail.Bytes + 8)) throw EPatchError(BadCrc);

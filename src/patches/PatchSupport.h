@@ -106,12 +106,13 @@ class VarintReader : public PatchStream {
 
 // The last 12 bytes of a BPS or UPS patch: the CRC32s of source, target and the patch
 // before its own. First checks that the patch starts with Magic and holds at least
-// MinLength bytes (else EPatchError(NoHeader)), then its own CRC (else BadCrc).
+// MinLength bytes (else EPatchError(NoHeader) when the magic is not there, TooShort
+// when it starts right), then its own CRC (else BadCrc).
 struct Footer {
   std::uint8_t Bytes[12];
 };
 Footer CheckSealed(const PatchSource& Patch, const std::uint8_t* Magic, std::size_t MagicLength, Pos MinLength,
-                   const char* NoHeader, const char* BadCrc);
+                   const char* NoHeader, const char* TooShort, const char* BadCrc);
 
 // Reads a source mostly front to back through a buffer of a megabyte: a patch's many
 // small stretches then cost a read a megabyte, not one each.
@@ -157,9 +158,9 @@ struct ResultBounds {
 PatchApplied ApplyIpsTo(const PatchSource& Patch, const PatchSource& Source, PatchTarget& Target,
                         const ResultBounds& Bounds);
 PatchApplied ApplyBpsTo(const PatchSource& Patch, const PatchSource& Source, PatchTarget& Target,
-                        const ResultBounds& Bounds);
+                        const ResultBounds& Bounds, const PatchOptions& Options);
 PatchApplied ApplyUpsTo(const PatchSource& Patch, const PatchSource& Source, PatchTarget& Target,
-                        const ResultBounds& Bounds);
+                        const ResultBounds& Bounds, const PatchOptions& Options);
 // Refuses a result longer than the bounds allow before any of it is written.
 void CheckTargetLength(std::uint64_t Length, const ResultBounds& Bounds);
 

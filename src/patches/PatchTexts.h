@@ -14,11 +14,15 @@ inline constexpr const char* kIpsLengthTooLarge =
 
 // IPS reader
 inline constexpr const char* kIpsNoHeader = "Это не патч IPS: в начале нет заголовка PATCH";
-inline constexpr const char* kIpsCutShort = "Патч IPS повреждён: он обрывается до метки EOF";
+inline constexpr const char* kIpsCutShort = "Патч IPS слишком короткий: он обрывается до метки EOF";
 inline constexpr const char* kIpsTrailing = "Патч IPS повреждён: после метки EOF лишние байты";
 
 // BPS reader
 inline constexpr const char* kBpsNoHeader = "Это не патч BPS: в начале нет заголовка BPS1";
+inline constexpr const char* kBpsTooShort =
+    "Патч BPS слишком короткий: в нём нет даже длин файлов и контрольных сумм";
+inline constexpr const char* kBpsNotForThisFile =
+    "Патч BPS сделан для другого файла и не применяется к нему: его команды выходят за конец файла";
 inline constexpr const char* kBpsMalformed = "Патч BPS повреждён: его команды выходят за границы файлов";
 inline constexpr const char* kBpsPatchCrc = "Патч BPS повреждён: его контрольная сумма не совпадает";
 inline constexpr const char* kBpsSourceLength =
@@ -30,6 +34,8 @@ inline constexpr const char* kBpsTargetCrc =
 
 // UPS reader
 inline constexpr const char* kUpsNoHeader = "Это не патч UPS: в начале нет заголовка UPS1";
+inline constexpr const char* kUpsTooShort =
+    "Патч UPS слишком короткий: в нём нет даже длин файлов и контрольных сумм";
 inline constexpr const char* kUpsMalformed = "Патч UPS повреждён: его участки выходят за границы файлов";
 inline constexpr const char* kUpsPatchCrc = "Патч UPS повреждён: его контрольная сумма не совпадает";
 inline constexpr const char* kUpsOtherFile =

@@ -33,7 +33,20 @@ struct PatchInput {
   // With both, WriteBps reads only the target's spans and tail (ReadSource may be
   // empty); with the source's alone, the spans of both files, not the files whole.
   std::optional<std::uint32_t> SourceCrc32, TargetCrc32;
+  // What a BPS carries beside its actions (a patch brought in kept it); the other
+  // formats have no room for it.
+  std::vector<std::uint8_t> Metadata;
 };
+
+// A copier's header: 512 bytes some dumps carry before the image, which patches made
+// for the bare image do not expect. A file whose length is 512 more than a multiple
+// of 1,024 looks headered.
+inline constexpr Pos kCopierHeader = 512;
+inline bool LooksHeadered(Pos Length) { return Length >= kCopierHeader && Length % 1024 == kCopierHeader; }
+
+// The same input for both files without their first Header bytes (which must be
+// equal): a patch for the bare image, applied past the header.
+PatchInput PastHeader(PatchInput Input, Pos Header);
 
 // Continues a CRC32 (as BPS sums it; start from 0) over Count bytes.
 std::uint32_t Crc32(std::uint32_t Crc, const std::uint8_t* Data, std::size_t Count);
@@ -66,6 +79,13 @@ class EResultTooLarge : public EPatchError {
 
 enum class PatchFormat { Ips, Bps, Ups };
 
+// What a BPS or UPS patch says of the files it was made between: their lengths and
+// CRC32s (UPS applies either way).
+struct PatchEnds {
+  Pos SourceLength = 0, TargetLength = 0;
+  std::uint32_t SourceCrc = 0, TargetCrc = 0;
+};
+
 // The format a file name's extension asks for (".ips", ".bps", ".ups", any case);
 // nothing for any other name.
 std::optional<PatchFormat> PatchFormatOfName(const std::string& FileName);
@@ -83,8 +103,9 @@ const char* PatchFormatName(PatchFormat Format);
 // truncation length does not fit 24 bits.
 void WriteIps(const PatchInput& Input, const ByteSink& Sink);
 
-// BPS: "BPS1", sizes, no metadata, SourceRead for equal stretches and TargetRead for
-// the spans and the tail, then the CRC32 of source, target and patch. Reads the
+// BPS: "BPS1", sizes, the input's metadata, SourceRead for equal stretches and TargetRead for
+// the spans and the tail (a run of equal bytes as one of them and a TargetCopy of it
+// at distance 1), then the CRC32 of source, target and patch. Reads the
 // source whole for its CRC (on two threads) unless it is given; the target's CRC is
 // derived from the source's and the spans when the spans are few (at most one per
 // 4 KiB), else the target is read whole too, unless its CRC is given.
@@ -131,7 +152,24 @@ class MemoryTarget final : public PatchTarget {
 struct PatchApplied {
   // A UPS patch made from the target to the source, applied backwards.
   bool Reversed = false;
+  // The patch was made for another source, and applied all the same when asked to.
+  bool ForAnotherFile = false;
+  // A BPS patch's metadata (as it stands, often XML), empty when it has none.
+  std::vector<std::uint8_t> Metadata;
 };
+
+struct PatchOptions {
+  // Applies a BPS or UPS patch whose source length or CRC32 names another file (its
+  // result's CRC32 is not checked then); its own CRC32 must still hold.
+  bool IgnoreSourceChecksum = false;
+  // Builds a result longer than HonestResultLength (still within MaxTargetLength).
+  bool AllowLargeResult = false;
+};
+
+// What a BPS or UPS patch says of its ends; nothing for IPS or a patch too short to
+// say. Reads only the patch's head and tail.
+std::optional<PatchEnds> PatchEndsOf(PatchFormat Format, const PatchSource& Patch);
+std::optional<PatchEnds> PatchEndsOf(PatchFormat Format, const std::vector<std::uint8_t>& Patch);
 
 // The longest result a patch of PatchLength bytes honestly makes of a source: the
 // source, a thousand bytes for each of the patch's, and 16 MiB.
@@ -142,15 +180,15 @@ inline constexpr Pos kNoLengthLimit = INT64_MAX;
 // patch is malformed, fails its own CRC or its result's, or would make a result
 // longer than MaxTargetLength (checked before anything of that size is written);
 // EResultTooLarge, likewise early, when the result would be longer than
-// HonestResultLength, unless AllowLargeResult; EPatchForAnotherFile when BPS or UPS
-// sizes or CRC32s say it was made for another source. IPS accepts RLE records and a
-// truncation length after "EOF".
+// HonestResultLength, unless Options allow it; EPatchForAnotherFile when BPS or UPS
+// sizes or CRC32s say it was made for another source (unless Options ignore it). IPS
+// accepts RLE records and a truncation length after "EOF".
 PatchApplied ApplyPatchTo(PatchFormat Format, const PatchSource& Patch, const PatchSource& Source,
-                          PatchTarget& Target, Pos MaxTargetLength, bool AllowLargeResult = false);
+                          PatchTarget& Target, Pos MaxTargetLength, const PatchOptions& Options = {});
 // The same with the patch in memory.
 PatchApplied ApplyPatchTo(PatchFormat Format, const std::vector<std::uint8_t>& Patch,
                           const PatchSource& Source, PatchTarget& Target, Pos MaxTargetLength,
-                          bool AllowLargeResult = false);
+                          const PatchOptions& Options = {});
 
 // The same in memory, for results of at most MaxTargetLength bytes.
 inline constexpr Pos kMemoryTargetLimit = Pos{1} << 30;

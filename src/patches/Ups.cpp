@@ -131,9 +131,10 @@ void WriteUps(const PatchInput& In, const ByteSink& Sink) {
 namespace patch_detail {
 
 PatchApplied ApplyUpsTo(const PatchSource& Patch, const PatchSource& Source, PatchTarget& Target,
-                        const ResultBounds& Bounds) {
-  const patch_detail::Footer Sealed = CheckSealed(Patch, kHeader, sizeof kHeader, sizeof kHeader + 2 + kFooter,
-                                                  texts::kUpsNoHeader, texts::kUpsPatchCrc);
+                        const ResultBounds& Bounds, const PatchOptions& Options) {
+  const patch_detail::Footer Sealed =
+      CheckSealed(Patch, kHeader, sizeof kHeader, sizeof kHeader + 2 + kFooter, texts::kUpsNoHeader,
+                  texts::kUpsTooShort, texts::kUpsPatchCrc);
   const std::uint8_t* Footer = Sealed.Bytes;
   const Pos Limit = Patch.Length - static_cast<Pos>(kFooter);
 
@@ -142,11 +143,14 @@ PatchApplied ApplyUpsTo(const PatchSource& Patch, const PatchSource& Source, Pat
   const std::uint64_t FromSize = R.Number(), ToSize = R.Number();
   const std::uint32_t FromCrc = Le32(Footer), ToCrc = Le32(Footer + 4);
   const auto Size = static_cast<std::uint64_t>(Source.Length);
-  if (FromSize != Size && ToSize != Size) throw EPatchForAnotherFile(texts::kUpsOtherFile);
+  const bool Ignore = Options.IgnoreSourceChecksum;
+  PatchApplied Applied;
+  Applied.ForAnotherFile = FromSize != Size && ToSize != Size;
+  if (Applied.ForAnotherFile && !Ignore) throw EPatchForAnotherFile(texts::kUpsOtherFile);
   // The sizes say which way; when they are equal, the hunks give the same bytes either
   // way, and the source's CRC (summed meanwhile) tells which CRC the result must have.
-  PatchApplied Applied;
-  Applied.Reversed = FromSize != Size;
+  // A patch for another file is applied forwards.
+  Applied.Reversed = FromSize != Size && ToSize == Size;
   CheckTargetLength(Applied.Reversed ? FromSize : ToSize, Bounds);
   const auto Length = static_cast<Pos>(Applied.Reversed ? FromSize : ToSize);
   const Pos Prefix = std::min(Length, Source.Length);
@@ -161,14 +165,18 @@ PatchApplied ApplyUpsTo(const PatchSource& Patch, const PatchSource& Source, Pat
     ApplyHunks(R, Source, Target, Length, Difference);
   } catch (const EPatchError&) {
     const std::uint32_t Sum = SourceSum.get().Whole;
-    if (Sum != (Applied.Reversed ? ToCrc : FromCrc) && !(FromSize == ToSize && Sum == ToCrc))
+    if (Sum != (Applied.Reversed ? ToCrc : FromCrc) && !(FromSize == ToSize && Sum == ToCrc) && !Ignore)
       throw EPatchForAnotherFile(texts::kUpsOtherFile);
     throw;
   }
   const SourceCrcs Sums = SourceSum.get();
   const std::uint32_t Sum = Sums.Whole;
   if (!Applied.Reversed && Sum != FromCrc && FromSize == ToSize && Sum == ToCrc) Applied.Reversed = true;
-  if (Sum != (Applied.Reversed ? ToCrc : FromCrc)) throw EPatchForAnotherFile(texts::kUpsOtherFile);
+  if (Sum != (Applied.Reversed ? ToCrc : FromCrc)) {
+    if (!Ignore) throw EPatchForAnotherFile(texts::kUpsOtherFile);
+    Applied.ForAnotherFile = true;
+    return Applied;  // the result cannot be the one the patch names
+  }
   const std::uint32_t Padded = Length > Source.Length
                                    ? bps::CrcJoin(Sums.Whole, ZerosCrc(Length - Source.Length), Length - Source.Length)
                                    : Sums.Prefix;

@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include "core/ByteSource.h"
+#include "patches/Patches.h"
 #include "platform/NumberText.h"
 #include "reports/reports.h"
 
@@ -14,6 +16,21 @@ std::string HexAndDec(Pos Value, const char* Between) {
 }
 }  // namespace
 
+std::string PatchNote(const ComparisonState& S) {
+  if (S.PatchFormatName.empty()) return {};
+  std::string t = texts::kPatchBefore + S.PatchFormatName;
+  if (S.PatchForAnotherFile) t += texts::kPatchForAnotherFile;
+  t += S.PatchReversed ? texts::kPatchReversed : texts::kPatchApplied;
+  if (S.PatchHeader > 0) t += texts::kPatchPastHeader;
+  if (S.PatchForAnotherFile) t += texts::kPatchByChoice;
+  return t + texts::kPatchAfter;
+}
+
+bool IpsMaybeForBareImage(const ComparisonState& S) {
+  return S.PatchFormatName == PatchFormatName(PatchFormat::Ips) && S.PatchHeader == 0 &&
+         LooksHeadered(File1LengthAtOpening(S));
+}
+
 std::string GeneralInfoText(const ComparisonState& S, char DecimalSeparator) {
   Pos total = 0;
   for (Pos i = 0; i <= S.LastRange; ++i) total += S.Ranges[i].Length;
@@ -24,15 +41,14 @@ std::string GeneralInfoText(const ComparisonState& S, char DecimalSeparator, Pos
   std::string t = texts::kGeneralHead;
   t += S.FileName1 + kCrLf;
   t += S.FileName2;
-  if (!S.PatchFormatName.empty())
-    t += texts::kPatchBefore + S.PatchFormatName +
-         (S.PatchReversed ? texts::kPatchReversed : texts::kPatchApplied);
+  t += PatchNote(S);
   t += kCrLf;
   t += texts::kChanceMatch + IntToStr(S.ChanceMatchLimit) + kCrLf;
   t += texts::kFileLength + HexAndDec(S.FileLength, " h   = ") + kCrLf;
   t += texts::kRangeCount + IntToStr(S.LastRange + 1) + kCrLf;
   t += texts::kTotalBytes + HexAndDec(Total, " h   = ") + kCrLf;
   t += texts::kTotalRatio + PercentText(Total, S.FileLength, DecimalSeparator) + " %";
+  if (IpsMaybeForBareImage(S)) t += std::string(kCrLf) + kCrLf + texts::kIpsMaybeHeadered;
   return t;
 }
 

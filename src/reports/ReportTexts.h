@@ -34,10 +34,28 @@ inline constexpr const char* kReportPairFileAfter =
 
 namespace texts {
 
-// After file 2's name when it is a patch: "  (патч UPS, применён в обратную сторону)".
+// After file 2's name when it is a patch: "  (патч UPS, применён в обратную сторону)",
+// "  (патч BPS, сделан для другого файла, применён к файлу 1 по выбору пользователя)".
 inline constexpr const char* kPatchBefore = "  (патч ";
-inline constexpr const char* kPatchApplied = ", применён к файлу 1)";
-inline constexpr const char* kPatchReversed = ", применён в обратную сторону)";
+inline constexpr const char* kPatchForAnotherFile = ", сделан для другого файла";
+inline constexpr const char* kPatchApplied = ", применён к файлу 1";
+inline constexpr const char* kPatchReversed = ", применён в обратную сторону";
+inline constexpr const char* kPatchPastHeader = " после заголовка копировщика в 512 байт";
+inline constexpr const char* kPatchByChoice = " по выбору пользователя";
+inline constexpr const char* kPatchAfter = ")";
+// The last lines of the information when file 1 looks headered and an IPS patch was
+// applied from its first byte.
+inline constexpr const char* kIpsMaybeHeadered =
+    "Длина файла 1 на 512 больше кратной 1024: возможно, в начале файла заголовок "
+    "копировщика. Если патч IPS сделан для файла без заголовка, загрузите файлы, запустив "
+    "программу с параметром --skip-header";
+// Lines of the report's header after its first when file 2 is a patch applied so.
+inline constexpr const char* kReportReversed = "Патч UPS применён в обратную сторону.";
+inline constexpr const char* kReportPastHeader =
+    "Патч применён к файлу 1 после заголовка копировщика (первые 512 байт не изменены).";
+inline constexpr const char* kReportForAnotherFile =
+    "Патч сделан для другого файла (контрольные суммы не совпадают) и применён по выбору "
+    "пользователя.";
 inline constexpr const char* kGeneralHead =
     "                      === ОБЩАЯ ИНФОРМАЦИЯ ===\r\nСравниваемые файлы:\r\n";
 inline constexpr const char* kChanceMatch = "Количествово байт, считающихся совпадающими случайно: ";

@@ -64,8 +64,12 @@ void BuildTextReport(const ComparisonState& S, const ContentSink& Sink, ReportEn
   // Lines 1 to 3 carry the names and the Russian words; the range lines are ASCII.
   std::string head = texts::kReportBetween + ExtractFileName(S.FileName1) + texts::kReportAnd +
                      ExtractFileName(S.FileName2) + texts::kReportLimit +
-                     IntToStr(S.ChanceMatchLimit) + texts::kReportUnits + "\r\n\r\n" +
-                     texts::kReportColumns + "\r\n";
+                     IntToStr(S.ChanceMatchLimit) + texts::kReportUnits + "\r\n";
+  // How a patch as file 2 was applied, when not simply to file 1.
+  if (S.PatchReversed) head += texts::kReportReversed + std::string("\r\n");
+  if (S.PatchHeader > 0) head += texts::kReportPastHeader + std::string("\r\n");
+  if (S.PatchForAnotherFile) head += texts::kReportForAnotherFile + std::string("\r\n");
+  head += std::string("\r\n") + texts::kReportColumns + "\r\n";
   if (Encoding == ReportEncoding::Windows1251) head = ToWindows1251(head);
   out.Append(head.data(), head.data() + head.size());
   for (Pos i = 0; i < count; ++i) {

@@ -19,6 +19,11 @@ std::string GeneralInfoText(const ComparisonState&, char DecimalSeparator);
 // The same with the sum of the range lengths given (right after a scan it is the
 // size of the saved-bytes store), sparing a pass over a table of millions of ranges.
 std::string GeneralInfoText(const ComparisonState&, char DecimalSeparator, Pos TotalBytes);
+// After file 2's name when it is a patch: how it was applied ("" otherwise).
+std::string PatchNote(const ComparisonState&);
+// File 1 looks headered and an IPS patch was applied from its first byte: the
+// information ends with a word on --skip-header.
+bool IpsMaybeForBareImage(const ComparisonState&);
 // Memo2: the figures of Ranges[CurrentRange].
 std::string RangeInfoText(const ComparisonState&, char DecimalSeparator);
 // One line of Memo3: the two bytes before the range, then Count bytes from Start, with a

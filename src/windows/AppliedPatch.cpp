@@ -19,15 +19,10 @@ Pos KeptLength(const ComparisonState& S) {
 }
 
 PatchInput AppliedRangesPatch(const ComparisonState& S) {
-  PatchInput In;
-  const std::shared_ptr<const ByteSource> Source = File1AtOpeningSource(S), Target = File1Source(S);
-  In.SourceLength = Source->Length();
-  In.TargetLength = KeptLength(S);
+  std::vector<ByteRange> spans;
   for (const TRange& R : LoadedRanges(S))
-    if (R.Applied || R.Torn) In.Spans.push_back({R.Start, R.Length});
-  In.ReadSource = [Source](Pos At, std::uint8_t* Out, Pos Count) { Source->ReadAt(At, Out, Count); };
-  In.ReadTarget = [Target](Pos At, std::uint8_t* Out, Pos Count) { Target->ReadAt(At, Out, Count); };
-  return In;
+    if (R.Applied || R.Torn) spans.push_back({R.Start, R.Length});
+  return PatchFromOpening(S, std::move(spans), KeptLength(S), File1Source(S));
 }
 
 std::string PatchFileName(const std::string& Chosen, int FilterIndex, PatchFormat& Format) {

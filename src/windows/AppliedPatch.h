@@ -17,7 +17,8 @@ namespace mirvanta {
 Pos KeptLength(const ComparisonState& S);
 
 // Source: file 1 as it was at the opening (core/ByteSource.h). Target: file 1 now, at
-// KeptLength. Spans: the applied ranges. Both readers read file 1 by position, so they
+// KeptLength. Spans: the applied ranges. With a patch as file 2: both files past the
+// header that patch was applied past, and its metadata. Both readers read file 1 by position, so they
 // may run on two threads at once. The input refers to S, which must stay loaded while
 // it is used.
 PatchInput AppliedRangesPatch(const ComparisonState& S);

@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
   State.ChanceMatchLimit = Line.Tolerance;  // 32 unless given
   State.RawFile2 = Line.Raw;
   State.AllowLargeResult = Line.AllowLargeResult;
+  State.IgnorePatchChecksum = Line.IgnoreChecksum;
+  State.SkipPatchHeader = Line.SkipHeader;
   mirvanta::QtPrompts Prompts;
   // A file 1 left changed by a run that ended without unloading is offered back first.
   mirvanta::Guarded([&] { mirvanta::OfferRecovery(Prompts); });

@@ -3,6 +3,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/NameText.h"
+#include "cli/RangeLists.h"
 
 namespace mirvanta {
 namespace {
@@ -178,6 +179,21 @@ TEST(CommandLine, NamesKeepTheirBytes) {
   ASSERT_EQ(line.Mode, CommandMode::Report) << line.Message;
   EXPECT_EQ(line.Output, "r\xFF.txt");
   EXPECT_EQ(line.Files, (Args{"a\xE9", "\xD0"}));
+}
+
+// The options that shape a patch named as file 2 go together, and the command --bisect
+// prints gives them on so that its range numbers name the same ranges.
+TEST(CommandLine, ThePairOptionsTogetherAndInThePrintedCommand) {
+  const CommandLine line = ParseCommandLine(
+      Args{"--bisect", "--skip-header", "--ignore-checksum", "--allow-large-result", "a", "b.ips", "--", "t"});
+  EXPECT_EQ(line.Mode, CommandMode::Bisect);
+  EXPECT_TRUE(line.SkipHeader);
+  EXPECT_TRUE(line.IgnoreChecksum);
+  EXPECT_TRUE(line.AllowLargeResult);
+  EXPECT_FALSE(line.Raw);
+  EXPECT_EQ(PatchWithoutCommand({2, 6}, 8, {"--ignore-checksum", "--skip-header"}, "/x/a b", "/x/p.bps"),
+            "mirvanta --patch OUT --exclude 3,7 -L 8 --ignore-checksum --skip-header '/x/a b' /x/p.bps");
+  EXPECT_EQ(PatchWithoutCommand({0}, 32, {}, "/a", "/b"), "mirvanta --patch OUT --exclude 1 /a /b");
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 // --bisect finding the record that brings an effect about.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
 #include "CliTestSupport.h"
+#include "patches/PatchTestSupport.h"
 #include "patches/Patches.h"
 
 namespace mirvanta::test {
@@ -121,6 +123,92 @@ TEST(PatchIn, ALongerResultThanThePatchMakesNeedsToBeAllowed) {
   const std::string real = RunMirvanta({"--report", "-", "a.rom", "b.rom"}, dir.Path).Out;
   EXPECT_EQ(allowed.Out.substr(allowed.Out.find("\r\n")), real.substr(real.find("\r\n")));
   EXPECT_NE(RunMirvanta({"--help"}, dir.Path).Out.find("--allow-large-result"), std::string::npos);
+}
+
+// A bad dump of the image a BPS or UPS was made for: trouble naming both CRC32s and the
+// way on, and with --ignore-checksum the patch's changes on this file, said in the
+// report; the patch taken out then turns this file into the result.
+TEST(PatchIn, ANearMissWithAndWithoutIgnoreChecksum) {
+  const Bytes Made = RandomBytes(6000, 4), Two = Changed(Made, 500, 6000);
+  Bytes Bad = Made;
+  Bad[3] ^= 1;
+  for (const char* Format : {"bps", "ups"}) {
+    SCOPED_TRACE(Format);
+    TempDir dir;
+    const std::string patch = std::string("p.") + Format;
+    WriteBytes(dir / "made.rom", Made);
+    WriteBytes(dir / "two.rom", Two);
+    WriteBytes(dir / "bad.rom", Bad);
+    ASSERT_EQ(RunMirvanta({"--patch", patch, "made.rom", "two.rom"}, dir.Path).Exit, 1);
+    const RunResult refused = RunMirvanta({"--report", "-", "bad.rom", patch}, dir.Path);
+    EXPECT_EQ(refused.Exit, 2);
+    for (const char* Part : {"ждёт файл длиной 6000 байт, CRC32 ", "у файла 1 длина 6000 байт, CRC32 ", "--ignore-checksum"})
+      EXPECT_NE(refused.Err.find(Part), std::string::npos) << refused.Err;
+    EXPECT_EQ(refused.Out, "");
+
+    const RunResult report =
+        RunMirvanta({"--report", "-", "--encoding", "utf-8", "--ignore-checksum", "bad.rom", patch}, dir.Path);
+    EXPECT_EQ(report.Exit, 1) << report.Err;
+    EXPECT_NE(report.Out.find("\r\nПатч сделан для другого файла (контрольные суммы не совпадают) и применён по "
+                              "выбору пользователя.\r\n\r\n"),
+              std::string::npos)
+        << report.Out;
+    ASSERT_EQ(RunMirvanta({"--patch", "out.ips", "--ignore-checksum", "bad.rom", patch}, dir.Path).Exit, 1);
+    Bytes Want = Two;
+    Want[3] ^= 1;  // not a byte the patch changes: it stays the bad dump's
+    EXPECT_EQ(ApplyPatch(PatchFormat::Ips, Bad, ReadBytes(dir / "out.ips")), Want);
+    EXPECT_EQ(ReadBytes(dir / "bad.rom"), Bad);
+  }
+}
+
+// A headered dump with a patch for the bare image: BPS and UPS find the header, IPS
+// with --skip-header; the report says so, and --patch writes for the bare image, a BPS
+// with the metadata the patch brought in.
+TEST(PatchIn, AHeaderedDumpAndAPatchForTheBareImage) {
+  const Bytes Header = RandomBytes(512, 5), Bare = RandomBytes(3072, 6), Two = Changed(Bare, 300, 3500);
+  Bytes Metadata{'m', 'e', 't', 'a'};
+  PatchInput In = InputOf(Bare, Two);
+  In.Metadata = Metadata;
+  Bytes Headered = Header;
+  Headered.insert(Headered.end(), Bare.begin(), Bare.end());
+  for (const char* Format : kFormats) {
+    SCOPED_TRACE(Format);
+    TempDir dir;
+    const std::string patch = std::string("p.") + Format;
+    WriteBytes(dir / patch, Written(*PatchFormatOfName(patch), In));
+    WriteBytes(dir / "game.smc", Headered);
+    std::vector<std::string> skip;
+    if (std::string(Format) == "ips") skip = {"--skip-header"};
+    const auto args = [&](std::vector<std::string> A) {
+      A.insert(A.end() - 2, skip.begin(), skip.end());
+      return A;
+    };
+    const RunResult report = RunMirvanta(args({"--report", "-", "--encoding", "utf-8", "game.smc", patch}), dir.Path);
+    EXPECT_EQ(report.Exit, 1) << report.Err;
+    EXPECT_NE(report.Out.find("\r\nПатч применён к файлу 1 после заголовка копировщика (первые 512 байт не изменены).\r\n"),
+              std::string::npos)
+        << report.Out;
+    for (const char* Out : kFormats) {
+      const std::string out = std::string("out.") + Out;
+      const RunResult r = RunMirvanta(args({"--patch", out, "game.smc", patch}), dir.Path);
+      ASSERT_EQ(r.Exit, 1) << r.Err;
+      EXPECT_EQ(ApplyPatch(*PatchFormatOfName(out), Bare, ReadBytes(dir / out)), Two) << Out;
+    }
+    // --ranges: the same rule, for the bare image too.
+    Bytes FirstOnly = Bare;
+    FirstOnly[7] = Two[7];
+    for (const char* Out : kFormats) {
+      const std::string out = std::string("first.") + Out;
+      const RunResult r = RunMirvanta(args({"--patch", out, "--ranges", "1", "game.smc", patch}), dir.Path);
+      ASSERT_EQ(r.Exit, 1) << r.Err;
+      EXPECT_EQ(ApplyPatch(*PatchFormatOfName(out), Bare, ReadBytes(dir / out)), FirstOnly) << Out;
+    }
+    for (const char* Name : {"out.bps", "first.bps"}) {
+      const Bytes OutBps = ReadBytes(dir / Name);
+      const bool CarriesMetadata = std::search(OutBps.begin(), OutBps.end(), Metadata.begin(), Metadata.end()) != OutBps.end();
+      EXPECT_EQ(CarriesMetadata, std::string(Format) == "bps") << Name;
+    }
+  }
 }
 
 // A patch of 1,000 records: --bisect finds the one whose byte the program looks for,

@@ -163,5 +163,35 @@ TEST(PatchBounds, ALongerResultThanThePatchMakesIsBuiltWhenTheUserWantsIt) {
   }
 }
 
+// A patch both made for another file and longer than it honestly makes asks each
+// question once, whichever it meets first; a No to either opens nothing.
+TEST(PatchBounds, ANearMissThatIsAlsoTooLongAsksBoth) {
+  TempDir Dir;
+  const Bytes Made = Pattern(1000);
+  Bytes Bad = Made;
+  Bad[500] ^= 1;
+  WriteFile(Dir / "bad.bin", Bad);
+  WriteFile(Dir / "p.ups", LongerByZeros(Made, 18 * kMiB));
+  for (TModalResult Second : {mrNo, mrYes}) {
+    FakePrompts P;
+    P.Answers = {mrYes, Second, mrOk};
+    ComparisonState S;
+    EXPECT_EQ(ScanDifferences(S, P, Dir / "bad.bin", Dir / "p.ups", 4), Second == mrYes);
+    ASSERT_GE(P.Log.size(), 2u);
+    EXPECT_NE(P.Log[0].Text.find(IntToHex(18 * kMiB)), std::string::npos) << P.Log[0].Text;
+    EXPECT_NE(P.Log[1].Text.find("сделан для другого файла"), std::string::npos) << P.Log[1].Text;
+    for (std::size_t i : {0u, 1u}) EXPECT_EQ(P.Log[i].Buttons, TMsgDlgButtons::YesNoDefaultNo);
+    if (Second == mrYes) {
+      EXPECT_TRUE(S.PatchForAnotherFile);
+      EXPECT_EQ(S.FileLength, 18 * kMiB);
+      UnloadAnsweringYes(S, P);
+    } else {
+      EXPECT_EQ(P.Log.size(), 2u);
+      EXPECT_FALSE(PairOpen(S));
+    }
+    EXPECT_EQ(ReadFile(Dir / "bad.bin"), Bad);
+  }
+}
+
 }  // namespace
 }  // namespace mirvanta::test

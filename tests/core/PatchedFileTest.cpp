@@ -185,6 +185,7 @@ TEST(PatchAsFile2, ManyScatteredChangesBuildTheWholeResult) {
   EXPECT_EQ(ReadFile(Dir / "one.bin"), One);
 }
 
+// Asked whether to open it anyway, answered No (the default).
 TEST(PatchAsFile2, APatchForAnotherFileOpensNothing) {
   TempDir Dir;
   const Bytes One = Pattern(3000), Other = Pattern(3000, 7);
@@ -193,6 +194,7 @@ TEST(PatchAsFile2, APatchForAnotherFileOpensNothing) {
     const std::string Name = Dir / (std::string("p.") + PatchExtension(F));
     WriteFile(Name, PatchOf(F, Other, WithDiffs(Other, {5})));
     FakePrompts P;
+    P.Answers = {mrNo};
     ComparisonState S;
     const auto Journals = NamesIn(JournalFolder());
     EXPECT_FALSE(ScanDifferences(S, P, Dir / "one.bin", Name, 4));

@@ -59,7 +59,7 @@ TEST(Bps, WrongPatchesAndWrongFilesAreRefused) {
   };
   const Case Cases[] = {
       {"no header", Source, Cat({Text("BPS2"), Bytes(Good.begin() + 4, Good.end())}), "BPS1"},
-      {"too short", Source, Text("BPS1"), "BPS1"},
+      {"too short", Source, Text("BPS1"), "слишком короткий"},
       {"a changed byte", Source, Flipped, "контрольная сумма не совпадает"},
       {"another source", OtherSource, Good, "исходного файла не совпадает"},
       {"another length", Text("ABC"), Good, "длина исходного файла 3, а патч ждёт A (hex)"},

@@ -69,11 +69,14 @@ inline Bytes Ips(const Bytes& Source, const Bytes& P) {
   return T;
 }
 
-inline Bytes Bps(const Bytes& Source, const Bytes& P) {
+// Metadata, when given, gets what the patch carries beside its actions.
+inline Bytes Bps(const Bytes& Source, const Bytes& P, Bytes* Metadata = nullptr) {
   if (P.size() < 16 || std::string(P.begin(), P.begin() + 4) != "BPS1") throw std::runtime_error("BPS magic");
   if (Crc(P, P.size() - 4) != Le32(P, P.size() - 4)) throw std::runtime_error("BPS patch CRC");
   std::size_t At = 4;
   const std::uint64_t SourceSize = Number(P, At), TargetSize = Number(P, At), Meta = Number(P, At);
+  if (Meta > P.size() - 12 - At) throw std::runtime_error("BPS metadata past the end");
+  if (Metadata) Metadata->assign(P.begin() + static_cast<std::ptrdiff_t>(At), P.begin() + static_cast<std::ptrdiff_t>(At + Meta));
   At += Meta;
   if (SourceSize != Source.size() || Crc(Source, Source.size()) != Le32(P, P.size() - 12))
     throw std::runtime_error("BPS source");

@@ -49,7 +49,7 @@ TEST(Ups, WrongPatchesAndWrongFilesAreRefused) {
   };
   const Case Cases[] = {
       {"no header", kSource, Cat({Text("UPS2"), Bytes(Good.begin() + 4, Good.end())}), "UPS1"},
-      {"too short", kSource, Text("UPS1"), "UPS1"},
+      {"too short", kSource, Text("UPS1"), "слишком короткий"},
       {"a changed byte", kSource, Flipped, "контрольная сумма не совпадает"},
       {"another file", Text("ABCDEFGHIj"), Good, "другого файла", true},
       {"another length", Text("ABC"), Good, "другого файла", true},

@@ -106,6 +106,44 @@ TEST(GeneralInfoText, WholeFileInOneRange) {
             "Их отношение к длине файла: 100,00 %");
 }
 
+// File 2's line says how a patch was applied; a headered-looking file 1 with an IPS
+// applied from its first byte gets a word on --skip-header at the end.
+TEST(GeneralInfoText, HowAPatchAsFile2WasApplied) {
+  struct Case {
+    const char* Format;
+    bool Reversed, ForAnotherFile;
+    Pos Header, FileLength;
+    const char* Line2;
+    bool SkipHeaderWord;
+  };
+  const Case Cases[] = {
+      {"BPS", false, false, 0, 0x600, "  (патч BPS, применён к файлу 1)", false},
+      {"UPS", true, false, 0, 0x600, "  (патч UPS, применён в обратную сторону)", false},
+      {"BPS", false, false, 512, 0x600, "  (патч BPS, применён к файлу 1 после заголовка копировщика в 512 байт)", false},
+      {"UPS", false, true, 0, 0x600,
+       "  (патч UPS, сделан для другого файла, применён к файлу 1 по выбору пользователя)", false},
+      {"IPS", false, false, 0, 0x600, "  (патч IPS, применён к файлу 1)", true},
+      {"IPS", false, false, 0, 0x800, "  (патч IPS, применён к файлу 1)", false},
+      {"IPS", false, false, 512, 0x600, "  (патч IPS, применён к файлу 1 после заголовка копировщика в 512 байт)",
+       false},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Line2);
+    ComparisonState s;
+    Load(s, C.FileLength, {Range(0x210, 4)});
+    s.PatchFormatName = C.Format;
+    s.PatchReversed = C.Reversed;
+    s.PatchForAnotherFile = C.ForAnotherFile;
+    s.PatchHeader = C.Header;
+    const std::string t = GeneralInfoText(s, ',');
+    EXPECT_NE(t.find("/home/user/roms/Приключения (v1.1).nes" + std::string(C.Line2) + "\r\n"), std::string::npos)
+        << t;
+    const std::string word = std::string("\r\n\r\n") + texts::kIpsMaybeHeadered;
+    EXPECT_EQ(t.size() > word.size() && t.compare(t.size() - word.size(), word.size(), word) == 0, C.SkipHeaderWord)
+        << t;
+  }
+}
+
 TEST(GeneralInfoText, TotalsAllRanges) {
   // 4 + 0x20 + 8 = 44 bytes of 160: 27.5 %.
   ComparisonState s;

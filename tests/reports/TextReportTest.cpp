@@ -47,6 +47,35 @@ TEST(TextReport, WorkedExampleByteForByte) {
   EXPECT_EQ(Cp1251(kHeader).size(), 50u);
 }
 
+// A patch as file 2 applied otherwise than simply to file 1: a line each under the
+// first, in the report's own manner; none for a patch applied plainly.
+TEST(TextReport, SaysHowAPatchAsFile2WasApplied) {
+  struct Case {
+    bool Reversed, ForAnotherFile;
+    Pos Header;
+    std::u32string Lines;
+  };
+  const Case Cases[] = {
+      {false, false, 0, U""},
+      {true, false, 0, U"Патч UPS применён в обратную сторону.\r\n"},
+      {false, false, 512, U"Патч применён к файлу 1 после заголовка копировщика (первые 512 байт не изменены).\r\n"},
+      {false, true, 512,
+       U"Патч применён к файлу 1 после заголовка копировщика (первые 512 байт не изменены).\r\n"
+       U"Патч сделан для другого файла (контрольные суммы не совпадают) и применён по выбору пользователя.\r\n"},
+  };
+  for (const Case& C : Cases) {
+    ComparisonState s;
+    Pair(s, {ReportRange(0x210, 4)});
+    s.FileName2 = "/roms/ru.bps";
+    s.PatchFormatName = C.Reversed ? "UPS" : "BPS";
+    s.PatchReversed = C.Reversed;
+    s.PatchForAnotherFile = C.ForAnotherFile;
+    s.PatchHeader = C.Header;
+    EXPECT_EQ(TextReportBytes(s), FirstLine(U"a.nes", U"ru.bps", U"32") + "\r\n" + Cp1251(C.Lines) + "\r\n" +
+                                      Cp1251(kHeader) + "\r\n" + "      1           210           213             4\r\n");
+  }
+}
+
 TEST(TextReport, ColumnsAreMinimumWidths) {
   TempDir dir;
   // 255 is FF; a range of one byte shows its start twice; a 15-digit hex number is

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <filesystem>
 
@@ -66,7 +67,10 @@ TEST(PatchIn, OpenToggleAndSaveWhatWasKept) {
   EXPECT_TRUE(std::filesystem::is_empty(PatchedFolder(), Ignored));
 }
 
-TEST(PatchIn, APatchForAnotherFileIsRefusedWithBothNames) {
+// A patch made for another file (a bad dump): the real box asks, No the default; No
+// and Esc leave the dialog open with nothing loaded, Yes loads the patch's changes on
+// this file and the information says so.
+TEST(PatchIn, APatchForAnotherFileIsAskedAboutNoTheDefault) {
   TempFolder Dir;
   Program P;
   ModalScript Script;
@@ -75,22 +79,40 @@ TEST(PatchIn, APatchForAnotherFileIsRefusedWithBothNames) {
   WriteBytes(Dir / "a.bin", SampleFile1());
   WriteBytes(Dir / "b.bps", BpsOf(Other, SampleFile2()));
   const std::string A = Dir / "a.bin", B = Dir / "b.bps";
-  Script.On<TForm2>([A, B](TForm2* D) {
+  const auto Name = [A, B](TForm2* D) {
     D->Edit1->setText(QString::fromStdString(A));
     D->Edit2->setText(QString::fromStdString(B));
     D->Button_OK->click();
-  });
-  Script.Box(QMessageBox::Ok);
+  };
+  Script.On<TForm2>(Name);
+  Script.Box(QMessageBox::No);
+  Script.On<TForm2>(Name);
+  Script.BoxEscape();
   Script.On<TForm2>([](TForm2* D) { D->Button_Cancel->click(); });  // the dialog stays open
   P.Form1.N_FilesInClick();
   ASSERT_TRUE(Script.Done());
-  ASSERT_EQ(Script.Boxes.size(), 1u);
-  const QString Text = Script.Boxes[0].Text;
-  EXPECT_TRUE(Text.contains(QString::fromStdString(Dir / "a.bin"))) << Text.toStdString();
-  EXPECT_TRUE(Text.contains(QString::fromStdString(Dir / "b.bps"))) << Text.toStdString();
-  EXPECT_TRUE(Text.contains(QStringLiteral("сделан для другого файла"))) << Text.toStdString();
+  ASSERT_EQ(Script.Boxes.size(), 2u);
+  for (const BoxSeen& Box : Script.Boxes) {
+    EXPECT_EQ(Box.Title, QStringLiteral("Information"));
+    EXPECT_EQ(Box.Buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(Box.Default, QMessageBox::No);
+    EXPECT_EQ(Box.ButtonTexts.at(QMessageBox::No), QStringLiteral("&No"));
+    for (const QString& Part : {QString::fromStdString(A), QString::fromStdString(B),
+                                QStringLiteral("сделан для другого файла: он ждёт файл длиной 4096 байт, CRC32 "),
+                                QStringLiteral("всё равно?")})
+      EXPECT_TRUE(Box.Text.contains(Part)) << Box.Text.toStdString();
+  }
   EXPECT_EQ(P.State.LastRange, -1);
   EXPECT_FALSE(P.State.File1.IsOpen());
+
+  ASSERT_TRUE(P.Load(A, B, Script, {QMessageBox::Yes}));
+  ASSERT_TRUE(Script.Done());
+  EXPECT_TRUE(P.State.PatchForAnotherFile);
+  EXPECT_NE(P.Form1.Memo1->toPlainText().toStdString().find(
+                "b.bps  (патч BPS, сделан для другого файла, применён к файлу 1 по выбору пользователя)"),
+            std::string::npos)
+      << P.Form1.Memo1->toPlainText().toStdString();
+  EXPECT_EQ(ReadBytes(A), SampleFile1());
 }
 
 }  // namespace

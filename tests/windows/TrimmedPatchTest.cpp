@@ -3,7 +3,9 @@
 // file 1 as it was into file 1 as it stands, at the length the kept ranges give it.
 #include "core/CoreTestSupport.h"
 #include "core/PatchedFile.h"
+#include "core/RangeSetPatch.h"
 #include "patches/PatchTestSupport.h"
+#include "patches/IndependentApply.h"
 #include "patches/Patches.h"
 #include "windows/AppliedPatch.h"
 
@@ -147,6 +149,64 @@ TEST(TrimmedPatch, LeavesOutTheZeroExtension) {
   ToggleRange(S, 3);  // the tail
   EXPECT_EQ(KeptLength(S), 103000);
   Unload(S, P);
+}
+
+// A headered image opened with a BPS made for the bare image (carrying metadata): the
+// patch taken out, whatever was kept, is a bare BPS with the same metadata that an
+// applier of our own applies exactly to the bare image; IPS and UPS likewise.
+TEST(TrimmedPatch, AHeaderedImageGivesABarePatchThatAppliesExactly) {
+  TempDir Dir;
+  Random R(512);
+  Bytes Header(512), Bare(64 * 1024);
+  for (auto& B : Header) B = R.Byte();
+  for (auto& B : Bare) B = R.Byte();
+  Bytes Changed = WithDiffs(Bare, {0, 100, 20000, 40000, 65535});
+  std::fill(Changed.begin() + 30000, Changed.begin() + 31000, 0x20);  // a run of spaces
+  Changed.resize(Changed.size() + 1000, 0x44);
+  PatchInput In = InputOf(Bare, Changed);
+  In.Metadata = Text("<translation lang=\"ru\"/>");
+  const Bytes PatchIn = Written(PatchFormat::Bps, In);
+  const std::string Name1 = Dir / "game.smc", Name2 = Dir / "ru.bps";
+  const Bytes One = Cat({Header, Bare});
+  WriteFile(Name1, One);
+  WriteFile(Name2, PatchIn);
+  FakePrompts P;
+  ComparisonState S;
+  ASSERT_TRUE(Load(S, P, Name1, Name2));
+  ASSERT_EQ(S.PatchHeader, 512);
+  ASSERT_EQ(S.Ranges[0].Start, 512);
+
+  for (int Kept = 0; Kept < 2; ++Kept) {
+    SCOPED_TRACE(Kept == 0 ? "all applied" : "some applied");
+    std::vector<std::uint8_t> Wanted(static_cast<std::size_t>(S.LastRange + 1), 1);
+    if (Kept == 1) Wanted[1] = Wanted[3] = 0;
+    ApplyRangeSet(S, Wanted);
+    Bytes Now = ReadFile(Name1);
+    Now.resize(static_cast<std::size_t>(KeptLength(S)));
+    ASSERT_EQ(Bytes(Now.begin(), Now.begin() + 512), Header);
+    const Bytes WantBare(Now.begin() + 512, Now.end());
+    if (Kept == 0) EXPECT_EQ(WantBare, Changed);
+    Bytes Out[3];
+    for (PatchFormat F : {PatchFormat::Ips, PatchFormat::Bps, PatchFormat::Ups})
+      WritePatch(F, AppliedRangesPatch(S), [&](const std::uint8_t* D, std::size_t N) {
+        Out[static_cast<int>(F)].insert(Out[static_cast<int>(F)].end(), D, D + N);
+      });
+    Bytes Metadata;
+    EXPECT_EQ(independent::Bps(Bare, Out[static_cast<int>(PatchFormat::Bps)], &Metadata), WantBare);
+    EXPECT_EQ(Metadata, In.Metadata);
+    EXPECT_EQ(independent::Ips(Bare, Out[static_cast<int>(PatchFormat::Ips)]), WantBare);
+    EXPECT_EQ(independent::Ups(Bare, Out[static_cast<int>(PatchFormat::Ups)]), WantBare);
+    if (Kept == 0) EXPECT_LE(Out[static_cast<int>(PatchFormat::Bps)].size(), PatchIn.size());
+    // The patch of the same set made without writing ("all but" in the window and the
+    // search window, --ranges) is the same patch, byte for byte.
+    for (PatchFormat F : {PatchFormat::Ips, PatchFormat::Bps, PatchFormat::Ups}) {
+      Bytes Set;
+      WritePatch(F, RangeSetPatch(S, Wanted), [&](const std::uint8_t* D, std::size_t N) { Set.insert(Set.end(), D, D + N); });
+      EXPECT_EQ(Set, Out[static_cast<int>(F)]) << PatchFormatName(F);
+    }
+  }
+  Unload(S, P);
+  EXPECT_EQ(ReadFile(Name1), One);
 }
 
 }  // namespace

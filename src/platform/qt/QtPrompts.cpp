@@ -55,7 +55,7 @@ TModalResult QtPrompts::MessageDlg(const std::string& Text, TMsgDlgButtons Butto
   Box.setTextFormat(Qt::PlainText);
   KeepButtonTexts(Box);
   Box.setDefaultButton(YesNo ? QMessageBox::Yes : NoFirst ? QMessageBox::No : QMessageBox::Ok);
-  // The close box answers the same
+  // The close box answers the same as Esc.
   Box.setEscapeButton(NoFirst ? QMessageBox::No : QMessageBox::Cancel);
   Box.exec();
   switch (Box.standardButton(Box.clickedButton())) {

@@ -14,7 +14,8 @@ class QtPrompts : public Prompts {
   // Caption "Mirvanta", no icon, one "OK".
   void ShowMessage(const std::string& Text) override;
   // Caption "Information", the information icon; OK (default) + Cancel, or Yes
-  // (default) + No + Cancel. Esc and the close box answer mrCancel.
+  // (default) + No + Cancel. Esc and the close box answer mrCancel. YesNoDefaultNo:
+  // Yes + No (default), Esc and the close box answer mrNo.
   TModalResult MessageDlg(const std::string& Text, TMsgDlgButtons Buttons) override;
 
  private:
