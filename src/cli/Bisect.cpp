@@ -171,7 +171,8 @@ class Bisection {
       return false;
     }
     try {
-      S.Journal.Begin(NewJournalHeader(S, Size1, -1));  // file 2 is never changed, so never cut
+      // File 2 is never changed, so never cut.
+      S.Journal.Begin(NewJournalHeader(S, Size1, -1, Extended() ? S.FileLength : -1));
     } catch (const EFileBusy& e) {
       PrintError(e.what());
       CloseQuietly();

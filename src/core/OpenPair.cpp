@@ -109,7 +109,8 @@ bool OpenFilePair(ComparisonState& S, Prompts& P, const std::string& Edit1Text,
     // A patched result is ours: it reads as zeros past its end instead of growing.
     const bool patched = File2IsPatched(S);
     S.File2DiskLength = patched && S.SizeDelta > 0 ? size2 : -1;
-    S.Journal.Begin(NewJournalHeader(S, size1, S.SizeDelta > 0 && !patched ? size2 : -1));
+    S.Journal.Begin(NewJournalHeader(S, size1, S.SizeDelta > 0 && !patched ? size2 : -1,
+                                     S.SizeDelta < 0 ? size2 : -1));
     Pos common = size1;
     if (S.SizeDelta > 0 && !patched) {
       originalLength = size2;

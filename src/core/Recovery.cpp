@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
-#include <map>
 #include <memory>
 
 #include "core/CoreTexts.h"
 #include "core/Journal.h"
 #include "core/JournalFormat.h"
+#include "core/RecoveryExamine.h"
 #include "platform/ByteFile.h"
 #include "platform/EInOutError.h"
 #include "platform/PathText.h"
@@ -24,8 +24,6 @@
 namespace mirvanta {
 
 namespace {
-
-constexpr Pos kPiece = Pos{1} << 20;
 
 // An open journal file, locked: the lock is ours only while its program is gone.
 struct LockedFile {
@@ -43,143 +41,6 @@ struct LockedFile {
   LockedFile(const LockedFile&) = delete;
   LockedFile& operator=(const LockedFile&) = delete;
 };
-
-// Opens the file at Name; false when nothing is there. A file that is there but
-// cannot be opened raises EInOutError: its journal stays.
-bool OpenAt(ByteFile& F, const std::string& Name, bool Write) {
-  ByteFile::Identity now;
-  if (!IdentityAt(Name, now)) return false;
-  if (!(Write ? F.Open(Name) : F.OpenReadOnly(Name))) RaiseLastOSError(F.LastOpenErrno());
-  return true;
-}
-
-void ReadJournalAt(int JournalFd, std::uint8_t* Out, Pos Count, Pos At) {
-  if (!ReadAt(JournalFd, Out, Count, At)) throw EInOutError(kReadBeyondEndOfFile);
-}
-
-// True when [From, To) of F holds only zero bytes.
-bool AllZero(ByteFile& F, Pos From, Pos To) {
-  std::vector<std::uint8_t> piece;
-  for (Pos at = From; at < To; at += kPiece) {
-    const Pos n = std::min(kPiece, To - at);
-    piece.resize(static_cast<std::size_t>(n));
-    F.ReadExactAt(piece.data(), n, at);
-    if (std::any_of(piece.begin(), piece.end(), [](std::uint8_t b) { return b != 0; })) return false;
-  }
-  return true;
-}
-
-// What the journal's files hold now, against what the journal says.
-struct Findings {
-  RecoveryCheck How = RecoveryCheck::Intact;
-  Pos ChangedRanges = 0;
-  bool Cut1 = false, Cut2 = false;  // file 1 longer than its original; file 2's extension left
-};
-
-Findings Examine(const AbandonedJournal& J, int JournalFd, const std::string& Name1) {
-  Findings out;
-  ByteFile f1;
-  if (!OpenAt(f1, Name1, false)) {
-    out.How = RecoveryCheck::Missing;
-    return out;
-  }
-  const Pos size1 = f1.Size();
-  const Pos length1 = J.Header.Length1;
-  out.Cut1 = size1 > length1;
-  bool foreign = false;
-  Pos lastChangedEnd = -1;
-  // What later applications of journaled ranges wrote, by check block: few, as only a
-  // range applied again has them.
-  std::map<std::pair<Pos, Pos>, std::vector<std::uint64_t>> again;
-  ForEachRecord(JournalFd, [&](const JournalRecord& R) {
-    if (R.HasOriginals) return true;
-    std::size_t k = 0;
-    for (Pos from = R.Start; from < R.Start + R.Count; ++k) {
-      const Pos end = CheckBlockEnd(from, R.Start + R.Count);
-      again[{from, end}].push_back(R.Written[k]);
-      from = end;
-    }
-    return true;
-  });
-  const auto writtenThere = [&](const JournalRecord& R, std::size_t K, Pos From, Pos End,
-                                std::uint64_t Sum) {
-    if (Sum == R.Written[K]) return true;
-    const auto found = again.find({From, End});
-    return found != again.end() &&
-           std::find(found->second.begin(), found->second.end(), Sum) != found->second.end();
-  };
-  std::vector<std::uint8_t> now, original;
-  CachedReader journal(JournalFd);
-  const auto originalAt = [&](std::uint8_t* Out, Pos Count, Pos At) {
-    if (!journal.Read(Out, Count, At)) throw EInOutError(kReadBeyondEndOfFile);
-  };
-  ForEachRecord(JournalFd, [&](const JournalRecord& R) {
-    if (!R.HasOriginals) return true;
-    bool changed = false;
-    std::size_t k = 0;
-    for (Pos from = R.Start; from < R.Start + R.Count; ++k) {
-      const Pos end = CheckBlockEnd(from, R.Start + R.Count);
-      if (from >= length1) {
-        // Cut off anyway: it counts as changed while it is there and not the original.
-        const Pos there = std::min(R.Start + R.Count, size1);
-        if (from < there && !changed) {
-          now.resize(static_cast<std::size_t>(there - from));
-          original.resize(now.size());
-          f1.ReadExactAt(now.data(), there - from, from);
-          originalAt(original.data(), there - from, R.Offset + (from - R.Start));
-          changed = now != original;
-        }
-        break;
-      }
-      const Pos keep = std::min(end, length1);
-      if (keep > size1) {  // shorter than the original: not what any of ours left
-        foreign = true;
-        return false;
-      }
-      now.resize(static_cast<std::size_t>(keep - from));
-      original.resize(now.size());
-      f1.ReadExactAt(now.data(), keep - from, from);
-      originalAt(original.data(), keep - from, R.Offset + (from - R.Start));
-      if (now != original) {
-        // What was written is known by the whole block's checksum.
-        if (size1 < end) {
-          foreign = true;
-          return false;
-        }
-        now.resize(static_cast<std::size_t>(end - from));
-        f1.ReadExactAt(now.data(), end - from, from);
-        if (!writtenThere(R, k, from, end, BlockSum(from, now.data(), end - from))) {
-          foreign = true;
-          return false;
-        }
-        changed = true;
-      }
-      from = end;
-    }
-    if (changed) {
-      // A range split over two records counts once.
-      if (R.Start != lastChangedEnd) ++out.ChangedRanges;
-      lastChangedEnd = R.Start + R.Count;
-    }
-    return true;
-  });
-  if (foreign) {
-    out.How = RecoveryCheck::Foreign;
-    return out;
-  }
-  // File 2's extension is zeros: cut only when it still is.
-  ByteFile f2;
-  if (J.Header.Length2 >= 0 && OpenAt(f2, J.Header.FileName2, false)) {
-    // File 2 was extended to file 1's length: still the same file at that length, or
-    // only zeros past its own length.
-    const Pos size2 = f2.Size();
-    out.Cut2 = size2 > J.Header.Length2 &&
-               ((f2.Id() == J.Header.Id2 && size2 == J.Header.Length1) ||
-                AllZero(f2, J.Header.Length2, size2));
-  }
-  if (out.ChangedRanges > 0 || out.Cut1 || out.Cut2) out.How = RecoveryCheck::Changed;
-  return out;
-}
 
 // True when the file at Name was made after the moment Ns (where the file system
 // keeps the birth time): then it cannot be a file a journal of that moment changed.
@@ -202,43 +63,6 @@ struct Fd {
   int Value;
   ~Fd() { ::close(Value); }
 };
-
-// Writes the originals back and cuts what the opening extended; only after Examine
-// found nothing foreign.
-void WriteBack(const AbandonedJournal& J, int JournalFd, const std::string& Name1, const Findings& F) {
-  ByteFile f1;
-  if (!OpenAt(f1, Name1, true)) RaiseLastOSError(ENOENT);
-  const Pos length1 = J.Header.Length1;
-  std::vector<std::uint8_t> piece;
-  ForEachRecord(JournalFd, [&](const JournalRecord& R) {
-    if (!R.HasOriginals) return true;
-    // Never past the original length: that part is cut, and writing it could grow a
-    // file on a full disk.
-    const Pos end = std::min(R.Start + R.Count, length1);
-    for (Pos at = R.Start; at < end; at += kPiece) {
-      const Pos n = std::min(kPiece, end - at);
-      piece.resize(static_cast<std::size_t>(n));
-      ReadJournalAt(JournalFd, piece.data(), n, R.Offset + (at - R.Start));
-      f1.Seek(at);
-      f1.WriteExact(piece.data(), n);
-    }
-    return true;
-  });
-  if (f1.Size() > length1) {
-    f1.Seek(length1);
-    f1.Truncate();
-  }
-  f1.Sync();
-  f1.Close();
-  // File 2 is opened for writing only when it must be cut: it may be read-only.
-  ByteFile f2;
-  if (F.Cut2 && OpenAt(f2, J.Header.FileName2, true) && f2.Size() > J.Header.Length2) {
-    f2.Seek(J.Header.Length2);
-    f2.Truncate();
-    f2.Sync();
-    f2.Close();
-  }
-}
 
 RecoveryCheck Recover(const AbandonedJournal& J, const std::string& Name1) {
   const Fd journal{OpenJournal(J.Path)};
