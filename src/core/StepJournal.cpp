@@ -61,12 +61,14 @@ void StepJournal::FinishCell() {
     return r.Start + r.Length;
   };
   // Every range overlapping the cell: the writes' own and their neighbours.
-  Pos lo = std::clamp<Pos>(Blocks.front().FirstRange, 0, Count - 1);
-  Pos hi = std::clamp<Pos>(Blocks.back().LastRange, 0, Count - 1);
+  // From where the previous cell's ranges began: a long write has millions of ranges.
+  Pos lo = std::clamp<Pos>(std::max(Blocks.front().FirstRange, Hint), 0, Count - 1);
   while (lo > 0 && rangeEnd(lo - 1) > Cell) --lo;
   while (lo < Count && rangeEnd(lo) <= Cell) ++lo;
+  Pos hi = lo;
   while (hi + 1 < Count && S.Ranges[static_cast<std::size_t>(hi + 1)].Start < cellEnd) ++hi;
-  while (hi >= lo && S.Ranges[static_cast<std::size_t>(hi)].Start >= cellEnd) --hi;
+  while (hi >= lo && (hi >= Count || S.Ranges[static_cast<std::size_t>(hi)].Start >= cellEnd)) --hi;
+  Hint = lo;
   WrittenBy.assign(static_cast<std::size_t>(std::max<Pos>(0, hi - lo + 1)), -1);
   std::size_t b = 0;
   for (Pos i = lo; i <= hi; ++i) {

@@ -37,7 +37,7 @@ class StepJournal {
   ComparisonState& S;
   std::function<bool(Pos)> Written, Applies;
   Pos Count = 0, Split = 0;
-  Pos Cell = -1;
+  Pos Cell = -1, Hint = 0;
   std::vector<StepBlock> Blocks;  // the writes touching Cell
   std::vector<int> WrittenBy;     // a block of Blocks for each range of the cell, or -1
   std::vector<std::uint8_t> Current, Image;
