@@ -9,8 +9,9 @@
 namespace mirvanta {
 
 StepJournal::StepJournal(ComparisonState& S, std::function<bool(Pos)> Written,
-                         std::function<bool(Pos)> Applies)
-    : S(S), Written(std::move(Written)), Applies(std::move(Applies)) {
+                         std::function<bool(Pos)> Applies, Pos Length)
+    : S(S), Written(std::move(Written)), Applies(std::move(Applies)),
+      Length(Length < 0 ? S.FileLength : Length) {
   Count = std::min<Pos>(S.LastRange + 1, static_cast<Pos>(S.Ranges.size()));
   // Without a journal the cells of file 1 have no original end to split at.
   Split = S.Journal.Active() ? S.Journal.CellSplit() : std::numeric_limits<Pos>::max();
@@ -41,7 +42,7 @@ void StepJournal::Commit() {
 const std::uint8_t* StepJournal::Now(Pos At, Pos CellEnd) {
   // The cell as file 1 holds it now, read once: ranges the step leaves as they are.
   if (!HaveCurrent) {
-    const Pos end = std::min(CellEnd, S.FileLength);
+    const Pos end = std::min(CellEnd, Length);
     Current.resize(static_cast<std::size_t>(std::max<Pos>(0, end - Cell)));
     if (end > Cell) S.File1.ReadExactAt(Current.data(), end - Cell, Cell);
     HaveCurrent = true;
@@ -87,12 +88,12 @@ void StepJournal::FinishCell() {
 
 void StepJournal::Snapshot(std::size_t Upto, Pos Lo, Pos Hi, Pos CellEnd) {
   const bool extension = Cell >= Split;
-  const Pos imageEnd = std::min(CellEnd, S.FileLength);
+  const Pos imageEnd = std::min(CellEnd, Length);
   if (extension) Image.assign(static_cast<std::size_t>(std::max<Pos>(0, imageEnd - Cell)), 0);
   bool first = true, any = false;
   for (Pos i = Lo; i <= Hi; ++i) {
     TRange& r = S.Ranges[static_cast<std::size_t>(i)];
-    const Pos from = std::max(Cell, r.Start), to = std::min(CellEnd, r.Start + r.Length);
+    const Pos from = std::max(Cell, r.Start), to = std::min({CellEnd, r.Start + r.Length, Length});
     if (to <= from) continue;
     const int by = WrittenBy[static_cast<std::size_t>(i - Lo)];
     const std::uint8_t* bytes = nullptr;

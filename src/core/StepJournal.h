@@ -21,9 +21,10 @@ struct StepBlock {
 class StepJournal {
  public:
   // Written(I): the step writes range I where a block overlaps it; Applies(I): with
-  // file 2's bytes, else with its saved original.
+  // file 2's bytes, else with its saved original. Length: file 1's length during the
+  // step (-1: as loaded); a put-back within a changed length reads nothing past it.
   StepJournal(ComparisonState& S, std::function<bool(Pos)> Written,
-              std::function<bool(Pos)> Applies);
+              std::function<bool(Pos)> Applies, Pos Length = -1);
   // The step's next write, in position order.
   void Block(const StepBlock& B);
   // Journals what is left and syncs when anything went to the journal.
@@ -36,7 +37,7 @@ class StepJournal {
 
   ComparisonState& S;
   std::function<bool(Pos)> Written, Applies;
-  Pos Count = 0, Split = 0;
+  Pos Count = 0, Split = 0, Length = 0;
   Pos Cell = -1, Hint = 0;
   std::vector<StepBlock> Blocks;  // the writes touching Cell
   std::vector<int> WrittenBy;     // a block of Blocks for each range of the cell, or -1

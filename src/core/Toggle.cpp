@@ -57,9 +57,10 @@ void SetApplied(ComparisonState& S, TRange& R, bool Applied) {
 // marked torn: what their cells hold now goes to the journal, so that a recovery still
 // knows the file. Best effort: without it the recovery writes nothing and keeps the
 // journal.
-void JournalWhatLanded(ComparisonState& S, Pos From, Pos To, Pos First, Pos Last) noexcept {
+void JournalWhatLanded(ComparisonState& S, Pos From, Pos To, Pos First, Pos Last,
+                       Pos Length = -1) noexcept {
   try {
-    StepJournal j(S, [](Pos) { return false; }, [](Pos) { return false; });
+    StepJournal j(S, [](Pos) { return false; }, [](Pos) { return false; }, Length);
     j.Block({From, To, First, Last, nullptr});
     j.Commit();
   } catch (...) {
@@ -155,8 +156,9 @@ class BulkWriter {
       Pos end = head.Start + head.Length;
       Pos last = Next;
       // A batch ends on a page: each check cell is journaled with the batch that writes it.
-      Pos limit = (b.Begin + (kBatchBytes - batchBytes)) / kJournalCheckBlock * kJournalCheckBlock;
-      if (limit <= b.Begin) limit = (b.Begin / kJournalCheckBlock + 1) * kJournalCheckBlock;
+      // Up to the page's end, so that a range ending at the batch's size stays whole.
+      const Pos limit = (b.Begin + (kBatchBytes - batchBytes) + kJournalCheckBlock - 1) /
+                        kJournalCheckBlock * kJournalCheckBlock;
       // The following ranges that need writing join while they are close.
       for (Pos j = Next + 1; j < Count && end < limit; ++j) {
         const TRange& r = At(j);
@@ -191,7 +193,8 @@ class BulkWriter {
     Pos bytes = 0;
     for (const Block& b : Batch) bytes += b.End - b.Begin;
     New.resize(static_cast<std::size_t>(bytes));
-    StepJournal journal(S, [&](Pos i) { return NeedsWrite(i); }, [&](Pos i) { return Wanted(i); });
+    StepJournal journal(S, [&](Pos i) { return NeedsWrite(i); }, [&](Pos i) { return Wanted(i); },
+                        Length);
     Pos at = 0;
     for (const Block& b : Batch) {
       bool applies = false;
@@ -263,7 +266,7 @@ class BulkWriter {
       } catch (...) {
         for (Pos i = b.FirstRange; i <= b.LastRange; ++i)
           if (NeedsWrite(i)) At(i).Torn = true;
-        JournalWhatLanded(S, b.Begin, b.End, b.FirstRange, b.LastRange);
+        JournalWhatLanded(S, b.Begin, b.End, b.FirstRange, b.LastRange, Length);
         throw;
       }
       for (Pos i = b.FirstRange; i <= b.LastRange; ++i) {
