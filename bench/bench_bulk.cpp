@@ -1,6 +1,7 @@
 // The bulk commands and the undo journal: "toggle all" and "restore all" against dd
 // writing the same bytes synced and cat reading the pair, with and without the
-// journal, and the journal's cost on a single click.
+// journal, the journal's bytes a range, the journal's cost on a single click, and the
+// peak memory of a recovery of a 100 MB journal (run as a program of its own).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <map>
 
+#include "Launcher.h"
 #include "PairFiles.h"
 #include "QuietPrompts.h"
 #include "core/core.h"
@@ -68,15 +70,19 @@ void BM_ToggleAll(benchmark::State& St) {
   const double cat = Shell("cat '" + pair.File1 + "' '" + pair.File2 + "' > /dev/null");
   QuietPrompts ui;
   double toggle = 0, restore = 0;
-  Pos ranges = 0;
+  Pos ranges = 0, rangeBytes = 0, journalBytes = 0;
   for (auto _ : St) {
     ComparisonState s;
     if (!ScanDifferences(s, ui, copy, pair.File2, limit)) St.SkipWithError("identical");
     ranges = s.LastRange + 1;
+    rangeBytes = 0;
+    for (const TRange& r : s.Ranges) rangeBytes += r.Length;
     if (!journal) s.Journal.Remove();
+    const Pos journal0 = journal ? static_cast<Pos>(std::filesystem::file_size(s.Journal.Path())) : 0;
     const auto t0 = std::chrono::steady_clock::now();
     ToggleAllRanges(s);
     const auto t1 = std::chrono::steady_clock::now();
+    if (journal) journalBytes = static_cast<Pos>(std::filesystem::file_size(s.Journal.Path())) - journal0;
     RestoreAllRanges(s);
     const auto t2 = std::chrono::steady_clock::now();
     toggle = Seconds(t1 - t0);
@@ -85,6 +91,10 @@ void BM_ToggleAll(benchmark::State& St) {
     ClosePair(s, ui, [] {});
   }
   St.counters["ranges"] = static_cast<double>(ranges);
+  // The journal's records after the toggle, beyond the ranges' own bytes, a range.
+  St.counters["journal_extra_per_range"] =
+      ranges > 0 ? static_cast<double>(journalBytes - rangeBytes) / static_cast<double>(ranges) : 0;
+  St.counters["journal_bytes"] = static_cast<double>(journalBytes);
   St.counters["toggle_all_s"] = toggle;
   St.counters["restore_all_s"] = restore;
   St.counters["dd_synced_s"] = dd;
@@ -138,6 +148,60 @@ void BM_ClickJournal(benchmark::State& St) {
 }
 BENCHMARK(BM_ClickJournal)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
+// A journal of about 100 MB, left by a killed program (every other byte of a 16 MiB
+// pair toggled again and again), recovered by this program started anew with
+// --recover: its peak memory and time.
+void BM_RecoveryMemory(benchmark::State& St) {
+  const PairPaths& pair = Files().Get(PairKind::Alternating, 16 * kMiB);
+  const std::string copy = Files().Path + "/recovered";
+  QuietPrompts ui;
+  double peak = 0, seconds = 0, journalMB = 0;
+  for (auto _ : St) {
+    St.PauseTiming();
+    std::filesystem::copy_file(pair.File1, copy, std::filesystem::copy_options::overwrite_existing);
+    {
+      ComparisonState s;
+      if (!ScanDifferences(s, ui, copy, pair.File2, 0)) St.SkipWithError("identical");
+      while (std::filesystem::file_size(s.Journal.Path()) < 100'000'000) {
+        ToggleAllRanges(s);
+        RestoreAllRanges(s);
+        ToggleAllRanges(s);
+      }
+      journalMB = static_cast<double>(std::filesystem::file_size(s.Journal.Path())) / 1e6;
+      s.Journal.Abandon();  // killed
+    }
+    St.ResumeTiming();
+    const Finished f = RunAtOnce({{"/proc/self/exe", "--recover", Files().Path + "/state"}});
+    peak = static_cast<double>(f.PeakBytes) / 1e6;
+    seconds = f.Seconds;
+    St.SetIterationTime(f.Seconds);
+    if (!std::filesystem::is_empty(Files().Path + "/state/mirvanta")) St.SkipWithError("journal left");
+  }
+  St.counters["journal_MB"] = journalMB;
+  St.counters["recovery_peak_MB"] = peak;
+  St.counters["recovery_s"] = seconds;
+}
+BENCHMARK(BM_RecoveryMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Answers every question Yes: the recovery puts file 1 back.
+struct YesPrompts : Prompts {
+  void ShowMessage(const std::string&) override {}
+  TModalResult MessageDlg(const std::string&, TMsgDlgButtons) override { return mrYes; }
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--recover") {
+    ::setenv("XDG_STATE_HOME", argv[2], 1);
+    YesPrompts yes;
+    OfferRecovery(yes);
+    return 0;
+  }
+  StartLauncher();  // before anything grows this process
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

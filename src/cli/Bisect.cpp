@@ -181,7 +181,8 @@ class Bisection {
       return false;
     }
     try {
-      S.Journal.Begin(NewJournalHeader(S, Size1, -1));  // file 2 is never changed, so never cut
+      // File 2 is never changed, so never cut.
+      S.Journal.Begin(NewJournalHeader(S, Size1, -1, Extended() ? S.FileLength : -1));
     } catch (const EFileBusy& e) {
       PrintError(e.what());
       CloseQuietly();
@@ -195,7 +196,6 @@ class Bisection {
     Journaled = true;
     if (Extended()) {
       try {
-        JournalExtensionEnd(S.Journal, S.FileLength);
         S.File1.Seek(S.FileLength);
         S.File1.Truncate();
       } catch (const EInOutError& e) {

@@ -19,10 +19,6 @@ bool ExtendedOnDisk(const ComparisonState& S);
 // file this pair's opening extended (file 2 when SizeDelta > 0, else file 1).
 std::string ExtendedFileQuestion(const ComparisonState& S);
 
-// Before file 1 is extended to End: the journal learns how far it will reach, so that
-// a recovery tells the extension's zeros from bytes another program appends later.
-void JournalExtensionEnd(UndoJournal& Journal, Pos End);
-
 // Undoes an opening that failed after both files were opened: cuts the file it
 // extended back to OriginalLength (when >= 0) and closes both files. Never throws.
 void AbandonOpening(ComparisonState& S, Pos OriginalLength) noexcept;

@@ -63,7 +63,8 @@ std::string JournalFolder() {
   return HomeFolder() + "/.local/state/mirvanta";
 }
 
-JournalHeader NewJournalHeader(const ComparisonState& S, Pos Length1, Pos Length2) {
+JournalHeader NewJournalHeader(const ComparisonState& S, Pos Length1, Pos Length2,
+                               Pos Extended1) {
   JournalHeader header;
   header.FileName1 = S.FileName1;
   header.FileName2 = S.FileName2;
@@ -71,6 +72,7 @@ JournalHeader NewJournalHeader(const ComparisonState& S, Pos Length1, Pos Length
   header.Id2 = S.Id2;
   header.Length1 = Length1;
   header.Length2 = Length2;
+  header.Extended1 = Extended1;
   header.CreatedNs = static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::nanoseconds>(
           std::chrono::system_clock::now().time_since_epoch())
@@ -120,6 +122,7 @@ void UndoJournal::Create(const JournalHeader& H) {
     File.Seek(0);
     File.WriteExact(head.data(), static_cast<Pos>(head.size()));
     End = static_cast<Pos>(head.size());
+    Split = H.Length1;
     File.Sync();
     Durable = End;
     // Complete and locked before it shows under a name that recovery looks at.
@@ -135,66 +138,132 @@ void UndoJournal::Create(const JournalHeader& H) {
   }
 }
 
+void UndoJournal::Resume(const std::string& Path) {
+  Abandon();
+  if (!File.Open(Path)) RaiseLastOSError(File.LastOpenErrno());
+  JournalHeader header;
+  Pos end = 0;
+  if (!ReadJournalHeader(File.Handle(), header, &end)) {
+    File.CloseQuietly();
+    throw EInOutError(kReadBeyondEndOfFile);
+  }
+  ForEachRecord(File.Handle(), [&](const JournalRecord& R) {
+    end = R.SumsAt + R.Groups * 8 + 8;
+    return true;
+  });
+  try {
+    File.Seek(end);
+    File.Truncate();
+  } catch (...) {
+    File.CloseQuietly();
+    throw;
+  }
+  Name = Path;
+  End = Durable = end;
+  Split = header.Length1;
+}
+
 EJournalError UndoJournal::WriteFailed(const EInOutError& E) const {
   return EJournalError(E.ErrorCode, std::string(texts::kJournalWriteBefore) + ExtractFileDir(Name) +
                                         texts::kJournalFailedAfter + E.what());
 }
 
 void UndoJournal::Add(Pos Start, const std::uint8_t* Original, const std::uint8_t* Written,
-                      Pos Count) {
+                      Pos Count, bool NewGroup) {
   if (!Active() || Count <= 0) return;
   try {
-    AddRecord(Start, Original, Written, Count);
+    AddPiece(Start, Original, Written, Count, NewGroup);
   } catch (const EInOutError& e) {
     throw WriteFailed(e);
   }
 }
 
-void UndoJournal::AddRecord(Pos Start, const std::uint8_t* Original, const std::uint8_t* Written,
-                            Pos Count) {
-  std::uint8_t head[kRecordHead];
-  head[0] = static_cast<std::uint8_t>(Original ? kRecordKind : kWrittenKind);
-  const std::int64_t fields[2] = {Start, Count};
-  std::memcpy(head + 1, fields, sizeof fields);
-  const std::size_t sumsSize = static_cast<std::size_t>(CheckBlockCount(Start, Count)) * 8;
-  const Pos stored = Original ? Count : 0;
-  if (static_cast<std::size_t>(stored) < kFlushAt) {
-    // Built in place: a bulk command adds a record a range, millions of them.
-    const std::size_t at = Pending.size();
-    Pending.resize(at + kRecordHead + static_cast<std::size_t>(stored) + sumsSize + 8);
-    std::uint8_t* p = Pending.data() + at;
-    std::memcpy(p, head, kRecordHead);
-    if (Original) std::memcpy(p + kRecordHead, Original, static_cast<std::size_t>(Count));
-    std::uint8_t* sums = p + kRecordHead + stored;
-    WrittenSumsInto(Start, Written, Count, sums);
-    const std::uint64_t sum = RecordChecksum(head, Original, Count, sums, sumsSize);
-    std::memcpy(sums + sumsSize, &sum, 8);
+void UndoJournal::Absorb(const std::uint8_t* Bytes, Pos Count) {
+  // A large original goes through in slices, so Pending never holds it whole.
+  while (Count > 0) {
+    const Pos n = std::min<Pos>(Count, kRecordPiece);
+    Pending.insert(Pending.end(), Bytes, Bytes + n);
+    Bytes += n;
+    Count -= n;
     if (Pending.size() >= kFlushAt) Flush();
-    return;
   }
-  // A large record goes out from the caller's bytes, never copied whole.
-  const std::vector<std::uint8_t> sums = WrittenSums(Start, Written, Count);
-  const std::uint64_t sum = RecordChecksum(head, Original, Count, sums);
-  Flush();
-  File.Seek(End);
-  File.WriteExact(head, kRecordHead);
-  File.WriteExact(Original, Count);  // only a record with originals is this large
-  File.WriteExact(sums.data(), static_cast<Pos>(sums.size()));
-  File.WriteExact(&sum, sizeof sum);
-  End += static_cast<Pos>(kRecordHead + sums.size() + sizeof sum) + stored;
+}
+
+void UndoJournal::HashReady(bool All) {
+  // The checksum runs over whole pieces of the record from its start, as the reader
+  // checks it; only hashed bytes leave Pending.
+  const Pos have = End + static_cast<Pos>(Pending.size());
+  while (HashedTo < have && (All || have - HashedTo >= kRecordPiece)) {
+    const Pos n = std::min(kRecordPiece, have - HashedTo);
+    Hash = Checksum(Hash, Pending.data() + (HashedTo - End), static_cast<std::size_t>(n));
+    HashedTo += n;
+  }
+}
+
+void UndoJournal::EndGroup() {
+  if (GroupCell < 0) return;
+  const std::uint64_t sum = Checksum(static_cast<std::uint64_t>(GroupCell), Group.data(), Group.size());
+  const auto* p = reinterpret_cast<const std::uint8_t*>(&sum);
+  Sums.insert(Sums.end(), p, p + 8);
+  Group.clear();
+  GroupCell = -1;
+}
+
+void UndoJournal::AddPiece(Pos Start, const std::uint8_t* Original, const std::uint8_t* Written,
+                           Pos Count, bool NewGroup) {
+  if (!Open) {
+    Open = true;
+    RecordAt = HashedTo = End + static_cast<Pos>(Pending.size());
+    Hash = 0;
+    Prev = 0;
+    Sums.clear();
+    Group.clear();
+    GroupCell = -1;
+    Pending.push_back(static_cast<std::uint8_t>(kStepKind));
+  } else if (Start < Prev) {
+    NewGroup = true;  // back over the same place: another state of it
+  }
+  PutPieceHead(Pending, Start - Prev, Count, NewGroup, Original != nullptr);
+  if (Original) Absorb(Original, Count);
+  Prev = Start + Count;
+  for (Pos from = Start; from < Start + Count;) {
+    const Pos cell = CellStart(from, Split);
+    const Pos end = CellEnd(from, Start + Count, Split);
+    if (cell != GroupCell || (NewGroup && from == Start)) EndGroup();
+    GroupCell = cell;
+    Group.insert(Group.end(), Written + (from - Start), Written + (end - Start));
+    from = end;
+  }
+  if (Pending.size() >= kFlushAt) Flush();
+}
+
+void UndoJournal::CloseRecord() {
+  if (!Open) return;
+  EndGroup();
+  Pending.push_back(0);
+  Pending.insert(Pending.end(), Sums.begin(), Sums.end());
+  HashReady(true);
+  const auto* p = reinterpret_cast<const std::uint8_t*>(&Hash);
+  Pending.insert(Pending.end(), p, p + 8);
+  Open = false;
 }
 
 void UndoJournal::Flush() {
-  if (Pending.empty()) return;
+  if (Open) HashReady(false);
+  // An open record's bytes not yet in its checksum wait for it.
+  const Pos upTo = Open ? HashedTo : End + static_cast<Pos>(Pending.size());
+  const Pos n = upTo - End;
+  if (n <= 0) return;
   File.Seek(End);
-  File.WriteExact(Pending.data(), static_cast<Pos>(Pending.size()));
-  End += static_cast<Pos>(Pending.size());
-  Pending.clear();
+  File.WriteExact(Pending.data(), n);
+  End += n;
+  Pending.erase(Pending.begin(), Pending.begin() + n);
 }
 
 void UndoJournal::Sync() {
   if (!Active()) return;
   try {
+    CloseRecord();
     Flush();
     File.Sync();
     Durable = End;
@@ -203,6 +272,7 @@ void UndoJournal::Sync() {
     // reads back whole (a failed sync leaves its pages clean): the next record goes
     // where it began, never behind a hole that would end the journal at recovery.
     Pending.clear();
+    Open = false;
     End = Durable;
     try {
       File.Seek(End);
@@ -227,6 +297,7 @@ void UndoJournal::Abandon() noexcept {
   File.CloseQuietly();
   Name.clear();
   Pending.clear();
+  Open = false;
   End = Durable = 0;
 }
 

@@ -23,9 +23,9 @@ std::string JournalFolder();
 // A journal's name ends so; a journal being made starts so, until it is complete.
 inline constexpr const char* kJournalSuffix = ".journal";
 inline constexpr const char* kJournalTempPrefix = ".new-";
-// File 1's bytes are checked against what was written in blocks of this size, on
-// file positions that are its multiples: a write cut short by a kill stops between
-// such pages, so each block is whole one way or the other.
+// File 1's bytes are checked against what was written in cells of this size, on file
+// positions that are its multiples: a write cut short by a kill stops between such
+// pages, so each cell is whole one way or the other after any one write.
 inline constexpr Pos kJournalCheckBlock = 4096;
 
 // A failure to write the journal: an error of its folder, not of the pair's files.
@@ -45,12 +45,14 @@ struct JournalHeader {
   std::string FileName1, FileName2;
   ByteFile::Identity Id1, Id2;
   Pos Length1 = 0, Length2 = 0;  // before any extension; Length2 -1: file 2 is not extended
+  Pos Extended1 = -1;            // file 1's length after its extension; -1: not extended
   std::uint64_t CreatedNs = 0;
 };
 
 // The header of a new journal for the pair S holds open: its names and identities,
 // the given lengths, stamped now.
-JournalHeader NewJournalHeader(const ComparisonState& S, Pos Length1, Pos Length2);
+JournalHeader NewJournalHeader(const ComparisonState& S, Pos Length1, Pos Length2,
+                               Pos Extended1 = -1);
 
 class UndoJournal {
  public:
@@ -63,13 +65,23 @@ class UndoJournal {
   // Creates, locks and syncs a new journal for the pair before anything is changed.
   // Raises EFileBusy when a running instance holds the same file 1.
   void Begin(const JournalHeader& Header);
+  // Opens the abandoned journal at Path to append to it (the caller holds its lock):
+  // a torn record at its end is cut first, so that what follows is read.
+  void Resume(const std::string& Path);
   bool Active() const { return File.IsOpen(); }
   const std::string& Path() const { return Name; }
+  // File 1's original length: its check cells split there.
+  Pos CellSplit() const { return Split; }
 
-  // Appends the original bytes of file 1 at [Start, Start + Count), one range's or a
-  // part of one, and Written, the bytes about to go there; not yet durable. Original
-  // null: the originals are journaled already, only what is written now is added.
-  void Add(Pos Start, const std::uint8_t* Original, const std::uint8_t* Written, Pos Count);
+  // Adds a piece of file 1 at [Start, Start + Count) to the step's record: Written, what
+  // it holds after the step (or between two of its writes), and Original, its original
+  // bytes when they are not journaled yet (else null). Pieces go in position order
+  // within a group; NewGroup starts another group (a cell change always does). Not
+  // yet durable.
+  void Add(Pos Start, const std::uint8_t* Original, const std::uint8_t* Written, Pos Count,
+           bool NewGroup = false);
+  // Whether the step's record holds anything yet.
+  bool RecordOpen() const { return Open; }
   // Makes everything added so far durable; file 1 may change only after this.
   void Sync();
   // The clean end: removes the journal (a failure to remove is not an error of the
@@ -82,7 +94,12 @@ class UndoJournal {
  private:
   void Create(const JournalHeader& Header);
   void Flush();
-  void AddRecord(Pos Start, const std::uint8_t* Original, const std::uint8_t* Written, Pos Count);
+  void AddPiece(Pos Start, const std::uint8_t* Original, const std::uint8_t* Written, Pos Count,
+                bool NewGroup);
+  void Absorb(const std::uint8_t* Bytes, Pos Count);
+  void HashReady(bool All);
+  void EndGroup();
+  void CloseRecord();
   // A failed write of the journal, told by its folder rather than by file 1.
   EJournalError WriteFailed(const EInOutError& E) const;
 
@@ -90,15 +107,23 @@ class UndoJournal {
   std::string Name;
   Pos End = 0;
   Pos Durable = 0;  // End as of the last successful sync
+  Pos Split = 0;    // file 1's original length: the cells split there
+  // Bytes from End on, not yet written; kept across steps, so no step takes fresh memory.
   std::vector<std::uint8_t> Pending;
+  // The open record: where it begins, how far its checksum has come, the end of its
+  // last piece, the open group's cell and bytes, and the sums of its closed groups.
+  bool Open = false;
+  Pos RecordAt = 0, HashedTo = 0, Prev = 0, GroupCell = -1;
+  std::uint64_t Hash = 0;
+  std::vector<std::uint8_t> Group, Sums;
 };
 
 // One journal found at start whose program no longer runs (its lock was free).
 struct AbandonedJournal {
   std::string Path;
   JournalHeader Header;
-  // Each record's place; its original bytes are read from the journal when needed,
-  // so that a journal of any size takes little memory.
+  // With Records: the pieces that carry original bytes (tests and tools; recovery
+  // streams them instead).
   struct Span {
     Pos Start = 0, Count = 0;
     Pos Offset = 0;  // of the original bytes in the journal file

@@ -17,9 +17,7 @@ namespace mirvanta {
 
 namespace {
 
-constexpr char kMagic[4] = {'M', 'V', 'J', '2'};
-// Record bytes are read and checked in pieces of this size.
-constexpr Pos kReadPiece = Pos{1} << 20;
+constexpr char kMagic[4] = {'M', 'V', 'J', '3'};
 
 std::uint64_t Rotl(std::uint64_t X, int R) { return X << R | X >> (64 - R); }
 
@@ -63,17 +61,24 @@ struct Reader {
 
 bool ReadAt(int Fd, void* Out, Pos Count, Pos At) { return ReadUpTo(Fd, Out, Count, At) == Count; }
 
-bool CachedReader::Read(void* Out, Pos Count, Pos At) {
+const std::uint8_t* CachedReader::Peek(Pos At, Pos Count) {
   constexpr Pos kWindow = Pos{1} << 20;
-  if (Count > kWindow) return ReadAt(Fd, Out, Count, At);
+  if (Count > kWindow) return nullptr;
   if (At < Start || At + Count > Start + static_cast<Pos>(Window.size())) {
     Window.resize(static_cast<std::size_t>(kWindow));
     const Pos got = ReadUpTo(Fd, Window.data(), kWindow, At);
     Window.resize(static_cast<std::size_t>(got));
     Start = At;
-    if (got < Count) return false;
+    if (got < Count) return nullptr;
   }
-  std::memcpy(Out, Window.data() + (At - Start), static_cast<std::size_t>(Count));
+  return Window.data() + (At - Start);
+}
+
+bool CachedReader::Read(void* Out, Pos Count, Pos At) {
+  if (Count > (Pos{1} << 20)) return ReadAt(Fd, Out, Count, At);
+  const std::uint8_t* p = Peek(At, Count);
+  if (!p) return false;
+  std::memcpy(Out, p, static_cast<std::size_t>(Count));
   return true;
 }
 
@@ -102,37 +107,68 @@ std::uint64_t Checksum(std::uint64_t Seed, const std::uint8_t* Data, std::size_t
   return h ^ (h >> 29);
 }
 
-Pos CheckBlockCount(Pos Start, Pos Count) {
-  if (Count <= 0) return 0;
-  return (Start + Count - 1) / kJournalCheckBlock - Start / kJournalCheckBlock + 1;
-}
+namespace {
 
-std::uint64_t BlockSum(Pos At, const std::uint8_t* Bytes, Pos Count) {
-  return Checksum(static_cast<std::uint64_t>(At), Bytes, static_cast<std::size_t>(Count));
-}
-
-void WrittenSumsInto(Pos Start, const std::uint8_t* Written, Pos Count, std::uint8_t* Out) {
-  for (Pos at = Start; at < Start + Count;) {
-    const Pos end = CheckBlockEnd(at, Start + Count);
-    const std::uint64_t sum = BlockSum(at, Written + (at - Start), end - at);
-    std::memcpy(Out, &sum, 8);
-    Out += 8;
-    at = end;
+void PutVarint(std::vector<std::uint8_t>& Out, std::uint64_t V) {
+  while (V >= 0x80) {
+    Out.push_back(static_cast<std::uint8_t>(V | 0x80));
+    V >>= 7;
   }
+  Out.push_back(static_cast<std::uint8_t>(V));
 }
 
-std::vector<std::uint8_t> WrittenSums(Pos Start, const std::uint8_t* Written, Pos Count) {
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(CheckBlockCount(Start, Count)) * 8);
-  WrittenSumsInto(Start, Written, Count, out.data());
-  return out;
+bool GetVarint(const std::uint8_t*& P, const std::uint8_t* End, std::uint64_t& V) {
+  V = 0;
+  for (int shift = 0; shift < 64 && P < End; shift += 7) {
+    const std::uint8_t b = *P++;
+    V |= std::uint64_t{b & 0x7Fu} << shift;
+    if (!(b & 0x80)) return true;
+  }
+  return false;
 }
 
-std::uint64_t RecordChecksum(const std::uint8_t* Head, const std::uint8_t* Original, Pos Count,
-                             const std::uint8_t* Sums, std::size_t SumsSize) {
-  std::uint64_t h = Checksum(0, Head, kRecordHead);
-  for (Pos at = 0; Original && at < Count; at += kReadPiece)
-    h = Checksum(h, Original + at, static_cast<std::size_t>(std::min(kReadPiece, Count - at)));
-  return Checksum(h, Sums, SumsSize);
+}  // namespace
+
+void PutPieceHead(std::vector<std::uint8_t>& Out, Pos Gap, Pos Count, bool NewGroup, bool Originals) {
+  const std::uint64_t zigzag = Gap >= 0 ? std::uint64_t(Gap) << 1 : (std::uint64_t(-Gap) << 1) - 1;
+  const std::uint64_t code = Count < 8 ? static_cast<std::uint64_t>(Count) : 0;
+  // One more, so that no head is the zero byte that ends the pieces.
+  PutVarint(Out, (zigzag << 5 | code << 2 | std::uint64_t{NewGroup} << 1 | std::uint64_t{Originals}) + 1);
+  if (code == 0) PutVarint(Out, static_cast<std::uint64_t>(Count));
+}
+
+bool GetPieceHead(const std::uint8_t*& P, const std::uint8_t* End, PieceHead& Out) {
+  std::uint64_t v = 0;
+  if (!GetVarint(P, End, v) || v-- == 0) return false;  // zero: the record's last piece is behind
+  Out.Originals = v & 1;
+  Out.NewGroup = v >> 1 & 1;
+  std::uint64_t count = v >> 2 & 7;
+  const std::uint64_t zigzag = v >> 5;
+  if (zigzag >> 62) return false;
+  Out.Gap = zigzag & 1 ? -static_cast<Pos>((zigzag + 1) >> 1) : static_cast<Pos>(zigzag >> 1);
+  if (count == 0 && (!GetVarint(P, End, count) || count < 8 || count >> 62)) return false;
+  Out.Count = static_cast<Pos>(count);
+  return true;
+}
+
+bool PieceWalk::Next(JournalPiece& Out) {
+  // A head is at most two varints of ten bytes.
+  const std::uint8_t* p = Journal.Peek(At, 20);
+  Pos avail = 20;
+  while (!p && avail > 1) p = Journal.Peek(At, --avail);
+  if (!p) return false;
+  const std::uint8_t* q = p;
+  PieceHead h;
+  if (!GetPieceHead(q, p + avail, h)) return false;
+  At += q - p;
+  Out.Start = Prev + h.Gap;
+  Out.Count = h.Count;
+  Out.NewGroup = h.NewGroup;
+  Out.OriginalAt = h.Originals ? At : -1;
+  if (Out.Start < 0) return false;
+  if (h.Originals) At += h.Count;
+  Prev = Out.Start + Out.Count;
+  return true;
 }
 
 std::vector<std::uint8_t> JournalHeaderBytes(const JournalHeader& H) {
@@ -150,6 +186,7 @@ std::vector<std::uint8_t> JournalHeaderBytes(const JournalHeader& H) {
   Put<std::uint64_t>(payload, H.Id2.Device);
   Put<std::uint64_t>(payload, H.Id2.Inode);
   name(H.FileName2);
+  Put<std::int64_t>(payload, H.Extended1);
   std::vector<std::uint8_t> head;
   head.reserve(payload.size() + 16);
   for (char c : kMagic) head.push_back(static_cast<std::uint8_t>(c));
@@ -177,6 +214,7 @@ bool ReadJournalHeader(int Fd, JournalHeader& Out, Pos* RecordsAt) {
   Out.Id2.Device = h.Get<std::uint64_t>();
   Out.Id2.Inode = h.Get<std::uint64_t>();
   Out.FileName2 = h.Name();
+  Out.Extended1 = h.Get<std::int64_t>();
   std::uint64_t sum = 0;
   std::memcpy(&sum, payload.data() + headLen, 8);
   if (!h.Ok || sum != Checksum(0, payload.data(), headLen)) return false;
@@ -184,53 +222,52 @@ bool ReadJournalHeader(int Fd, JournalHeader& Out, Pos* RecordsAt) {
   return true;
 }
 
-bool ForEachRecord(int Fd, const std::function<bool(const JournalRecord&)>& Each) {
+bool ForEachRecord(int Fd, const std::function<bool(const JournalRecord&)>& Each,
+                   JournalHeader* Header) {
   JournalHeader header;
   Pos at = 0;
   if (!ReadJournalHeader(Fd, header, &at)) return false;
-  struct stat st {};
-  if (::fstat(Fd, &st) != 0) RaiseLastOSError(errno);
-  const Pos size = st.st_size;
-  std::vector<std::uint8_t> piece;
-  std::vector<std::uint8_t> sums;  // reused: a journal may hold millions of records
-  JournalRecord rec;
+  if (Header) *Header = header;
+  const Pos split = header.Length1;
   CachedReader cache(Fd);
-  while (at + static_cast<Pos>(kRecordHead) <= size) {
-    std::uint8_t head[kRecordHead];
-    if (!cache.Read(head, kRecordHead, at)) break;
-    const bool originals = head[0] == static_cast<std::uint8_t>(kRecordKind);
-    if (!originals && head[0] != static_cast<std::uint8_t>(kWrittenKind)) break;
-    std::int64_t fields[2];
-    std::memcpy(fields, head + 1, sizeof fields);
-    const Pos start = fields[0], count = fields[1];
-    const Pos body = at + static_cast<Pos>(kRecordHead);
-    const Pos stored = originals ? count : 0;
-    if (start < 0 || count <= 0 || stored > size - body) break;
-    const Pos blocks = CheckBlockCount(start, count);
-    const Pos sumsAt = body + stored;
-    if (blocks > (size - sumsAt) / 8 || sumsAt + blocks * 8 + 8 > size) break;
-    // The checksum, a piece at a time: a record may be larger than the memory.
-    std::uint64_t h = Checksum(0, head, kRecordHead);
-    bool whole = true;
-    for (Pos done = 0; done < stored && whole; done += kReadPiece) {
-      const Pos n = std::min(kReadPiece, stored - done);
-      piece.resize(static_cast<std::size_t>(n));
-      whole = cache.Read(piece.data(), n, body + done);
-      h = Checksum(h, piece.data(), piece.size());
+  CachedReader whole(Fd);  // the checksum's own reads, apart from the walk's
+  while (true) {
+    const std::uint8_t* kind = cache.Peek(at, 1);
+    if (!kind || *kind != static_cast<std::uint8_t>(kStepKind)) break;
+    // The groups, counted as the writer counts them.
+    PieceWalk walk(cache, at);
+    JournalPiece p;
+    Pos groups = 0, cell = -1;
+    bool bad = false;
+    while (walk.Next(p)) {
+      if (p.Count <= 0 || p.Start > (Pos{1} << 62) - p.Count) {
+        bad = true;
+        break;
+      }
+      for (Pos from = p.Start; from < p.Start + p.Count;) {
+        const Pos c = CellStart(from, split);
+        if (c != cell || (p.NewGroup && from == p.Start)) ++groups;
+        cell = c;
+        from = CellEnd(from, p.Start + p.Count, split);
+      }
     }
-    sums.resize(static_cast<std::size_t>(blocks * 8 + 8));
-    if (!whole || !cache.Read(sums.data(), static_cast<Pos>(sums.size()), sumsAt)) break;
+    const std::uint8_t* end = cache.Peek(walk.End(), 1);
+    if (bad || !end || *end != 0) break;
+    const Pos sumsAt = walk.End() + 1;
+    const Pos recordEnd = sumsAt + groups * 8;
+    // The checksum, a piece at a time: a record may be larger than the memory.
+    std::uint64_t h = 0;
+    bool whole_ = true;
+    for (Pos from = at; from < recordEnd && whole_; from += kRecordPiece) {
+      const Pos n = std::min(kRecordPiece, recordEnd - from);
+      const std::uint8_t* bytes = whole.Peek(from, n);
+      whole_ = bytes != nullptr;
+      if (whole_) h = Checksum(h, bytes, static_cast<std::size_t>(n));
+    }
     std::uint64_t recorded = 0;
-    std::memcpy(&recorded, sums.data() + blocks * 8, 8);
-    if (Checksum(h, sums.data(), static_cast<std::size_t>(blocks * 8)) != recorded) break;
-    rec.Start = start;
-    rec.Count = count;
-    rec.HasOriginals = originals;
-    rec.Offset = body;
-    rec.Written.resize(static_cast<std::size_t>(blocks));
-    std::memcpy(rec.Written.data(), sums.data(), static_cast<std::size_t>(blocks * 8));
-    if (!Each(rec)) break;
-    at = sumsAt + blocks * 8 + 8;
+    if (!whole_ || !whole.Read(&recorded, 8, recordEnd) || recorded != h) break;
+    if (!Each({at, sumsAt, groups})) break;
+    at = recordEnd + 8;
   }
   return true;
 }
@@ -271,11 +308,16 @@ bool ReadJournal(const std::string& Path, AbandonedJournal& Out, bool Records) {
   if (!ReadJournalHeader(fd, Out.Header)) return false;
   Out.Path = Path;
   Out.Spans.clear();
-  if (Records)
+  if (Records) {
+    CachedReader cache(fd);
     ForEachRecord(fd, [&](const JournalRecord& R) {
-      if (R.HasOriginals) Out.Spans.push_back({R.Start, R.Count, R.Offset});
+      PieceWalk walk(cache, R.At);
+      JournalPiece p;
+      while (walk.Next(p))
+        if (p.OriginalAt >= 0) Out.Spans.push_back({p.Start, p.Count, p.OriginalAt});
       return true;
     });
+  }
   return true;
 }
 

@@ -132,13 +132,13 @@ bool OpenFilePair(ComparisonState& S, Prompts& P, const std::string& Edit1Text,
     // A patched result is ours: it reads as zeros past its end instead of growing.
     const bool patched = File2IsPatched(S);
     S.File2DiskLength = patched && S.SizeDelta > 0 ? size2 : -1;
-    S.Journal.Begin(NewJournalHeader(S, size1, S.SizeDelta > 0 && !patched ? size2 : -1));
+    S.Journal.Begin(NewJournalHeader(S, size1, S.SizeDelta > 0 && !patched ? size2 : -1,
+                                     S.SizeDelta < 0 ? size2 : -1));
     Pos common = size1;
     if (S.SizeDelta > 0 && !patched) {
       originalLength = size2;
       ExtendTo(S.File2, size1);
     } else if (S.SizeDelta < 0) {
-      JournalExtensionEnd(S.Journal, size2);
       originalLength = size1;
       common = size2;
       ExtendTo(S.File1, size2);
@@ -172,13 +172,6 @@ void RestoreFileLength(ComparisonState& S) {
 std::string ExtendedFileQuestion(const ComparisonState& S) {
   const std::string& name = S.SizeDelta > 0 ? S.FileName2 : S.FileName1;
   return std::string(texts::kExtendedBefore) + ExtractFileName(name) + texts::kExtendedAfter;
-}
-
-void JournalExtensionEnd(UndoJournal& Journal, Pos End) {
-  // Its last byte, a zero, as written there: a record the recovery reads as the end.
-  static constexpr std::uint8_t kZero = 0;
-  Journal.Add(End - 1, nullptr, &kZero, 1);
-  Journal.Sync();
 }
 
 void AbandonOpening(ComparisonState& S, Pos OriginalLength) noexcept {

@@ -1,6 +1,8 @@
 #pragma once
 // What recovery finds of a journal's files now and the writing back, shared by the
 // offering at start and the checks of who owns file 1.
+#include <unistd.h>
+
 #include <string>
 
 #include "core/Journal.h"
@@ -21,6 +23,10 @@ struct Findings {
   Pos Beyond = 0, BeyondAt = -1;
 };
 
+// Opens the file at Name; false when nothing is there. A file that is there but
+// cannot be opened raises EInOutError: its journal stays.
+bool OpenAt(ByteFile& F, const std::string& Name, bool Write);
+
 // The journal at Path opened for reading; raises EInOutError.
 int OpenJournal(const std::string& Path);
 struct Fd {
@@ -28,8 +34,15 @@ struct Fd {
   ~Fd() { ::close(Value); }
 };
 
-// Compares file 1 at Name1 (and file 2, when it was extended) with the journal.
+// Compares file 1 at Name1 (and file 2, when it was extended) with the journal. The
+// journal is streamed, never held: its memory is a bit a changed piece.
 Findings Examine(const AbandonedJournal& J, int JournalFd, const std::string& Name1);
+// Writes the originals back and cuts what the opening extended; only after Examine
+// found nothing foreign. CutTail: the bytes another program appended past the known
+// end go too (the user's answer); otherwise the file keeps its length and the
+// extension gets its zeros back.
+void WriteBack(const AbandonedJournal& J, int JournalFd, const std::string& Name1, const Findings& F,
+               bool CutTail);
 // Examines again and, when the files hold what the journal's program left, writes the
 // originals back. CutTail: the length of the tail the user agreed to cut; a tail of any
 // other length (grown or cut since the question) is kept.

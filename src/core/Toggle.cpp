@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/Extension.h"
+#include "core/StepJournal.h"
 
 #include "core/core.h"
 #include "platform/RangeError.h"
@@ -52,17 +53,16 @@ void SetApplied(ComparisonState& S, TRange& R, bool Applied) {
   }
 }
 
-// After a write to file 1 failed part-way (a full disk cuts it anywhere): what is
-// there now goes to the journal as written, so that a recovery still knows the file.
-// Best effort: without it the recovery writes nothing and keeps the journal.
-void JournalWhatLanded(ComparisonState& S, Pos From, Pos Count, bool Sync = true) noexcept {
+// After a write to file 1 failed part-way (a full disk cuts it anywhere), its ranges
+// marked torn: what their cells hold now goes to the journal, so that a recovery still
+// knows the file. Best effort: without it the recovery writes nothing and keeps the
+// journal.
+void JournalWhatLanded(ComparisonState& S, Pos From, Pos To, Pos First, Pos Last,
+                       Pos Length = -1) noexcept {
   try {
-    if (Count > 0) {
-      std::vector<std::uint8_t> now(static_cast<std::size_t>(Count));
-      S.File1.ReadExactAt(now.data(), Count, From);
-      S.Journal.Add(From, nullptr, now.data(), Count);
-    }
-    if (Sync) S.Journal.Sync();
+    StepJournal j(S, [](Pos) { return false; }, [](Pos) { return false; }, Length);
+    j.Block({From, To, First, Last, nullptr});
+    j.Commit();
   } catch (...) {
   }
 }
@@ -155,7 +155,10 @@ class BulkWriter {
       b.FirstRange = Next;
       Pos end = head.Start + head.Length;
       Pos last = Next;
-      const Pos limit = b.Begin + (kBatchBytes - batchBytes);
+      // A batch ends on a page: each check cell is journaled with the batch that writes it.
+      // Up to the page's end, so that a range ending at the batch's size stays whole.
+      const Pos limit = (b.Begin + (kBatchBytes - batchBytes) + kJournalCheckBlock - 1) /
+                        kJournalCheckBlock * kJournalCheckBlock;
       // The following ranges that need writing join while they are close.
       for (Pos j = Next + 1; j < Count && end < limit; ++j) {
         const TRange& r = At(j);
@@ -190,7 +193,8 @@ class BulkWriter {
     Pos bytes = 0;
     for (const Block& b : Batch) bytes += b.End - b.Begin;
     New.resize(static_cast<std::size_t>(bytes));
-    bool journaled = false;
+    StepJournal journal(S, [&](Pos i) { return NeedsWrite(i); }, [&](Pos i) { return Wanted(i); },
+                        Length);
     Pos at = 0;
     for (const Block& b : Batch) {
       bool applies = false;
@@ -199,21 +203,12 @@ class BulkWriter {
       if (applies) {
         if (!File2Checked) CheckPairOnDisk(S);
         File2Checked = true;
-        std::uint8_t* fresh = New.data() + at;
-        File2->ReadAt(b.Begin, fresh, b.End - b.Begin);
-        for (Pos i = b.FirstRange; i <= b.LastRange; ++i) {
-          TRange& r = At(i);
-          if (!NeedsWrite(i) || !Wanted(i)) continue;
-          const Piece p = PieceOf(r, b.Begin, b.End);
-          if (p.To <= p.From) continue;
-          S.Journal.Add(p.From, r.Journaled ? nullptr : SavedBytes(S, r) + (p.From - r.Start),
-                        fresh + (p.From - b.Begin), p.To - p.From);
-          journaled = true;
-        }
+        File2->ReadAt(b.Begin, New.data() + at, b.End - b.Begin);
       }
+      journal.Block({b.Begin, b.End, b.FirstRange, b.LastRange, New.data() + at});
       at += b.End - b.Begin;
     }
-    if (journaled) S.Journal.Sync();
+    journal.Commit();
   }
 
   // A block that only restores ranges in the zero extension of file 1: zeros that the
@@ -269,13 +264,9 @@ class BulkWriter {
       try {
         WriteBlock(b, New.data() + at);
       } catch (...) {
-        for (Pos i = b.FirstRange; i <= b.LastRange; ++i) {
-          if (!NeedsWrite(i)) continue;
-          const Piece p = PieceOf(At(i), b.Begin, b.End);
-          JournalWhatLanded(S, p.From, p.To - p.From, false);
-          At(i).Torn = true;
-        }
-        JournalWhatLanded(S, 0, 0);
+        for (Pos i = b.FirstRange; i <= b.LastRange; ++i)
+          if (NeedsWrite(i)) At(i).Torn = true;
+        JournalWhatLanded(S, b.Begin, b.End, b.FirstRange, b.LastRange, Length);
         throw;
       }
       for (Pos i = b.FirstRange; i <= b.LastRange; ++i) {
@@ -343,12 +334,17 @@ void CheckPairOnDisk(const ComparisonState& S) {
 void RestoreRange(ComparisonState& S, Pos Index) {
   TRange& r = RangeAt(S, Index);
   CheckFile1OnDisk(S);
+  // Only ranges applied beside it in its cells need the journal: alone, the cell goes
+  // back to its original.
+  StepJournal journal(S, [&](Pos i) { return i == Index; }, [](Pos) { return false; });
+  journal.Block({r.Start, r.Start + r.Length, Index, Index, nullptr});
+  journal.Commit();
   try {
     S.File1.Seek(r.Start);
     S.File1.WriteExact(SavedBytes(S, r), r.Length);
   } catch (...) {
-    if (r.Journaled) JournalWhatLanded(S, r.Start, r.Length);
     r.Torn = true;
+    if (r.Journaled) JournalWhatLanded(S, r.Start, r.Start + r.Length, Index, Index);
     throw;
   }
   SetApplied(S, r, false);
@@ -365,16 +361,16 @@ void ToggleRange(ComparisonState& S, Pos Index) {
   // journal's checksums before they go to file 1.
   std::unique_ptr<std::uint8_t[]> file2(new std::uint8_t[static_cast<std::size_t>(r.Length)]);
   ReadFile2(S, r.Start, file2.get(), r.Length);
-  // Applied again, only what is written now: file 2 may have changed since.
-  S.Journal.Add(r.Start, r.Journaled ? nullptr : SavedBytes(S, r), file2.get(), r.Length);
-  S.Journal.Sync();
+  StepJournal journal(S, [&](Pos i) { return i == Index; }, [](Pos) { return true; });
+  journal.Block({r.Start, r.Start + r.Length, Index, Index, file2.get()});
+  journal.Commit();
   r.Journaled = true;
   try {
     S.File1.Seek(r.Start);
     S.File1.WriteExact(file2.get(), r.Length);
   } catch (...) {
-    JournalWhatLanded(S, r.Start, r.Length);
     r.Torn = true;
+    JournalWhatLanded(S, r.Start, r.Start + r.Length, Index, Index);
     throw;
   }
   SetApplied(S, r, true);

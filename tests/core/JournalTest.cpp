@@ -338,6 +338,7 @@ TEST_F(JournalTest, RecoveryCutsOnlyWhatTheOpeningExtended) {
 struct KillCase {
   const char* Name;
   Pos Size1, Size2;
+  bool Dense = false;  // ranges three bytes apart across a page's end and file 1's end
 };
 
 class KillPoints : public JournalTest, public testing::WithParamInterface<KillCase> {};
@@ -369,6 +370,9 @@ TEST_P(KillPoints, RecoveryGivesBackBothFilesAfterAKillAnywhere) {
   Bytes f1 = Pattern(c.Size1), f2 = Pattern(c.Size2);
   for (Pos p = 7; p < std::min(c.Size1, c.Size2); p += 997) f2[static_cast<std::size_t>(p)] ^= 0x5A;
   for (Pos p = 3000; p < 3040 && p < c.Size2; ++p) f2[static_cast<std::size_t>(p)] ^= 0xFF;
+  if (c.Dense)
+    for (const Pos from : {Pos{4000}, std::min(c.Size1, c.Size2) - 90})
+      for (Pos p = from; p < from + 180 && p < c.Size2; p += 3) f2[static_cast<std::size_t>(p)] ^= 0x3C;
   const auto session = [&] {
     ComparisonState s;
     FakePrompts ui;
@@ -412,7 +416,9 @@ TEST_P(KillPoints, RecoveryGivesBackBothFilesAfterAKillAnywhere) {
 INSTANTIATE_TEST_SUITE_P(Pairs, KillPoints,
                          testing::Values(KillCase{"File1Shorter", 20000, 24000},
                                          KillCase{"File2Shorter", 24000, 20000},
-                                         KillCase{"SameLength", 24000, 24000}),
+                                         KillCase{"SameLength", 24000, 24000},
+                                         KillCase{"DenseFile1Shorter", 20000, 24000, true},
+                                         KillCase{"DenseFile2Shorter", 24000, 20000, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
