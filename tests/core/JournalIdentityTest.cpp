@@ -238,7 +238,9 @@ TEST_F(JournalIdentity, EveryBatchChecksTheLength) {
   ASSERT_EQ(s.LastRange, 3);
   const Pos cutAt = startOf(2) + 100;
   s.OnLoadProgress = [&](Pos Done, Pos) {
-    if (Done > 0 && FileSize(Dir / "1.bin") > cutAt) ASSERT_EQ(::truncate((Dir / "1.bin").c_str(), cutAt), 0);
+    if (Done > 0 && FileSize(Dir / "1.bin") > cutAt) {
+      ASSERT_EQ(::truncate((Dir / "1.bin").c_str(), cutAt), 0);
+    }
   };
   try {
     ToggleAllRanges(s);

@@ -74,7 +74,9 @@ TEST(CopierHeader, HeaderedAndBareFilesWithEachFormat) {
     const Bytes Want = C.HeaderSkipped > 0 ? Cat({D.Header, D.Changed})
                                            : ApplyPatch(C.Format, One, Patch);
     EXPECT_EQ(File2Bytes(S), Padded(Want, One.size()));
-    if (C.HeaderSkipped > 0) EXPECT_EQ(S.Ranges[0].Start, 512);
+    if (C.HeaderSkipped > 0) {
+      EXPECT_EQ(S.Ranges[0].Start, 512);
+    }
     UnloadAnsweringYes(S, P);
     EXPECT_EQ(ReadFile(Name1), One);
   }

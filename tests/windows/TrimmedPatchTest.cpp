@@ -185,7 +185,9 @@ TEST(TrimmedPatch, AHeaderedImageGivesABarePatchThatAppliesExactly) {
     Now.resize(static_cast<std::size_t>(KeptLength(S)));
     ASSERT_EQ(Bytes(Now.begin(), Now.begin() + 512), Header);
     const Bytes WantBare(Now.begin() + 512, Now.end());
-    if (Kept == 0) EXPECT_EQ(WantBare, Changed);
+    if (Kept == 0) {
+      EXPECT_EQ(WantBare, Changed);
+    }
     Bytes Out[3];
     for (PatchFormat F : {PatchFormat::Ips, PatchFormat::Bps, PatchFormat::Ups})
       WritePatch(F, AppliedRangesPatch(S), [&](const std::uint8_t* D, std::size_t N) {
@@ -196,7 +198,9 @@ TEST(TrimmedPatch, AHeaderedImageGivesABarePatchThatAppliesExactly) {
     EXPECT_EQ(Metadata, In.Metadata);
     EXPECT_EQ(independent::Ips(Bare, Out[static_cast<int>(PatchFormat::Ips)]), WantBare);
     EXPECT_EQ(independent::Ups(Bare, Out[static_cast<int>(PatchFormat::Ups)]), WantBare);
-    if (Kept == 0) EXPECT_LE(Out[static_cast<int>(PatchFormat::Bps)].size(), PatchIn.size());
+    if (Kept == 0) {
+      EXPECT_LE(Out[static_cast<int>(PatchFormat::Bps)].size(), PatchIn.size());
+    }
     // The patch of the same set made without writing ("all but" in the window and the
     // search window, --ranges) is the same patch, byte for byte.
     for (PatchFormat F : {PatchFormat::Ips, PatchFormat::Bps, PatchFormat::Ups}) {
