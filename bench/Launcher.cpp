@@ -1,5 +1,7 @@
 #include "Launcher.h"
 
+#include <benchmark/benchmark.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -132,5 +134,14 @@ Finished RunAtOnce(const std::vector<std::vector<std::string>>& Lines) {
   return f;
 }
 
+
+int RunBenchmarksWithLauncher(int argc, char** argv) {
+  StartLauncher();  // before anything grows this process
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
 
 }  // namespace mirvanta::bench

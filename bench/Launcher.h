@@ -20,5 +20,7 @@ Finished SpawnAndWait(const std::vector<std::vector<std::string>>& Lines);
 void StartLauncher();
 // SpawnAndWait through the launcher (directly when there is none).
 Finished RunAtOnce(const std::vector<std::vector<std::string>>& Lines);
+// A benchmark program's main with the launcher started first: the status to exit with.
+int RunBenchmarksWithLauncher(int argc, char** argv);
 
 }  // namespace mirvanta::bench

@@ -198,10 +198,5 @@ int main(int argc, char** argv) {
     OfferRecovery(yes);
     return 0;
   }
-  StartLauncher();  // before anything grows this process
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarksWithLauncher(argc, argv);
 }

@@ -253,10 +253,5 @@ BENCHMARK(BM_Start)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_ReportAllDiffer)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
-  StartLauncher();  // before anything grows this process
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarksWithLauncher(argc, argv);
 }
