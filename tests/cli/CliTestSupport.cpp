@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 extern char** environ;
 
@@ -155,6 +156,15 @@ Snapshot Take(const std::string& Path) {
   struct stat st {};
   if (::stat(Path.c_str(), &st) != 0) ADD_FAILURE() << "no file " << Path;
   return {ReadBytes(Path), std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+bool PollUntil(const std::function<bool()>& Condition, std::chrono::milliseconds Timeout) {
+  const auto Deadline = std::chrono::steady_clock::now() + Timeout;
+  while (!Condition()) {
+    if (std::chrono::steady_clock::now() >= Deadline) return Condition();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 }  // namespace mirvanta::test

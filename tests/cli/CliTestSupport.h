@@ -3,7 +3,9 @@
 // files in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,5 +50,9 @@ struct Snapshot {
   bool operator==(const Snapshot&) const = default;
 };
 Snapshot Take(const std::string& Path);
+
+// Looks at Condition every few milliseconds until it holds, for what tells no one when it
+// happens (a file appearing, a process ending); false when it still does not after Timeout.
+bool PollUntil(const std::function<bool()>& Condition, std::chrono::milliseconds Timeout);
 
 }  // namespace mirvanta::test

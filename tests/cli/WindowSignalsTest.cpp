@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "CliTestSupport.h"
 #include "core/core.h"
@@ -48,19 +47,14 @@ pid_t StartWindow(const TempDir& Dir, const Bytes& F1, const Bytes& F2, bool Ign
             (Dir.Path + "/2.bin").c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (JournalsIn(state / "mirvanta").empty() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  PollUntil([&] { return !JournalsIn(state / "mirvanta").empty(); }, std::chrono::seconds(30));
   return pid;
 }
 
 // Waits up to ten seconds for Pid to end; false (and it is killed) when it did not.
 bool EndsWithin(pid_t Pid, int& Status) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  pid_t done = 0;
-  while ((done = ::waitpid(Pid, &Status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  if (done != 0) return true;
+  if (PollUntil([&] { return ::waitpid(Pid, &Status, WNOHANG) != 0; }, std::chrono::seconds(10)))
+    return true;
   ::kill(Pid, SIGKILL);
   ::waitpid(Pid, &Status, 0);
   return false;
@@ -148,12 +142,7 @@ bool StartOffering(const TempDir& Dir, const std::string& Journal, pid_t& Pid) {
     ::execl(MIRVANTA_BINARY, MIRVANTA_BINARY, static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (LockedElsewhere(Journal)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
+  return PollUntil([&] { return LockedElsewhere(Journal); }, std::chrono::seconds(30));
 }
 
 // A journal left by a killed session is offered back when the program starts, before

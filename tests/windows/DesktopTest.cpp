@@ -100,12 +100,21 @@ TEST(Desktop, FileDialogSpeaksRussianAndItsColumnsFitTheirTexts) {
         if (QPushButton* B = Box->button(Which)) Buttons << B->text();
     auto* View = F->findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!View) return F->reject();
-    // The folder is read in the background.
-    for (int i = 0; i < 500 && View->model()->rowCount(View->rootIndex()) < 4; ++i)
-      QTest::qWait(10);
-    QTest::qWait(50);
-    Rows = View->model()->rowCount(View->rootIndex());
     QHeaderView* Header = View->header();
+    auto Fits = [&](const QModelIndex& I) {
+      return View->visualRect(I).width() >= View->sizeHintForIndex(I).width();
+    };
+    // The folder is read in the background, and the columns widen as its rows come in.
+    WaitFor([&] {
+      if (View->model()->rowCount(View->rootIndex()) < 4) return false;
+      for (int Column = 1; Column < Header->count(); ++Column) {
+        if (Header->sectionSize(Column) < Header->sectionSizeHint(Column)) return false;
+        for (int Row = 0; Row < 4; ++Row)
+          if (!Fits(View->model()->index(Row, Column, View->rootIndex()))) return false;
+      }
+      return true;
+    });
+    Rows = View->model()->rowCount(View->rootIndex());
     for (int Column = 1; Column < Header->count(); ++Column) {
       EXPECT_GE(Header->sectionSize(Column), Header->sectionSizeHint(Column)) << Column;
       for (int Row = 0; Row < Rows; ++Row) {

@@ -33,7 +33,7 @@ std::string RecordingScript(const TempFolder& Dir, const std::string& Name) {
 
 QStringList WaitForLines(const std::string& Path) {
   QFile F(QString::fromStdString(Path));
-  for (int i = 0; i < 500 && !F.exists(); ++i) QTest::qWait(10);
+  WaitFor([&] { return F.exists(); });
   if (!F.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(F.readAll()).split('\n', Qt::SkipEmptyParts);
 }
@@ -125,9 +125,10 @@ TEST(ExternalProgram, ProgramsFilterListsWhatOneMayExecute) {
     // What the dialog's list shows once the folder has been read.
     auto* Files = D->findChild<QFileSystemModel*>();
     auto* View = D->findChild<QListView*>(QStringLiteral("listView"));
-    for (int i = 0; i < 200 && Files->rowCount(Files->index(Dir.Dir.path())) < 3; ++i)
-      QTest::qWait(10);
-    QTest::qWait(50);
+    WaitFor([&] {
+      return Files->rowCount(Files->index(Dir.Dir.path())) >= 3 &&
+             View->model()->rowCount(View->rootIndex()) >= 2;
+    });
     for (int r = 0; r < View->model()->rowCount(View->rootIndex()); ++r)
       Listed << View->model()->index(r, 0, View->rootIndex()).data().toString();
     D->reject();
@@ -161,7 +162,7 @@ TEST(ExternalProgram, NamesThatAreNotUtf8PassAsTheirBytes) {
   ASSERT_EQ(P.State.FileName1, File1);
   QTest::mouseClick(P.Form1.Button_ShellExecute, Qt::LeftButton);
   const std::string Args = Dir / (Odd + "/args");
-  for (int i = 0; i < 500 && !std::filesystem::exists(Args); ++i) QTest::qWait(10);
+  WaitFor([&] { return std::filesystem::exists(Args); });
   const Bytes Seen = ReadBytes(Args);
   EXPECT_EQ(std::string(Seen.begin(), Seen.end()), "1|" + File1);
 }

@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "ModalScript.h"
+#include "WaitFor.h"
 #include "core/ComparisonState.h"
 #include "diagrams/Diagrams.h"
 #include "platform/qt/Application.h"
@@ -28,6 +29,24 @@ namespace {
 void Write(const QString& Path, const std::vector<char>& Data) {
   std::ofstream Out(Path.toStdString(), std::ios::binary);
   Out.write(Data.data(), static_cast<std::streamsize>(Data.size()));
+}
+
+// Shows W as it now is: waits until it is on screen and has painted itself anew, so a
+// grab taken next holds the state and not an earlier frame.
+bool Painted(QWidget* W) {
+  if (!W || !QTest::qWaitForWindowExposed(W)) return false;
+  struct PaintSeen : QObject {
+    bool Seen = false;
+    bool eventFilter(QObject*, QEvent* E) override {
+      if (E->type() == QEvent::Paint) Seen = true;
+      return false;
+    }
+  } Watch;
+  W->installEventFilter(&Watch);
+  W->update();
+  const bool Done = mirvanta::test::WaitFor([&] { return Watch.Seen; });
+  W->removeEventFilter(&Watch);
+  return Done;
 }
 
 }  // namespace
@@ -74,7 +93,7 @@ int main(int argc, char** argv) {
     D->Edit1->setText(A);
     D->Edit2->setText(B);
     if (argc > 3) {
-      QTest::qWait(100);
+      Painted(D);
       Grab(D).save(QString::fromLocal8Bit(argv[3]));
     }
     D->Button_OK->click();
@@ -88,7 +107,8 @@ int main(int argc, char** argv) {
   const QPoint At(60, (R.BarTop + R.BarBottom - 1) / 2);
   QTest::mouseClick(Bars, Qt::LeftButton, {}, At);
   QTest::mouseClick(Bars, Qt::LeftButton, {}, At);
-  QTest::qWait(300);
+  test::WaitFor([&] { return State.Ranges[1].Applied; });
+  Painted(&Form1);
 
   const QPixmap Shot = Grab(&Form1);
   if (!Shot.save(Out)) return 3;
@@ -100,10 +120,10 @@ int main(int argc, char** argv) {
     Form1.Pictures().ExtendSelection(5);
     Form1.RangesChanged();
     Form1.N_Search->trigger();
-    QTest::qWait(300);
-    if (!Form1.Search) return 4;
+    if (!Painted(Form1.Search)) return 4;
     Form1.Search->AnswerClick(Reply::Absent);
-    QTest::qWait(300);
+    Painted(Form1.Search);
+    Painted(&Form1);
     Grab(Form1.Search).save(QString::fromLocal8Bit(argv[4]));
     Grab(&Form1).save(QString::fromLocal8Bit(argv[4]) + QStringLiteral(".main.png"));
     Form1.Search->FinishClick();
@@ -111,8 +131,7 @@ int main(int argc, char** argv) {
   // With a fifth name: the bytes window around the current range.
   if (argc > 5) {
     Form1.N_Bytes->trigger();
-    QTest::qWait(300);
-    if (!Form1.Bytes) return 5;
+    if (!Painted(Form1.Bytes)) return 5;
     Grab(Form1.Bytes).save(QString::fromLocal8Bit(argv[5]));
   }
   std::printf("%s: %dx%d, range 2 applied: %d\n", qPrintable(Out), Shot.width(), Shot.height(),

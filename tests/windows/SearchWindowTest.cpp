@@ -54,14 +54,12 @@ class SearchPair : public ::testing::Test {
   QStringList Runs(int AtLeast) const {
     QFile F(QString::fromStdString(Dir / "runs.log"));
     QStringList Lines;
-    for (int i = 0; i < 1000; ++i) {
-      if (F.open(QIODevice::ReadOnly)) {
-        Lines = QString::fromUtf8(F.readAll()).split('\n', Qt::SkipEmptyParts);
-        F.close();
-        if (Lines.size() >= AtLeast) break;
-      }
-      QTest::qWait(10);
-    }
+    WaitFor([&] {
+      if (!F.open(QIODevice::ReadOnly)) return false;
+      Lines = QString::fromUtf8(F.readAll()).split('\n', Qt::SkipEmptyParts);
+      F.close();
+      return Lines.size() >= AtLeast;
+    });
     return Lines;
   }
 
@@ -207,8 +205,7 @@ TEST_F(SearchPair, FindsTheRangeThatNeedsAKeptOneByWhatTheProgramSaw) {
 
   // Closing keeps what was found and gives the main window back.
   Click(W->Button_Finish);
-  QTest::qWait(0);
-  EXPECT_FALSE(W);
+  EXPECT_TRUE(WaitFor([&] { return W.isNull(); }));
   EXPECT_FALSE(Locked());
   EXPECT_EQ(ReadBytes(File1), With({kCulprit, kKept}));
 }
@@ -303,8 +300,7 @@ TEST_F(SearchPair, WrongChecksSayWhyAndLeaveFile1AsBefore) {
     for (QPushButton* B : {W->Button_Present, W->Button_Absent, W->Button_Skip})
       EXPECT_FALSE(B->isEnabled());
     Click(W->Button_Finish);
-    QTest::qWait(0);
-    EXPECT_FALSE(W);
+    EXPECT_TRUE(WaitFor([&] { return W.isNull(); }));
     EXPECT_EQ(ReadBytes(File1), Before);
   }
   EXPECT_FALSE(std::filesystem::exists(Dir / "runs.log"));
@@ -340,8 +336,7 @@ TEST_F(SearchPair, EveryAnswerIsListedAndTheCapAsksWhetherToGoOn) {
   ASSERT_TRUE(Script.Done());
   ASSERT_EQ(Script.Boxes.size(), 2u);
   EXPECT_TRUE(Script.Boxes[1].Text.startsWith(QStringLiteral("Сделано шагов: 6")));
-  QTest::qWait(0);
-  EXPECT_FALSE(W);
+  EXPECT_TRUE(WaitFor([&] { return W.isNull(); }));
   EXPECT_FALSE(Locked());
   EXPECT_EQ(ReadBytes(File1), With({3}));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ModalScript.h"
+#include "WaitFor.h"
 #include "core/ComparisonState.h"
 #include "platform/qt/QtPrompts.h"
 #include "windows/AppSettings.h"
