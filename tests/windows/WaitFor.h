@@ -22,10 +22,4 @@ inline bool WaitFor(const std::function<bool()>& Condition,
   return true;
 }
 
-// Flushes what is already posted (the deletions of closed windows included).
-inline void FlushEvents() {
-  QCoreApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 }  // namespace mirvanta::test
