@@ -13,10 +13,6 @@ namespace mirvanta {
 
 namespace {
 
-void CheckSpan(const ByteSource& Source, Pos At, Pos Count) {
-  if (At < 0 || Count < 0 || At > Source.Length() - Count) throw ERangeError();
-}
-
 // A file of the pair (file 2 a patched result over file 1 when Patched); past
 // DiskLength (when >= 0) it reads as zero bytes.
 class PairFileSource final : public ByteSource {
@@ -26,7 +22,7 @@ class PairFileSource final : public ByteSource {
       : File(F), Size(Length), OnDisk(DiskLength), Result(Patched), Under(File1) {}
   Pos Length() const override { return Size; }
   void ReadAt(Pos At, std::uint8_t* Out, Pos Count) const override {
-    CheckSpan(*this, At, Count);
+    CheckReadSpan(*this, At, Count);
     Pos fromDisk = Count;
     if (OnDisk >= 0) {
       fromDisk = std::clamp<Pos>(OnDisk - At, 0, Count);
@@ -54,7 +50,7 @@ class File1AtOpening final : public ByteSource {
         Ranges(S.Ranges.data(), static_cast<std::size_t>(std::max<Pos>(S.LastRange + 1, 0))) {}
   Pos Length() const override { return Size; }
   void ReadAt(Pos At, std::uint8_t* Out, Pos Count) const override {
-    CheckSpan(*this, At, Count);
+    CheckReadSpan(*this, At, Count);
     if (Count == 0) return;
     State.File1.ReadExactAt(Out, Count, At);
     const ByteRange wanted{At, Count};
@@ -90,11 +86,6 @@ Pos File2LengthAtOpening(const ComparisonState& S) {
 
 std::unique_ptr<ByteSource> File1AtOpeningSource(const ComparisonState& S) {
   return std::make_unique<File1AtOpening>(S);
-}
-
-void MemorySource::ReadAt(Pos At, std::uint8_t* Out, Pos Count) const {
-  CheckSpan(*this, At, Count);
-  if (Count > 0) std::memcpy(Out, Data.data() + At, static_cast<std::size_t>(Count));
 }
 
 std::unique_ptr<ByteSource> File1Source(const ComparisonState& S) {

@@ -1,38 +1,18 @@
 #pragma once
-// Bytes by position: file 1 on disk, file 2 as the comparison sees it (on disk, as a
-// patched result, zeros past a shorter file's end), file 1 as it was at the opening.
-// Toggles, the patch writers, the bytes view and find read through this and nothing
-// else, so none of them reaches into ComparisonState's buffers.
+// The pair's files as byte sources: file 1 on disk, file 2 as the comparison sees it
+// (on disk, as a patched result, zeros past a shorter file's end), file 1 as it was at
+// the opening. Toggles, the patch writers, the bytes view and find read through these
+// and nothing else, so none of them reaches into ComparisonState's buffers.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/ByteSource.h"
 #include "platform/Types.h"
 
 namespace mirvanta {
 
 struct ComparisonState;
-
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  virtual Pos Length() const = 0;
-  // Reads exactly Count bytes at At into Out; [At, At + Count) lies within Length().
-  // Failures throw EInOutError. Safe to call from several threads at once.
-  virtual void ReadAt(Pos At, std::uint8_t* Out, Pos Count) const = 0;
-};
-
-// Bytes held in memory (tests, small patched results).
-class MemorySource final : public ByteSource {
- public:
-  explicit MemorySource(std::vector<std::uint8_t> Bytes) : Data(std::move(Bytes)) {}
-  Pos Length() const override { return static_cast<Pos>(Data.size()); }
-  void ReadAt(Pos At, std::uint8_t* Out, Pos Count) const override;
-  const std::vector<std::uint8_t>& Bytes() const { return Data; }
-
- private:
-  std::vector<std::uint8_t> Data;
-};
 
 // The loaded pair's files, FileLength bytes each, read through the pair's open
 // handles; they stay valid while the pair is loaded. File 1 as it stands now on disk;
