@@ -2,8 +2,6 @@
 // ranges: summing the source's CRC (the target's derived from it), or taking one or
 // both CRCs known beforehand (summed while scanning, say).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <chrono>
@@ -14,6 +12,8 @@
 #include "QuietPrompts.h"
 #include "core/core.h"
 #include "patches/Patches.h"
+#include "platform/ByteFile.h"
+#include "platform/Checksum.h"
 
 using namespace mirvanta;
 using namespace mirvanta::bench;
@@ -24,21 +24,13 @@ constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 
 double Seconds(std::chrono::steady_clock::duration D) { return std::chrono::duration<double>(D).count(); }
 
+// A file of the pair, read by position as the program reads it.
 struct OpenFile {
-  int Fd;
-  explicit OpenFile(const std::string& Name) : Fd(::open(Name.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (Fd < 0) throw std::runtime_error("cannot open " + Name);
+  ByteFile File;
+  explicit OpenFile(const std::string& Name) {
+    if (!File.OpenReadOnly(Name)) throw std::runtime_error("cannot open " + Name);
   }
-  ~OpenFile() { ::close(Fd); }
-  void Read(Pos At, std::uint8_t* Out, Pos Count) const {
-    while (Count > 0) {
-      const ssize_t N = ::pread(Fd, Out, static_cast<std::size_t>(Count), At);
-      if (N <= 0) throw std::runtime_error("short read");
-      At += N;
-      Out += N;
-      Count -= N;
-    }
-  }
+  std::shared_ptr<const ByteSource> Source(Pos Length) const { return std::make_shared<FileSource>(File, Length); }
 };
 
 // The pair, its ranges and the time of its load and scan, made once.
@@ -78,8 +70,8 @@ struct Sparse {
     std::uint32_t Sum = 0;
     for (Pos At = 0; At < Length; At += static_cast<Pos>(Block.size())) {
       const Pos N = std::min<Pos>(static_cast<Pos>(Block.size()), Length - At);
-      F.Read(At, Block.data(), N);
-      Sum = Crc32(Sum, Block.data(), static_cast<std::size_t>(N));
+      F.File.ReadExactAt(Block.data(), N, At);
+      Sum = SumCrc32(Sum, Block.data(), static_cast<std::size_t>(N));
     }
     return Sum;
   }
@@ -95,9 +87,8 @@ void BM_WriteBps(benchmark::State& St) {
   Sparse& P = ThePair();
   OpenFile One(P.Files.File1), Two(P.Files.File2);
   PatchInput In;
-  In.SourceLength = In.TargetLength = P.Length;
-  In.ReadSource = [&One](Pos At, std::uint8_t* Out, Pos N) { One.Read(At, Out, N); };
-  In.ReadTarget = [&Two](Pos At, std::uint8_t* Out, Pos N) { Two.Read(At, Out, N); };
+  In.Source = One.Source(P.Length);
+  In.Target = Two.Source(P.Length);
   In.Spans = P.Spans;
   if (Known >= 1) In.SourceCrc32 = P.Crc1;
   if (Known >= 2) In.TargetCrc32 = P.Crc2;
@@ -133,7 +124,7 @@ std::vector<std::uint8_t>& CrcBlock() {
 void BM_Crc32(benchmark::State& St) {
   const std::vector<std::uint8_t>& Block = CrcBlock();
   std::uint32_t Sum = 0;
-  for (auto _ : St) Sum = Crc32(Sum, Block.data(), Block.size());
+  for (auto _ : St) Sum = SumCrc32(Sum, Block.data(), Block.size());
   benchmark::DoNotOptimize(Sum);
   St.SetBytesProcessed(static_cast<std::int64_t>(St.iterations() * Block.size()));
 }

@@ -46,9 +46,8 @@ struct Fixture {
     Write(File1, a);
     Write(File2, b);
     PatchInput in;
-    in.SourceLength = in.TargetLength = static_cast<Pos>(Length);
-    in.ReadSource = [&](Pos At, std::uint8_t* Out, Pos N) { std::copy_n(a.begin() + At, N, Out); };
-    in.ReadTarget = [&](Pos At, std::uint8_t* Out, Pos N) { std::copy_n(b.begin() + At, N, Out); };
+    in.Source = std::make_shared<SpanSource>(a);
+    in.Target = std::make_shared<SpanSource>(b);
     for (std::uint64_t i = 0; i < Length;) {
       if (a[i] == b[i]) {
         ++i;

@@ -57,10 +57,8 @@ struct Fixture {
     }
     b.resize(static_cast<std::size_t>(kGrown), 0);
     for (Pos i = kImage; i < kGrown - 32; ++i) b[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(r());
-    in.SourceLength = kImage;
-    in.TargetLength = kGrown;
-    in.ReadSource = [&](Pos At, std::uint8_t* Out, Pos N) { std::copy_n(a.begin() + At, N, Out); };
-    in.ReadTarget = [&](Pos At, std::uint8_t* Out, Pos N) { std::copy_n(b.begin() + At, N, Out); };
+    in.Source = std::make_shared<SpanSource>(a);
+    in.Target = std::make_shared<SpanSource>(b);
     std::ofstream(Image, std::ios::binary).write(reinterpret_cast<const char*>(a.data()), kImage);
     for (PatchFormat f : {PatchFormat::Ips, PatchFormat::Bps}) {
       const std::vector<std::uint8_t> p = Collect(f, in);

@@ -14,12 +14,14 @@
 #include "cli/CliTexts.h"
 #include "cli/ProgressLine.h"
 #include "cli/RangeLists.h"
+#include "core/ByteSource.h"
 #include "core/PatchedFile.h"
 #include "core/RangeSetPatch.h"
 #include "core/StreamScan.h"
 #include "core/core.h"
 #include "patches/Patches.h"
 #include "platform/PathText.h"
+#include "platform/WriteAll.h"
 #include "reports/reports.h"
 
 namespace mirvanta {
@@ -82,15 +84,24 @@ class EPairRead : public std::runtime_error {
       : std::runtime_error(texts::kReadFileBefore + Path + texts::kReadFileAfter + Text) {}
 };
 
-void WriteStandardOutput(const std::uint8_t* Data, std::size_t Size) {
-  while (Size > 0) {
-    const ssize_t n = ::write(STDOUT_FILENO, Data, Size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) RaiseLastOSError(errno);
-    Data += n;
-    Size -= static_cast<std::size_t>(n);
+// A file of the pair read for a patch; its failures name the file.
+class NamedSource final : public ByteSource {
+ public:
+  NamedSource(std::shared_ptr<const ByteSource> Source, std::string Path)
+      : Source(std::move(Source)), Path(std::move(Path)) {}
+  Pos Length() const override { return Source->Length(); }
+  void ReadAt(Pos At, std::uint8_t* Out, Pos Count) const override {
+    try {
+      Source->ReadAt(At, Out, Count);
+    } catch (const EInOutError& e) {
+      throw EPairRead(Path, e.what());
+    }
   }
-}
+
+ private:
+  std::shared_ptr<const ByteSource> Source;
+  std::string Path;
+};
 
 std::string Quoted(const char* Before, const std::string& Name, const char* After) {
   return Before + Name + After;
@@ -148,7 +159,7 @@ int WriteOutput(const ComparisonState& S, const std::string& Out, bool Report,
                 const std::function<void(const ContentSink&)>& Produce) {
   try {
     if (Out == "-")
-      Produce(WriteStandardOutput);
+      Produce([](const std::uint8_t* Data, std::size_t Size) { WriteAll(STDOUT_FILENO, Data, Size); });
     else
       ReplaceFile(Out, PairIdentities(S), Produce);
     return kExitDiffer;
@@ -165,8 +176,6 @@ int WriteOutput(const ComparisonState& S, const std::string& Out, bool Report,
   return kExitTrouble;
 }
 
-using PatchReader = std::function<void(Pos, std::uint8_t*, Pos)>;
-
 // --ranges / --exclude: file 1 with the listed ranges (or all others) applied, under
 // the window's length rule, as the window's patch of the same set writes it.
 int WriteRangeSetPatch(const ComparisonState& S, const CommandLine& Line, const std::string& Out,
@@ -179,17 +188,8 @@ int WriteRangeSetPatch(const ComparisonState& S, const CommandLine& Line, const 
     for (auto& c : chosen) c = !c;
   PatchInput input = RangeSetPatch(S, std::move(chosen));
   // Failures name the file: the source is file 1; the target is mostly file 2's bytes.
-  const auto named = [](PatchReader Read, const std::string& Path) -> PatchReader {
-    return [Read = std::move(Read), &Path](Pos At, std::uint8_t* Data, Pos Count) {
-      try {
-        Read(At, Data, Count);
-      } catch (const EInOutError& e) {
-        throw EPairRead(Path, e.what());
-      }
-    };
-  };
-  input.ReadSource = named(std::move(input.ReadSource), S.FileName1);
-  input.ReadTarget = named(std::move(input.ReadTarget), S.FileName2);
+  input.Source = std::make_shared<NamedSource>(std::move(input.Source), S.FileName1);
+  input.Target = std::make_shared<NamedSource>(std::move(input.Target), S.FileName2);
   // The whole file's sum is not the bare image's, past a header.
   if (Extras.SumFile1 && S.PatchHeader == 0) input.SourceCrc32 = Extras.Crc1;
   return WriteOutput(S, Out, false, [&](const ContentSink& Sink) { WritePatch(Format, input, Sink); });
@@ -219,16 +219,12 @@ bool File1Unclaimed(const ComparisonState& S) {
 }
 
 bool WriteAll(int Fd, const std::string& Text) {
-  const char* p = Text.data();
-  std::size_t left = Text.size();
-  while (left > 0) {
-    const ssize_t n = ::write(Fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    left -= static_cast<std::size_t>(n);
+  try {
+    WriteAll(Fd, Text.data(), Text.size());
+    return true;
+  } catch (const EInOutError&) {
+    return false;
   }
-  return true;
 }
 
 void PrintError(const std::string& Text) {
@@ -276,36 +272,14 @@ int RunPatch(const CommandLine& Line) {
 
   if (!Line.Ranges.empty() || !Line.Exclude.empty()) return WriteRangeSetPatch(S, Line, out, *format, extras);
 
-  // By position: WriteBps reads the source on two threads at once. File 2 may be a
-  // patched result; its failures name what the user named.
-  const auto reader = [](std::shared_ptr<const ByteSource> Source, const std::string& Path) {
-    return [Source, &Path](Pos At, std::uint8_t* Out, Pos Count) {
-      try {
-        Source->ReadAt(At, Out, Count);
-      } catch (const EInOutError& e) {
-        throw EPairRead(Path, e.what());
-      }
-    };
-  };
+  // File 2 may be a patched result; its failures name what the user named. The
+  // differing stretches come from what the scan kept of them, where it kept them.
   PatchInput input;
-  input.SourceLength = S.FileLength - std::max<Pos>(0, -S.SizeDelta);
-  input.TargetLength = S.FileLength - std::max<Pos>(0, S.SizeDelta);
-  input.ReadSource = reader(File1Source(S), S.FileName1);
-  // The differing stretches come from what the scan kept of them, where it kept them.
-  input.ReadTarget = [&S, &kept = extras.File2Bytes, onDisk = reader(File2Source(S), S.FileName2)](
-                         Pos At, std::uint8_t* Out, Pos Count) {
-    const auto after = std::upper_bound(S.Ranges.begin(), S.Ranges.end(), At,
-                                        [](Pos A, const TRange& R) { return A < R.Start; });
-    if (after != S.Ranges.begin()) {
-      const TRange& r = *std::prev(after);
-      const Pos from = r.StoreOffset + (At - r.Start);
-      if (At + Count <= r.Start + r.Length && from + Count <= static_cast<Pos>(kept.size())) {
-        std::memcpy(Out, kept.data() + from, static_cast<std::size_t>(Count));
-        return;
-      }
-    }
-    onDisk(At, Out, Count);
-  };
+  input.Source = std::make_shared<NamedSource>(
+      std::make_shared<SliceSource>(File1Source(S), 0, File1LengthAtOpening(S)), S.FileName1);
+  input.Target = std::make_shared<NamedSource>(
+      std::make_shared<SliceSource>(File2KeptSource(S, extras.File2Bytes), 0, File2LengthAtOpening(S)),
+      S.FileName2);
   input.Spans.reserve(S.Ranges.size());
   for (const TRange& r : S.Ranges) input.Spans.push_back({r.Start, r.Length});
   if (extras.SumFile1) input.SourceCrc32 = extras.Crc1;
@@ -317,7 +291,7 @@ int RunPatch(const CommandLine& Line) {
 
 static int PrintText(const std::string& Text) {
   try {
-    WriteStandardOutput(reinterpret_cast<const std::uint8_t*>(Text.data()), Text.size());
+    WriteAll(STDOUT_FILENO, Text.data(), Text.size());
     return kExitSame;
   } catch (const EInOutError& e) {
     PrintError(StdoutErrorText(e.ErrorCode, e.what()));

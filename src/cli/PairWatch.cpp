@@ -67,10 +67,6 @@ void ReadRanges(const ComparisonState& S, const ByteSource& Source, Pos Limit, S
   }
 }
 
-std::uint32_t Crc(std::uint32_t Sum, const std::uint8_t* Data, Pos Count) {
-  return SumCrc32(Sum, Data, static_cast<std::size_t>(Count));
-}
-
 struct stat StatOf(const ByteFile& F) {
   struct stat st {};
   if (::fstat(F.Handle(), &st) != 0) RaiseLastOSError(errno);
@@ -140,7 +136,7 @@ void SumOutside(const ComparisonState& S, const ByteSource& Source, BlockF Block
     ForEachOutside(S, r, at, at + count, [&](Pos From, Pos To) {
       if (!read) Source.ReadAt(at, buffer.data(), count);
       read = true;
-      sum = Crc(sum, buffer.data() + (From - at), To - From);
+      sum = SumCrc32(sum, buffer.data() + (From - at), static_cast<std::size_t>(To - From));
     });
     if (!Block(i, sum)) return;
   }
@@ -153,14 +149,15 @@ std::vector<std::uint32_t> RangeSums2(const ComparisonState& S) {
   const Pos onDisk = S.File2DiskLength >= 0 ? S.File2DiskLength : S.FileLength;
   ReadRanges(S, *File2Source(S), onDisk, [](Pos) { return false; },
              [&](Pos I, Pos, const std::uint8_t* Data, Pos Count) {
-               sums[static_cast<std::size_t>(I)] = Crc(sums[static_cast<std::size_t>(I)], Data, Count);
+               auto& sum = sums[static_cast<std::size_t>(I)];
+               sum = SumCrc32(sum, Data, static_cast<std::size_t>(Count));
              });
   static const std::uint8_t zeros[4096] = {};
   for (std::size_t i = 0; i < S.Ranges.size(); ++i) {
     const TRange& r = S.Ranges[i];
     for (Pos at = std::max(r.Start, onDisk); at < r.Start + r.Length;) {
       const Pos count = std::min<Pos>(sizeof zeros, r.Start + r.Length - at);
-      sums[i] = Crc(sums[i], zeros, count);
+      sums[i] = SumCrc32(sums[i], zeros, static_cast<std::size_t>(count));
       at += count;
     }
   }
@@ -266,7 +263,8 @@ PairChange PairWatch::Check(const ComparisonState& S, Pos Length, bool With2) {
   ReadRanges(S, *File1Source(S), limit, skip, [&](Pos I, Pos Offset, const std::uint8_t* Data, Pos Count) {
     const TRange& r = S.Ranges[static_cast<std::size_t>(I)];
     if (r.Applied) {
-      sums[static_cast<std::size_t>(I)] = Crc(sums[static_cast<std::size_t>(I)], Data, Count);
+      auto& sum = sums[static_cast<std::size_t>(I)];
+      sum = SumCrc32(sum, Data, static_cast<std::size_t>(Count));
     } else if (std::memcmp(S.Buffer1.data() + r.StoreOffset + Offset, Data,
                            static_cast<std::size_t>(Count)) != 0) {
       if (c.Ranges.empty() || c.Ranges.back() != I) c.Ranges.push_back(I);

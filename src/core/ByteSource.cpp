@@ -13,33 +13,34 @@ namespace mirvanta {
 
 namespace {
 
-// A file of the pair (file 2 a patched result over file 1 when Patched); past
-// DiskLength (when >= 0) it reads as zero bytes.
+// A file of the pair, Length bytes: what Stored holds, zero bytes past its end.
 class PairFileSource final : public ByteSource {
  public:
-  PairFileSource(const ByteFile& F, Pos Length, Pos DiskLength, const PatchedResult* Patched = nullptr,
-                 const ByteFile* File1 = nullptr)
-      : File(F), Size(Length), OnDisk(DiskLength), Result(Patched), Under(File1) {}
+  PairFileSource(std::unique_ptr<const ByteSource> Stored, Pos Length) : Stored(std::move(Stored)), Size(Length) {}
   Pos Length() const override { return Size; }
   void ReadAt(Pos At, std::uint8_t* Out, Pos Count) const override {
     CheckReadSpan(*this, At, Count);
-    Pos fromDisk = Count;
-    if (OnDisk >= 0) {
-      fromDisk = std::clamp<Pos>(OnDisk - At, 0, Count);
-      std::fill(Out + fromDisk, Out + Count, std::uint8_t{0});
-    }
-    if (fromDisk <= 0) return;
-    if (Result)
-      Result->ReadAt(*Under, File, At, Out, fromDisk);
-    else
-      File.ReadExactAt(Out, fromDisk, At);
+    const Pos fromDisk = std::clamp<Pos>(Stored->Length() - At, 0, Count);
+    std::fill(Out + fromDisk, Out + Count, std::uint8_t{0});
+    if (fromDisk > 0) Stored->ReadAt(At, Out, fromDisk);
   }
 
  private:
-  const ByteFile& File;
-  Pos Size, OnDisk;
-  const PatchedResult* Result;
-  const ByteFile* Under;
+  std::unique_ptr<const ByteSource> Stored;
+  Pos Size;
+};
+
+// A patched result over file 1 on disk.
+class PatchedOnDisk final : public ByteSource {
+ public:
+  PatchedOnDisk(const ComparisonState& S, Pos Length)
+      : File1(S.File1, S.FileLength), Result(*S.Patched, File1, S.File2, Length) {}
+  Pos Length() const override { return Result.Length(); }
+  void ReadAt(Pos At, std::uint8_t* Out, Pos Count) const override { Result.ReadAt(At, Out, Count); }
+
+ private:
+  FileSource File1;
+  PatchedResultSource Result;
 };
 
 // File 1 on disk with the saved bytes of the changed ranges put back.
@@ -74,6 +75,33 @@ class File1AtOpening final : public ByteSource {
   std::span<const TRange> Ranges;
 };
 
+// File 2 with the bytes the scan kept of its ranges.
+class File2Kept final : public ByteSource {
+ public:
+  File2Kept(const ComparisonState& S, const std::vector<std::uint8_t>& Kept)
+      : State(S), Kept(Kept), OnDisk(File2Source(S)) {}
+  Pos Length() const override { return OnDisk->Length(); }
+  void ReadAt(Pos At, std::uint8_t* Out, Pos Count) const override {
+    CheckReadSpan(*this, At, Count);
+    const auto after = std::upper_bound(State.Ranges.begin(), State.Ranges.end(), At,
+                                        [](Pos A, const TRange& R) { return A < R.Start; });
+    if (after != State.Ranges.begin()) {
+      const TRange& r = *std::prev(after);
+      const Pos from = r.StoreOffset + (At - r.Start);
+      if (At + Count <= r.Start + r.Length && from >= 0 && from + Count <= static_cast<Pos>(Kept.size())) {
+        if (Count > 0) std::memcpy(Out, Kept.data() + from, static_cast<std::size_t>(Count));
+        return;
+      }
+    }
+    OnDisk->ReadAt(At, Out, Count);
+  }
+
+ private:
+  const ComparisonState& State;
+  const std::vector<std::uint8_t>& Kept;
+  std::unique_ptr<ByteSource> OnDisk;
+};
+
 }  // namespace
 
 Pos File1LengthAtOpening(const ComparisonState& S) {
@@ -84,16 +112,27 @@ Pos File2LengthAtOpening(const ComparisonState& S) {
   return S.SizeDelta > 0 ? S.FileLength - S.SizeDelta : S.FileLength;
 }
 
+std::unique_ptr<ByteSource> File2KeptSource(const ComparisonState& S, const std::vector<std::uint8_t>& Kept) {
+  return std::make_unique<File2Kept>(S, Kept);
+}
+
 std::unique_ptr<ByteSource> File1AtOpeningSource(const ComparisonState& S) {
   return std::make_unique<File1AtOpening>(S);
 }
 
 std::unique_ptr<ByteSource> File1Source(const ComparisonState& S) {
-  return std::make_unique<PairFileSource>(S.File1, S.FileLength, -1);
+  return std::make_unique<FileSource>(S.File1, S.FileLength);
 }
 
 std::unique_ptr<ByteSource> File2Source(const ComparisonState& S) {
-  return std::make_unique<PairFileSource>(S.File2, S.FileLength, S.File2DiskLength, S.Patched.get(), &S.File1);
+  // Extended in memory only: past what is on disk, zeros.
+  const Pos stored = S.File2DiskLength >= 0 ? std::min(S.File2DiskLength, S.FileLength) : S.FileLength;
+  std::unique_ptr<const ByteSource> file2;
+  if (S.Patched)
+    file2 = std::make_unique<PatchedOnDisk>(S, stored);
+  else
+    file2 = std::make_unique<FileSource>(S.File2, stored);
+  return std::make_unique<PairFileSource>(std::move(file2), S.FileLength);
 }
 
 }  // namespace mirvanta

@@ -21,6 +21,11 @@ struct ComparisonState;
 std::unique_ptr<ByteSource> File1Source(const ComparisonState& S);
 std::unique_ptr<ByteSource> File2Source(const ComparisonState& S);
 
+// File 2 as File2Source reads it, with the bytes of each range taken from Kept where
+// the scan kept them (from the range's StoreOffset on) rather than read again. S and
+// Kept must outlive it.
+std::unique_ptr<ByteSource> File2KeptSource(const ComparisonState& S, const std::vector<std::uint8_t>& Kept);
+
 // File 1 as it was at the opening: its length before any zero extension, and the saved
 // original bytes wherever a range is applied (or may hold some of file 2's bytes).
 // Reads file 1 through the pair's handle; valid while the pair is loaded and no range

@@ -66,7 +66,7 @@ class ResultTarget final : public PatchTarget {
  public:
   ResultTarget(ByteFile& Cache, const ByteFile& File1, PatchedResult& Result, Pos Header,
                const std::string& Folder, Pos Room)
-      : Out(Cache), In(File1), R(Result), Header(Header), Folder(Folder), Room(Room) {}
+      : Out(Cache), File1(File1), In(File1, File1.Size()), R(Result), Header(Header), Folder(Folder), Room(Room) {}
   Pos Length() const override { return Size - Header; }
   void SetLength(Pos NewLength) override { SetWhole(NewLength + Header); }
   void WriteAt(Pos At, const std::uint8_t* Data, Pos Count) override {
@@ -86,14 +86,15 @@ class ResultTarget final : public PatchTarget {
       Pos pieces = 0;
       for (const auto& [start, piece] : R.Written) pieces += piece.End - start;
       Keep(R.FromFile1 + pieces);
-      InCache(Folder, [&] { R.MakeWhole(In, Out); });
+      InCache(Folder, [&] { R.MakeWhole(File1, Out); });
     }
   }
   void ReadAt(Pos At, std::uint8_t* Data, Pos Count) const override {
-    R.ReadAt(In, Out, At + Header, Data, Count);
+    CheckReadSpan(*this, At, Count);
+    PatchedResultSource(R, In, Out, Size).ReadAt(At + Header, Data, Count);
   }
   // Nothing is copied: the cache file gets a hole as long as the source.
-  void CopySource(const PatchSource&, Pos Count) override {
+  void CopySource(const ByteSource&, Pos Count) override {
     SetWhole(0);
     R = PatchedResult{};
     SetWhole(Count + Header);
@@ -120,7 +121,8 @@ class ResultTarget final : public PatchTarget {
     throw EPatchError(text);
   }
   ByteFile& Out;
-  const ByteFile& In;
+  const ByteFile& File1;
+  const FileSource In;  // file 1 whole, where the result is file 1's
   PatchedResult& R;
   Pos Header;
   const std::string& Folder;
@@ -151,7 +153,7 @@ std::uint32_t File1Crc(const ComparisonState& S, Pos From) {
 
 // Applies the patch to file 1 past its first Header bytes into a new unnamed file of
 // the cache folder, which S.File2 then holds. Throws EPatchError with S.File2 closed.
-void BuildInto(ComparisonState& S, PatchFormat Format, const PatchSource& Patch, Pos Header,
+void BuildInto(ComparisonState& S, PatchFormat Format, const ByteSource& Patch, Pos Header,
                const PatchOptions& Options) {
   static std::atomic<unsigned> made{0};
   const std::string folder = PatchedFolder();
@@ -174,9 +176,8 @@ void BuildInto(ComparisonState& S, PatchFormat Format, const PatchSource& Patch,
   try {
     auto result = std::make_shared<PatchedResult>();
     ResultTarget target(S.File2, S.File1, *result, Header, folder, RoomIn(folder));
-    const PatchSource source{S.File1.Size() - Header, [&S, Header](Pos At, std::uint8_t* Out, Pos Count) {
-                               S.File1.ReadExactAt(Out, Count, At + Header);
-                             }};
+    const Pos length1 = S.File1.Size();
+    const SliceSource source(std::make_shared<FileSource>(S.File1, length1), Header, length1 - Header);
     const PatchApplied applied = ApplyPatchTo(Format, Patch, source, target, kNoLengthLimit, Options);
     S.File2.Seek(0);
     S.Patched = std::move(result);
@@ -197,7 +198,7 @@ std::string RefusalText(const ComparisonState& S, const std::string& Why) {
 }
 
 // What the patch expects of file 1 and what file 1 (past Header) is.
-std::string AnotherFileText(const ComparisonState& S, PatchFormat Format, const PatchSource& Patch, Pos Header) {
+std::string AnotherFileText(const ComparisonState& S, PatchFormat Format, const ByteSource& Patch, Pos Header) {
   const std::optional<PatchEnds> ends = PatchEndsOf(Format, Patch);
   if (!ends) return {};
   const auto file = [](Pos Length, std::uint32_t Crc) {
@@ -210,7 +211,7 @@ std::string AnotherFileText(const ComparisonState& S, PatchFormat Format, const 
   return why + file(S.File1.Size() - Header, File1Crc(S, Header));
 }
 
-File2Opening BuildPatched(ComparisonState& S, PatchFormat Format, const PatchSource& Patch, std::string& Message,
+File2Opening BuildPatched(ComparisonState& S, PatchFormat Format, const ByteSource& Patch, std::string& Message,
                           const File2Consent& Consent) {
   const Pos length1 = S.File1.Size();
   Pos header = S.SkipPatchHeader ? kCopierHeader : 0;
@@ -285,9 +286,7 @@ File2Opening OpenFile2(ComparisonState& S, bool ReadOnly, std::string& Message, 
     try {
       if (MagicOf(patch) == byName && MagicOf(S.File1) != byName) {
         // Read by position as the reader goes, never whole.
-        const PatchSource bytes{patch.Size(), [&patch](Pos At, std::uint8_t* Out, Pos Count) {
-                                  patch.ReadExactAt(Out, Count, At);
-                                }};
+        const FileSource bytes(patch, patch.Size());
         const File2Opening built = BuildPatched(S, *byName, bytes, Message, Consent);
         patch.Close();
         return built;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/ComparisonState.h"
+#include "platform/ByteSource.h"
 #include "platform/EInOutError.h"
 
 namespace mirvanta {
@@ -33,21 +34,31 @@ struct PatchedResult {
   Pos InMemory = 0;              // the pieces' bytes and tolls
   Pos Copied = 0;                // bytes copied into pieces so far: what writing cost
 
-  // Reads [At, At + Count) of the result. Safe from several threads at once.
-  void ReadAt(const ByteFile& File1, const ByteFile& Cache, Pos At, std::uint8_t* Out, Pos Count) const;
-  // The same with file 1's bytes from At on given in File1Bytes.
-  void ReadAt(const std::uint8_t* File1Bytes, const ByteFile& Cache, Pos At, std::uint8_t* Out, Pos Count) const;
   // The patch wrote Data, Count bytes, at At (not once Whole: they go to the cache file).
   void MarkWritten(Pos At, const std::uint8_t* Data, Pos Count);
   // Makes the cache file, as long as the result already, the whole result.
   void MakeWhole(const ByteFile& File1, ByteFile& Cache);
   // The result is cut to Length.
   void CutTo(Pos Length);
+};
+
+// A patched result's first Length bytes, read through R (which must not change
+// meanwhile): the parts that are file 1's from File1, which holds file 1's bytes from
+// File1At on (0: file 1 whole); the whole result from Cache once R is Whole. Safe from
+// several threads at once.
+class PatchedResultSource final : public ByteSource {
+ public:
+  PatchedResultSource(const PatchedResult& R, const ByteSource& File1, const ByteFile& Cache, Pos Length,
+                      Pos File1At = 0)
+      : R(R), File1(File1), Cache(Cache), Size(Length), File1At(File1At) {}
+  Pos Length() const override { return Size; }
+  void ReadAt(Pos At, std::uint8_t* Out, Pos Count) const override;
 
  private:
-  // Calls File1Part(At, Out, Count) for the parts read from file 1.
-  template <class F>
-  void Read(F&& File1Part, const ByteFile& Cache, Pos At, std::uint8_t* Out, Pos Count) const;
+  const PatchedResult& R;
+  const ByteSource& File1;
+  const ByteFile& Cache;
+  Pos Size, File1At;
 };
 
 // $XDG_CACHE_HOME/mirvanta (default ~/.cache/mirvanta, the home taken from the account

@@ -15,16 +15,17 @@
 
 namespace mirvanta {
 
-template <class F>
-void PatchedResult::Read(F&& File1Part, const ByteFile& Cache, Pos At, std::uint8_t* Out, Pos Count) const {
-  if (Whole) {
+void PatchedResultSource::ReadAt(Pos At, std::uint8_t* Out, Pos Count) const {
+  CheckReadSpan(*this, At, Count);
+  if (Count == 0) return;
+  if (R.Whole) {
     Cache.ReadExactAt(Out, Count, At);
     return;
   }
   const Pos end = At + Count;
   for (Pos p = At; p < end;) {
-    const auto next = Written.upper_bound(p);
-    if (next != Written.begin()) {
+    const auto next = R.Written.upper_bound(p);
+    if (next != R.Written.begin()) {
       const auto here = std::prev(next);
       if (here->second.End > p) {
         const Pos n = std::min(here->second.End, end) - p;
@@ -33,25 +34,12 @@ void PatchedResult::Read(F&& File1Part, const ByteFile& Cache, Pos At, std::uint
         continue;
       }
     }
-    const Pos stop = next == Written.end() ? end : std::min(end, next->first);
-    const Pos fromFile1 = std::clamp(FromFile1, p, stop);
-    if (fromFile1 > p) File1Part(p, Out + (p - At), fromFile1 - p);
+    const Pos stop = next == R.Written.end() ? end : std::min(end, next->first);
+    const Pos fromFile1 = std::clamp(R.FromFile1, p, stop);
+    if (fromFile1 > p) File1.ReadAt(p - File1At, Out + (p - At), fromFile1 - p);
     std::fill(Out + (fromFile1 - At), Out + (stop - At), std::uint8_t{0});
     p = stop;
   }
-}
-
-void PatchedResult::ReadAt(const ByteFile& File1, const ByteFile& Cache, Pos At, std::uint8_t* Out,
-                           Pos Count) const {
-  Read([&](Pos From, std::uint8_t* To, Pos N) { File1.ReadExactAt(To, N, From); }, Cache, At, Out, Count);
-}
-
-void PatchedResult::ReadAt(const std::uint8_t* File1Bytes, const ByteFile& Cache, Pos At, std::uint8_t* Out,
-                           Pos Count) const {
-  Read([&](Pos From, std::uint8_t* To, Pos N) {
-         std::memcpy(To, File1Bytes + (From - At), static_cast<std::size_t>(N));
-       },
-       Cache, At, Out, Count);
 }
 
 void PatchedResult::MarkWritten(Pos At, const std::uint8_t* Data, Pos Count) {

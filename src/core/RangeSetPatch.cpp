@@ -25,6 +25,7 @@ class ChosenTarget final : public ByteSource {
   Pos Length() const override { return Size; }
 
   void ReadAt(Pos At, std::uint8_t* Out, Pos Count) const override {
+    CheckReadSpan(*this, At, Count);
     const ByteRange Wanted{At, Count};
     const ByteRange Old = Wanted.ClippedTo({0, One->Length()});
     std::fill(Out, Out + Count, std::uint8_t{0});
@@ -83,14 +84,10 @@ PatchInput ForPatchBroughtIn(const ComparisonState& S, PatchInput In) {
 PatchInput PatchFromOpening(const ComparisonState& S, std::vector<ByteRange> Spans, Pos TargetLength,
                             std::shared_ptr<const ByteSource> Target) {
   PatchInput In;
-  const std::shared_ptr<const ByteSource> Source = File1AtOpeningSource(S);
-  In.SourceLength = Source->Length();
-  In.TargetLength = TargetLength;
+  In.Source = File1AtOpeningSource(S);
+  In.Target = Target->Length() == TargetLength ? std::move(Target)
+                                               : std::make_shared<SliceSource>(std::move(Target), 0, TargetLength);
   In.Spans = std::move(Spans);
-  In.ReadSource = [Source](Pos At, std::uint8_t* Out, Pos Count) { Source->ReadAt(At, Out, Count); };
-  In.ReadTarget = [Target = std::move(Target)](Pos At, std::uint8_t* Out, Pos Count) {
-    Target->ReadAt(At, Out, Count);
-  };
   return ForPatchBroughtIn(S, std::move(In));
 }
 

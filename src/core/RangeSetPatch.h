@@ -29,9 +29,8 @@ Pos LengthWithRanges(const ComparisonState& S, const std::function<bool(const TR
 // that it applies wherever that one did; any other pair's input is returned as it is.
 PatchInput ForPatchBroughtIn(const ComparisonState& S, PatchInput In);
 
-// The patch from file 1 as it was at the opening to Target (TargetLength bytes), which
-// differs from it only over Spans, through ForPatchBroughtIn. Target is read by
-// position, from any thread.
+// The patch from file 1 as it was at the opening to Target's first TargetLength bytes,
+// which differ from it only over Spans, through ForPatchBroughtIn.
 PatchInput PatchFromOpening(const ComparisonState& S, std::vector<ByteRange> Spans, Pos TargetLength,
                             std::shared_ptr<const ByteSource> Target);
 

@@ -20,10 +20,12 @@ void ReadPadded(const FileSide& Side, std::uint8_t* Out, Pos Begin, Pos End,
                 const std::uint8_t* File1Bytes = nullptr) {
   const Pos stored = std::clamp<Pos>(Side.Physical, Begin, End);
   if (stored > Begin) {
-    if (Side.Patched)
-      Side.Patched->ReadAt(File1Bytes, Side.File, Begin, Out, stored - Begin);
-    else
+    if (Side.Patched) {
+      const SpanSource file1({File1Bytes, static_cast<std::size_t>(stored - Begin)});
+      PatchedResultSource(*Side.Patched, file1, Side.File, stored, Begin).ReadAt(Begin, Out, stored - Begin);
+    } else {
       Side.File.ReadExactAt(Out, stored - Begin, Begin);
+    }
   }
   std::fill(Out + (stored - Begin), Out + (End - Begin), std::uint8_t{0});
 }

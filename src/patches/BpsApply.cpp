@@ -52,13 +52,13 @@ class Output {
   void KeepSource(SourceAhead& Source, Pos Count) {
     Flush();
     Source.Each(Flushed, Count, [&](const std::uint8_t* Bytes, Pos N) {
-      Sum = bps::Crc(Sum, Bytes, static_cast<std::size_t>(N));
+      Sum = SumCrc32(Sum, Bytes, static_cast<std::size_t>(N));
     });
     Flushed += Count;
   }
   void Flush() {
     if (Buffer.empty()) return;
-    Sum = bps::Crc(Sum, Buffer.data(), Buffer.size());
+    Sum = SumCrc32(Sum, Buffer.data(), Buffer.size());
     Target.WriteAt(Flushed, Buffer.data(), static_cast<Pos>(Buffer.size()));
     Flushed += static_cast<Pos>(Buffer.size());
     Buffer.clear();
@@ -68,15 +68,15 @@ class Output {
   PatchTarget& Target;
   Pos Flushed = 0;
   std::vector<std::uint8_t> Buffer;
-  std::uint32_t Sum = EmptyCrc();
+  std::uint32_t Sum = 0;
 };
 
-void CopyFromSource(const PatchSource& Source, Pos From, Pos Count, Output& Out,
+void CopyFromSource(const ByteSource& Source, Pos From, Pos Count, Output& Out,
                     std::vector<std::uint8_t>& Scratch) {
   Scratch.resize(static_cast<std::size_t>(std::min(Count, kChunk)));
   for (Pos Done = 0; Done < Count;) {
     const Pos N = std::min(Count - Done, kChunk);
-    Source.Read(From + Done, Scratch.data(), N);
+    Source.ReadAt(From + Done, Scratch.data(), N);
     Out.Put(Scratch.data(), N);
     Done += N;
   }
@@ -112,20 +112,20 @@ void CopyFromTarget(Pos From, Pos Count, Output& Out, std::vector<std::uint8_t>&
 // Carries out the actions into Target and checks the result's CRC.
 // The result's CRC is checked unless CheckResult is false (the patch was made for
 // another source: the result cannot be the one it names).
-void Build(VarintReader& R, const PatchSource& Source, PatchTarget& Target, std::uint64_t TargetSize,
+void Build(VarintReader& R, const ByteSource& Source, PatchTarget& Target, std::uint64_t TargetSize,
            std::uint64_t Size, const std::uint8_t* Footer, bool CheckResult);
 
 }  // namespace
 
 namespace patch_detail {
 
-PatchApplied ApplyBpsTo(const PatchSource& Patch, const PatchSource& Source, PatchTarget& Target,
+PatchApplied ApplyBpsTo(const ByteSource& Patch, const ByteSource& Source, PatchTarget& Target,
                         const ResultBounds& Bounds, const PatchOptions& Options) {
   const patch_detail::Footer Sealed =
       CheckSealed(Patch, kHeader, sizeof kHeader, sizeof kHeader + 3 + kFooter, texts::kBpsNoHeader,
                   texts::kBpsTooShort, texts::kBpsPatchCrc);
   const std::uint8_t* Footer = Sealed.Bytes;
-  const Pos Limit = Patch.Length - static_cast<Pos>(kFooter);
+  const Pos Limit = Patch.Length() - static_cast<Pos>(kFooter);
 
   VarintReader R(Patch, Limit, texts::kBpsMalformed);
   R.Skip(sizeof kHeader);
@@ -137,16 +137,16 @@ PatchApplied ApplyBpsTo(const PatchSource& Patch, const PatchSource& Source, Pat
   R.Each(static_cast<Pos>(MetadataSize), [&](const std::uint8_t* Bytes, Pos N) {
     Applied.Metadata.insert(Applied.Metadata.end(), Bytes, Bytes + N);
   });
-  const auto Size = static_cast<std::uint64_t>(Source.Length);
+  const auto Size = static_cast<std::uint64_t>(Source.Length());
   Applied.ForAnotherFile = SourceSize != Size;
   if (Applied.ForAnotherFile && !Options.IgnoreSourceChecksum)
     throw EPatchForAnotherFile(WithHex(
         texts::kBpsSourceLength,
-        {Source.Length, static_cast<Pos>(std::min<std::uint64_t>(SourceSize, INT64_MAX))}));
+        {Source.Length(), static_cast<Pos>(std::min<std::uint64_t>(SourceSize, INT64_MAX))}));
   CheckTargetLength(TargetSize, Bounds);
   // The source's CRC is summed on another thread while the result is built; a wrong
   // file is told before anything the patch says wrong of itself.
-  auto SourceSum = std::async(std::launch::async, [&Source] { return CrcOfReader(Source.Read, 0, Source.Length); });
+  auto SourceSum = std::async(std::launch::async, [&Source] { return patch_detail::CrcOfSource(Source, 0, Source.Length()); });
   try {
     Build(R, Source, Target, TargetSize, Size, Footer, !Options.IgnoreSourceChecksum);
   } catch (const EPatchError&) {
@@ -164,7 +164,7 @@ PatchApplied ApplyBpsTo(const PatchSource& Patch, const PatchSource& Source, Pat
 
 namespace {
 
-void Build(VarintReader& R, const PatchSource& Source, PatchTarget& Target, std::uint64_t TargetSize,
+void Build(VarintReader& R, const ByteSource& Source, PatchTarget& Target, std::uint64_t TargetSize,
            std::uint64_t Size, const std::uint8_t* Footer, bool CheckResult) {
   const auto InPlace = static_cast<Pos>(std::min(Size, TargetSize));
   Target.CopySource(Source, InPlace);

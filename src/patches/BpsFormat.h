@@ -16,15 +16,6 @@ enum Action : std::uint64_t { SourceRead = 0, TargetRead = 1, SourceCopy = 2, Ta
 inline constexpr std::uint8_t kHeader[] = {'B', 'P', 'S', '1'};
 inline constexpr std::size_t kFooter = 12;
 
-inline std::uint32_t Crc(std::uint32_t Sum, const std::uint8_t* Data, std::size_t Count) {
-  return SumCrc32(Sum, Data, Count);
-}
-inline std::uint32_t EmptyCrc() { return 0; }
-// The CRC of A followed by B, from the CRCs of both and B's length.
-inline std::uint32_t CrcJoin(std::uint32_t A, std::uint32_t B, Pos LengthB) {
-  return JoinCrc32(A, B, LengthB);
-}
-
 inline std::uint32_t Le32(const std::uint8_t* B) {
   return static_cast<std::uint32_t>(B[0]) | static_cast<std::uint32_t>(B[1]) << 8 |
          static_cast<std::uint32_t>(B[2]) << 16 | static_cast<std::uint32_t>(B[3]) << 24;

@@ -19,7 +19,7 @@ namespace mirvanta {
 namespace {
 using namespace bps;
 using patch_detail::BufferedSink;
-using patch_detail::CrcOfReader;
+using patch_detail::CrcOfSource;
 using patch_detail::DataStretches;
 using patch_detail::Put32;
 using patch_detail::PutNumber;
@@ -137,18 +137,18 @@ class Background {
 class SourceCrcs {
  public:
   SourceCrcs(const PatchInput& In, Pos Common)
-      : Common(Common), Length(In.SourceLength), Half(Common / 2),
-        First([this, &In](const std::atomic<bool>& Stop) { A = CrcOfReader(In.ReadSource, 0, Half, &Stop); }),
+      : Common(Common), Length(In.SourceLength()), Half(Common / 2),
+        First([this, &In](const std::atomic<bool>& Stop) { A = CrcOfSource(*In.Source, 0, Half, &Stop); }),
         Second([this, &In](const std::atomic<bool>& Stop) {
-          B = CrcOfReader(In.ReadSource, Half, this->Common, &Stop);
-          C = CrcOfReader(In.ReadSource, this->Common, Length, &Stop);
+          B = CrcOfSource(*In.Source, Half, this->Common, &Stop);
+          C = CrcOfSource(*In.Source, this->Common, Length, &Stop);
         }) {}
   // Crc of [0, Common), then of the whole source.
   std::pair<std::uint32_t, std::uint32_t> Result() {
     First.Wait();
     Second.Wait();
-    const std::uint32_t Prefix = CrcJoin(A, B, Common - Half);
-    return {Prefix, CrcJoin(Prefix, C, Length - Common)};
+    const std::uint32_t Prefix = JoinCrc32(A, B, Common - Half);
+    return {Prefix, JoinCrc32(Prefix, C, Length - Common)};
   }
 
  private:
@@ -160,61 +160,63 @@ class SourceCrcs {
 // Emits the actions with the target's data read stretch by stretch; feeds the
 // difference (common part) and the tail's CRC when the target's CRC is derived.
 void PutStretches(const PatchInput& In, BufferedSink& Out, DifferenceCrc* Difference, std::uint32_t& TailCrc) {
-  const Pos Common = std::min(In.SourceLength, In.TargetLength);
+  const Pos Common = std::min(In.SourceLength(), In.TargetLength());
   std::vector<std::uint8_t> Target, Source;
   DataStretches Stretches(In);
   TargetData Data(Out);
-  Pos Done = 0, Start, Length;
-  while (Stretches.Next(Start, Length)) {
-    if (Start > Done) PutAction(Out, SourceRead, Start - Done);
-    for (Pos At = Start; At < Start + Length;) {
+  Pos Done = 0;
+  ByteRange Stretch;
+  while (Stretches.Next(Stretch)) {
+    if (Stretch.Start > Done) PutAction(Out, SourceRead, Stretch.Start - Done);
+    for (Pos At = Stretch.Start; At < Stretch.End();) {
       // Pieces end at the common length, where the difference gives way to the tail.
-      const Pos Stop = At < Common ? std::min(Common, Start + Length) : Start + Length;
+      const Pos Stop = At < Common ? std::min(Common, Stretch.End()) : Stretch.End();
       const Pos N = std::min(kBlock, Stop - At);
       Target.resize(static_cast<std::size_t>(N));
-      In.ReadTarget(At, Target.data(), N);
+      In.Target->ReadAt(At, Target.data(), N);
       Data.Put(At, Target.data(), N);
       if (Difference && At < Common) {
         Source.resize(Target.size());
-        In.ReadSource(At, Source.data(), N);
+        In.Source->ReadAt(At, Source.data(), N);
         for (std::size_t i = 0; i < Source.size(); ++i) Source[i] ^= Target[i];
         Difference->Add(At, Source.data(), N);
       } else if (Difference) {
-        TailCrc = Crc(TailCrc, Target.data(), Target.size());
+        TailCrc = SumCrc32(TailCrc, Target.data(), Target.size());
       }
       At += N;
     }
     Data.Finish();
-    Done = Start + Length;
+    Done = Stretch.End();
   }
-  if (Done < In.TargetLength) PutAction(Out, SourceRead, In.TargetLength - Done);
+  if (Done < In.TargetLength()) PutAction(Out, SourceRead, In.TargetLength() - Done);
 }
 
 // Emits the actions in one pass over the whole target, which gives its CRC too.
 std::uint32_t PutReadingTarget(const PatchInput& In, BufferedSink& Out) {
   DataStretches Stretches(In);
-  Pos NextStart = 0, NextLength = 0;
-  bool HaveNext = Stretches.Next(NextStart, NextLength);
+  ByteRange Next;
+  bool HaveNext = Stretches.Next(Next);
+  const Pos TargetLength = In.TargetLength();
   Pos Done = 0;     // the target is covered by actions up to here
   Pos DataEnd = 0;  // the stretch of data being written ends here
-  std::uint32_t Sum = EmptyCrc();
+  std::uint32_t Sum = 0;
   TargetData Data(Out);
-  std::vector<std::uint8_t> Block(static_cast<std::size_t>(std::min(kBlock, In.TargetLength)));
-  for (Pos BlockStart = 0; BlockStart < In.TargetLength; BlockStart += kBlock) {
-    const Pos BlockEnd = std::min(BlockStart + kBlock, In.TargetLength);
-    In.ReadTarget(BlockStart, Block.data(), BlockEnd - BlockStart);
-    Sum = Crc(Sum, Block.data(), static_cast<std::size_t>(BlockEnd - BlockStart));
+  std::vector<std::uint8_t> Block(static_cast<std::size_t>(std::min(kBlock, TargetLength)));
+  for (Pos BlockStart = 0; BlockStart < TargetLength; BlockStart += kBlock) {
+    const Pos BlockEnd = std::min(BlockStart + kBlock, TargetLength);
+    In.Target->ReadAt(BlockStart, Block.data(), BlockEnd - BlockStart);
+    Sum = SumCrc32(Sum, Block.data(), static_cast<std::size_t>(BlockEnd - BlockStart));
     while (Done < BlockEnd) {
       if (Done < DataEnd) {
         const Pos N = std::min(DataEnd, BlockEnd) - Done;
         Data.Put(Done, Block.data() + (Done - BlockStart), N);
         Done += N;
         if (Done == DataEnd) Data.Finish();
-      } else if (HaveNext && NextStart == Done) {
-        DataEnd = NextStart + NextLength;
-        HaveNext = Stretches.Next(NextStart, NextLength);
+      } else if (HaveNext && Next.Start == Done) {
+        DataEnd = Next.End();
+        HaveNext = Stretches.Next(Next);
       } else {
-        const Pos Equal = (HaveNext ? NextStart : In.TargetLength) - Done;
+        const Pos Equal = (HaveNext ? Next.Start : TargetLength) - Done;
         PutAction(Out, SourceRead, Equal);
         Done += Equal;
       }
@@ -224,19 +226,16 @@ std::uint32_t PutReadingTarget(const PatchInput& In, BufferedSink& Out) {
 }
 }  // namespace
 
-std::uint32_t Crc32(std::uint32_t Sum, const std::uint8_t* Data, std::size_t Count) {
-  return Crc(Sum, Data, Count);
-}
-
 void WriteBps(const PatchInput& In, const ByteSink& Sink) {
   BufferedSink Out(Sink, true);
   Out.Put(kHeader, sizeof kHeader);
-  PutNumber(Out, static_cast<std::uint64_t>(In.SourceLength));
-  PutNumber(Out, static_cast<std::uint64_t>(In.TargetLength));
+  const Pos SourceLength = In.SourceLength(), TargetLength = In.TargetLength();
+  PutNumber(Out, static_cast<std::uint64_t>(SourceLength));
+  PutNumber(Out, static_cast<std::uint64_t>(TargetLength));
   PutNumber(Out, In.Metadata.size());
   Out.Put(In.Metadata.data(), In.Metadata.size());
 
-  const Pos Common = std::min(In.SourceLength, In.TargetLength);
+  const Pos Common = std::min(SourceLength, TargetLength);
   std::optional<SourceCrcs> Summing;
   if (!In.SourceCrc32) Summing.emplace(In, Common);
   // A given source CRC is the common part's only when the target is not shorter.
@@ -244,18 +243,18 @@ void WriteBps(const PatchInput& In, const ByteSink& Sink) {
   // one pass over the target that its data needs anyway costs less.
   Pos SpanBytes = 0;
   for (const auto& Span : In.Spans) SpanBytes += Span.Length;
-  const bool Derive = !In.TargetCrc32 && (Summing || In.SourceLength <= In.TargetLength) &&
-                      static_cast<Pos>(In.Spans.size()) <= In.TargetLength / kBytesPerSpanToDerive &&
-                      SpanBytes <= In.TargetLength / 4;
+  const bool Derive = !In.TargetCrc32 && (Summing || SourceLength <= TargetLength) &&
+                      static_cast<Pos>(In.Spans.size()) <= TargetLength / kBytesPerSpanToDerive &&
+                      SpanBytes <= TargetLength / 4;
   std::uint32_t SourceSum = In.SourceCrc32.value_or(0), TargetSum = In.TargetCrc32.value_or(0);
   if (In.TargetCrc32 || Derive) {
     DifferenceCrc Difference;
-    std::uint32_t TailCrc = EmptyCrc();
+    std::uint32_t TailCrc = 0;
     PutStretches(In, Out, Derive ? &Difference : nullptr, TailCrc);
     std::uint32_t SourcePrefix = SourceSum;
     if (Summing) std::tie(SourcePrefix, SourceSum) = Summing->Result();
     if (Derive)
-      TargetSum = CrcJoin(SourcePrefix ^ Difference.Over(Common), TailCrc, In.TargetLength - Common);
+      TargetSum = JoinCrc32(SourcePrefix ^ Difference.Over(Common), TailCrc, TargetLength - Common);
   } else {
     TargetSum = PutReadingTarget(In, Out);
     if (Summing) SourceSum = Summing->Result().second;

@@ -25,10 +25,10 @@ constexpr std::uint8_t kEof[] = {'E', 'O', 'F'};
 template <class F>
 void ForEachRecord(const PatchInput& In, F&& Record) {
   DataStretches Stretches(In);
-  Pos Start, Length;
-  while (Stretches.Next(Start, Length)) {
-    const Pos End = Start + Length;
-    for (Pos At = Start; At < End;) {
+  ByteRange Stretch;
+  while (Stretches.Next(Stretch)) {
+    const Pos End = Stretch.End();
+    for (Pos At = Stretch.Start; At < End;) {
       // A record there would read as the end marker; starting a byte earlier
       // rewrites the target's own byte, which is harmless.
       const Pos RecordStart = At == kEofOffset ? At - 1 : At;
@@ -83,7 +83,7 @@ void PutRecordData(BufferedSink& Out, Pos Offset, const std::uint8_t* Data, Pos 
 // Big-endian numbers of the patch, read through a window.
 class PatchReader : public patch_detail::PatchStream {
  public:
-  explicit PatchReader(const PatchSource& P) : PatchStream(P, P.Length, texts::kIpsCutShort) {}
+  explicit PatchReader(const ByteSource& P) : PatchStream(P, P.Length(), texts::kIpsCutShort) {}
   bool Looking(const std::uint8_t* Bytes, std::size_t N) {
     const std::uint8_t* Here = Peek(static_cast<Pos>(N));
     return Here && std::memcmp(Here, Bytes, N) == 0;
@@ -102,35 +102,36 @@ void WriteIps(const PatchInput& In, const ByteSink& Sink) {
   ForEachRecord(In, [](Pos Offset, Pos) {
     if (Offset >= kOffsetLimit) throw EPatchError(WithHex(texts::kIpsOffsetTooFar, {Offset}));
   });
-  const bool Truncate = In.TargetLength < In.SourceLength;
-  if (Truncate && In.TargetLength >= kOffsetLimit)
-    throw EPatchError(WithHex(texts::kIpsLengthTooLarge, {In.TargetLength}));
+  const Pos TargetLength = In.TargetLength();
+  const bool Truncate = TargetLength < In.SourceLength();
+  if (Truncate && TargetLength >= kOffsetLimit)
+    throw EPatchError(WithHex(texts::kIpsLengthTooLarge, {TargetLength}));
 
   BufferedSink Out(Sink, false);
   Out.Put(kHeader, sizeof kHeader);
   std::vector<std::uint8_t> Data(kMaxRecord);
   ForEachRecord(In, [&](Pos Offset, Pos Length) {
-    In.ReadTarget(Offset, Data.data(), Length);
+    In.Target->ReadAt(Offset, Data.data(), Length);
     PutRecordData(Out, Offset, Data.data(), Length);
   });
   Out.Put(kEof, sizeof kEof);
-  if (Truncate) Put24(Out, In.TargetLength);
+  if (Truncate) Put24(Out, TargetLength);
   Out.Flush();
 }
 
 namespace patch_detail {
 
-PatchApplied ApplyIpsTo(const PatchSource& Patch, const PatchSource& Source, PatchTarget& Target,
+PatchApplied ApplyIpsTo(const ByteSource& Patch, const ByteSource& Source, PatchTarget& Target,
                         const ResultBounds& Bounds) {
   PatchReader R(Patch);
   if (!R.Looking(kHeader, sizeof kHeader)) throw EPatchError(texts::kIpsNoHeader);
   R.Skip(sizeof kHeader);
   // Records reach 16 MiB + 128 KiB at most; the rest of the result is the source.
-  CheckTargetLength(static_cast<std::uint64_t>(Source.Length), Bounds);
+  CheckTargetLength(static_cast<std::uint64_t>(Source.Length()), Bounds);
   const auto Fits = [&](Pos End) {
-    CheckTargetLength(static_cast<std::uint64_t>(std::max(End, Source.Length)), Bounds);
+    CheckTargetLength(static_cast<std::uint64_t>(std::max(End, Source.Length())), Bounds);
   };
-  Target.CopySource(Source, Source.Length);
+  Target.CopySource(Source, Source.Length());
   std::vector<std::uint8_t> Run;
   while (!R.Looking(kEof, sizeof kEof)) {
     const Pos Offset = R.Number(3);

@@ -9,18 +9,6 @@ namespace mirvanta {
 
 namespace {
 constexpr std::size_t kCopyBlock = std::size_t{1} << 20;
-
-void CheckSpan(Pos At, Pos Count, Pos Length) {
-  if (At < 0 || Count < 0 || At > Length - Count) throw ERangeError();
-}
-
-// Bytes in memory read as a file; they must outlive the reader.
-PatchSource InMemory(const std::vector<std::uint8_t>& Bytes) {
-  return {static_cast<Pos>(Bytes.size()), [&Bytes](Pos At, std::uint8_t* Out, Pos Count) {
-            CheckSpan(At, Count, static_cast<Pos>(Bytes.size()));
-            if (Count > 0) std::memcpy(Out, Bytes.data() + At, static_cast<std::size_t>(Count));
-          }};
-}
 }  // namespace
 
 std::optional<PatchFormat> PatchFormatOfName(const std::string& FileName) {
@@ -71,12 +59,12 @@ void WritePatch(PatchFormat Format, const PatchInput& Input, const ByteSink& Sin
   }
 }
 
-void PatchTarget::CopySource(const PatchSource& Source, Pos Count) {
+void PatchTarget::CopySource(const ByteSource& Source, Pos Count) {
   SetLength(0);
   std::vector<std::uint8_t> Block(static_cast<std::size_t>(std::min<Pos>(Count, kCopyBlock)));
   for (Pos At = 0; At < Count;) {
     const Pos N = std::min<Pos>(Count - At, kCopyBlock);
-    Source.Read(At, Block.data(), N);
+    Source.ReadAt(At, Block.data(), N);
     WriteAt(At, Block.data(), N);
     At += N;
   }
@@ -91,7 +79,7 @@ void MemoryTarget::WriteAt(Pos At, const std::uint8_t* Bytes, Pos Count) {
 }
 
 void MemoryTarget::ReadAt(Pos At, std::uint8_t* Out, Pos Count) const {
-  CheckSpan(At, Count, Length());
+  CheckReadSpan(*this, At, Count);
   if (Count > 0) std::memcpy(Out, Data.data() + At, static_cast<std::size_t>(Count));
 }
 
@@ -103,11 +91,11 @@ Pos HonestResultLength(Pos SourceLength, Pos PatchLength) {
   return SourceLength > kNoLengthLimit - Made ? kNoLengthLimit : SourceLength + Made;
 }
 
-PatchApplied ApplyPatchTo(PatchFormat Format, const PatchSource& Patch, const PatchSource& Source,
+PatchApplied ApplyPatchTo(PatchFormat Format, const ByteSource& Patch, const ByteSource& Source,
                           PatchTarget& Target, Pos MaxTargetLength, const PatchOptions& Options) {
   const patch_detail::ResultBounds Bounds{
       MaxTargetLength,
-      Options.AllowLargeResult ? kNoLengthLimit : HonestResultLength(Source.Length, Patch.Length)};
+      Options.AllowLargeResult ? kNoLengthLimit : HonestResultLength(Source.Length(), Patch.Length())};
   Target.SetLength(0);
   switch (Format) {
     case PatchFormat::Ips: return patch_detail::ApplyIpsTo(Patch, Source, Target, Bounds);
@@ -118,21 +106,21 @@ PatchApplied ApplyPatchTo(PatchFormat Format, const PatchSource& Patch, const Pa
 }
 
 PatchApplied ApplyPatchTo(PatchFormat Format, const std::vector<std::uint8_t>& Patch,
-                          const PatchSource& Source, PatchTarget& Target, Pos MaxTargetLength,
+                          const ByteSource& Source, PatchTarget& Target, Pos MaxTargetLength,
                           const PatchOptions& Options) {
-  return ApplyPatchTo(Format, InMemory(Patch), Source, Target, MaxTargetLength, Options);
+  return ApplyPatchTo(Format, SpanSource(Patch), Source, Target, MaxTargetLength, Options);
 }
 
-std::optional<PatchEnds> PatchEndsOf(PatchFormat Format, const PatchSource& Patch) {
-  if (Format == PatchFormat::Ips || Patch.Length < 4 + 2 + 12) return std::nullopt;
+std::optional<PatchEnds> PatchEndsOf(PatchFormat Format, const ByteSource& Patch) {
+  if (Format == PatchFormat::Ips || Patch.Length() < 4 + 2 + 12) return std::nullopt;
   try {
-    patch_detail::VarintReader R(Patch, Patch.Length - 12, "");
+    patch_detail::VarintReader R(Patch, Patch.Length() - 12, "");
     R.Skip(4);
     PatchEnds Ends;
     Ends.SourceLength = static_cast<Pos>(std::min<std::uint64_t>(R.Number(), INT64_MAX));
     Ends.TargetLength = static_cast<Pos>(std::min<std::uint64_t>(R.Number(), INT64_MAX));
     std::uint8_t Crcs[8];
-    Patch.Read(Patch.Length - 12, Crcs, sizeof Crcs);
+    Patch.ReadAt(Patch.Length() - 12, Crcs, sizeof Crcs);
     Ends.SourceCrc = bps::Le32(Crcs);
     Ends.TargetCrc = bps::Le32(Crcs + 4);
     return Ends;
@@ -142,18 +130,18 @@ std::optional<PatchEnds> PatchEndsOf(PatchFormat Format, const PatchSource& Patc
 }
 
 std::optional<PatchEnds> PatchEndsOf(PatchFormat Format, const std::vector<std::uint8_t>& Patch) {
-  return PatchEndsOf(Format, InMemory(Patch));
+  return PatchEndsOf(Format, SpanSource(Patch));
 }
 
 PatchInput PastHeader(PatchInput In, Pos Header) {
   if (Header <= 0) return In;
-  const auto Shifted = [Header](std::function<void(Pos, std::uint8_t*, Pos)> Read) {
-    return [Header, Read = std::move(Read)](Pos At, std::uint8_t* Out, Pos Count) { Read(At + Header, Out, Count); };
+  const auto Past = [Header](std::shared_ptr<const ByteSource> Whole) {
+    const Pos From = std::min(Header, Whole->Length());
+    const Pos Count = Whole->Length() - From;
+    return std::make_shared<SliceSource>(std::move(Whole), From, Count);
   };
-  In.SourceLength = std::max<Pos>(In.SourceLength - Header, 0);
-  In.TargetLength = std::max<Pos>(In.TargetLength - Header, 0);
-  if (In.ReadSource) In.ReadSource = Shifted(std::move(In.ReadSource));
-  if (In.ReadTarget) In.ReadTarget = Shifted(std::move(In.ReadTarget));
+  In.Source = Past(std::move(In.Source));
+  In.Target = Past(std::move(In.Target));
   std::vector<ByteRange> Spans;
   for (const ByteRange& R : In.Spans) {
     const ByteRange Past = R.ClippedTo({Header, INT64_MAX - Header});
@@ -172,7 +160,7 @@ std::vector<std::uint8_t> ApplyPatch(PatchFormat Format, const std::vector<std::
   MemoryTarget To;
   PatchOptions Options;
   Options.AllowLargeResult = AllowLargeResult;
-  ApplyPatchTo(Format, InMemory(Patch), InMemory(Source), To, MaxTargetLength, Options);
+  ApplyPatchTo(Format, SpanSource(Patch), SpanSource(Source), To, MaxTargetLength, Options);
   return std::move(To.Data);
 }
 

@@ -18,35 +18,30 @@ constexpr Pos kReadBlock = Pos{4} << 20;
 constexpr Pos kPatchWindow = Pos{1} << 20;
 }
 
-DataStretches::DataStretches(const PatchInput& Input)
-    : In(Input), Common(std::min(Input.SourceLength, Input.TargetLength)) {}
+DataStretches::DataStretches(const PatchInput& Input, bool BothTails)
+    : Spans(Input.Spans), Common(std::min(Input.SourceLength(), Input.TargetLength())),
+      TailEnd(BothTails ? std::max(Input.SourceLength(), Input.TargetLength()) : Input.TargetLength()) {}
 
-bool DataStretches::NextRaw(Pos& Start, Pos& Length) {
-  while (Index < In.Spans.size()) {
-    const auto [S, L] = In.Spans[Index++];
-    if (S < LastEnd || L < 0) throw std::invalid_argument("PatchInput: spans out of order");
-    LastEnd = S + L;
-    const Pos End = std::min(S + L, Common);
-    if (S >= End) continue;
-    Start = S;
-    Length = End - S;
-    return true;
+bool DataStretches::NextRaw(ByteRange& Stretch) {
+  while (Index < Spans.size()) {
+    const ByteRange Span = Spans[Index++];
+    if (Span.Start < LastEnd || Span.Length < 0) throw std::invalid_argument("PatchInput: spans out of order");
+    LastEnd = Span.End();
+    Stretch = Span.ClippedTo({0, Common});
+    if (!Stretch.Empty()) return true;
   }
-  if (!TailGiven && In.TargetLength > In.SourceLength) {
+  if (!TailGiven && TailEnd > Common) {
     TailGiven = true;
-    Start = In.SourceLength;
-    Length = In.TargetLength - In.SourceLength;
+    Stretch = {Common, TailEnd - Common};
     return true;
   }
   return false;
 }
 
-bool DataStretches::Next(Pos& Start, Pos& Length) {
-  if (!HavePending && !(HavePending = NextRaw(PendingStart, PendingLength))) return false;
-  Start = PendingStart;
-  Length = PendingLength;
-  while ((HavePending = NextRaw(PendingStart, PendingLength)) && PendingStart == Start + Length)
-    Length += PendingLength;
+bool DataStretches::Next(ByteRange& Stretch) {
+  if (!HavePending && !(HavePending = NextRaw(Pending))) return false;
+  Stretch = Pending;
+  while ((HavePending = NextRaw(Pending)) && Pending.Start == Stretch.End()) Stretch.Length += Pending.Length;
   return true;
 }
 
@@ -76,7 +71,7 @@ bool PatchStream::Hold(Pos Count) {
   if (Count > Left()) return false;
   if (At >= WindowAt && At + Count <= WindowAt + static_cast<Pos>(Window.size())) return true;
   Window.resize(static_cast<std::size_t>(std::min(std::max(kPatchWindow, Count), Left())));
-  P.Read(At, Window.data(), static_cast<Pos>(Window.size()));
+  P.ReadAt(At, Window.data(), static_cast<Pos>(Window.size()));
   WindowAt = At;
   return true;
 }
@@ -126,31 +121,31 @@ void VarintReader::SkipBytes(std::uint64_t N) {
   Skip(static_cast<Pos>(N));
 }
 
-Footer CheckSealed(const PatchSource& Patch, const std::uint8_t* Magic, std::size_t MagicLength, Pos MinLength,
+Footer CheckSealed(const ByteSource& Patch, const std::uint8_t* Magic, std::size_t MagicLength, Pos MinLength,
                    const char* NoHeader, const char* TooShort, const char* BadCrc) {
-  const Pos HeadLength = std::min(Patch.Length, static_cast<Pos>(MagicLength));
+  const Pos HeadLength = std::min(Patch.Length(), static_cast<Pos>(MagicLength));
   std::vector<std::uint8_t> Head(MagicLength);
-  Patch.Read(0, Head.data(), HeadLength);
+  Patch.ReadAt(0, Head.data(), HeadLength);
   // An empty file or another magic is no patch of this kind; the magic's start alone is one cut short.
   if (HeadLength == 0 || std::memcmp(Head.data(), Magic, static_cast<std::size_t>(HeadLength)) != 0)
     throw EPatchError(NoHeader);
-  if (Patch.Length < MinLength) throw EPatchError(TooShort);
+  if (Patch.Length() < MinLength) throw EPatchError(TooShort);
   Footer Tail;
-  Patch.Read(Patch.Length - static_cast<Pos>(sizeof Tail.Bytes), Tail.Bytes, sizeof Tail.Bytes);
-  if (CrcOfReader(Patch.Read, 0, Patch.Length - 4) != bps::Le32(Tail.Bytes + 8)) throw EPatchError(BadCrc);
+  Patch.ReadAt(Patch.Length() - static_cast<Pos>(sizeof Tail.Bytes), Tail.Bytes, sizeof Tail.Bytes);
+  if (CrcOfSource(Patch, 0, Patch.Length() - 4) != bps::Le32(Tail.Bytes + 8)) throw EPatchError(BadCrc);
   return Tail;
 }
 
 Pos SourceAhead::Hold(Pos At, Pos Count) {
   if (At < AheadAt || At >= AheadAt + static_cast<Pos>(Ahead.size())) {
-    Ahead.resize(static_cast<std::size_t>(std::min<Pos>(Pos{1} << 20, Source.Length - At)));
-    Source.Read(At, Ahead.data(), static_cast<Pos>(Ahead.size()));
+    Ahead.resize(static_cast<std::size_t>(std::min<Pos>(Pos{1} << 20, Source.Length() - At)));
+    Source.ReadAt(At, Ahead.data(), static_cast<Pos>(Ahead.size()));
     AheadAt = At;
   }
   return std::min(Count, AheadAt + static_cast<Pos>(Ahead.size()) - At);
 }
 
-void SourceAhead::Read(Pos At, std::uint8_t* Out, Pos Count) {
+void SourceAhead::ReadAt(Pos At, std::uint8_t* Out, Pos Count) {
   Each(At, Count, [&](const std::uint8_t* Bytes, Pos N) {
     std::memcpy(Out, Bytes, static_cast<std::size_t>(N));
     Out += N;
@@ -177,13 +172,12 @@ void Put32(BufferedSink& Out, std::uint32_t Value) {
   Out.Put(B, 4);
 }
 
-std::uint32_t CrcOfReader(const std::function<void(Pos, std::uint8_t*, Pos)>& Read, Pos From, Pos To,
-                          const std::atomic<bool>* Stop) {
+std::uint32_t CrcOfSource(const ByteSource& Source, Pos From, Pos To, const std::atomic<bool>* Stop) {
   std::vector<std::uint8_t> Block(static_cast<std::size_t>(std::clamp<Pos>(To - From, 0, kReadBlock)));
   std::uint32_t Sum = 0;
   for (Pos At = From; At < To && !(Stop && *Stop); At += kReadBlock) {
     const Pos N = std::min(kReadBlock, To - At);
-    Read(At, Block.data(), N);
+    Source.ReadAt(At, Block.data(), N);
     Sum = SumCrc32(Sum, Block.data(), static_cast<std::size_t>(N));
   }
   return Sum;

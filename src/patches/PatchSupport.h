@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,24 +10,25 @@
 
 namespace mirvanta::patch_detail {
 
-// Walks the stretches a writer must write as target data, in order: the spans cut
-// to min(SourceLength, TargetLength), then a longer target's tail; stretches that
-// touch are joined. Throws std::invalid_argument for spans out of order.
+// Walks the stretches a writer must write as data, in order: the spans cut to
+// min(SourceLength, TargetLength), then a longer target's tail (with BothTails, the
+// longer file's, whichever it is); stretches that touch are joined. Throws
+// std::invalid_argument for spans out of order.
 class DataStretches {
  public:
-  explicit DataStretches(const PatchInput& Input);
+  explicit DataStretches(const PatchInput& Input, bool BothTails = false);
   // The next stretch; false when there is none left.
-  bool Next(Pos& Start, Pos& Length);
+  bool Next(ByteRange& Stretch);
 
  private:
-  bool NextRaw(Pos& Start, Pos& Length);
-  const PatchInput& In;
-  Pos Common;
+  bool NextRaw(ByteRange& Stretch);
+  const std::vector<ByteRange>& Spans;
+  Pos Common, TailEnd;
   std::size_t Index = 0;
   bool TailGiven = false;
   Pos LastEnd = 0;
   bool HavePending = false;
-  Pos PendingStart = 0, PendingLength = 0;
+  ByteRange Pending;
 };
 
 // Gathers small writes into large pieces for the sink, keeping the CRC32 of
@@ -54,7 +54,7 @@ class BufferedSink {
 // next call. Anything cut short throws EPatchError(Short).
 class PatchStream {
  public:
-  PatchStream(const PatchSource& P, Pos Limit, const char* Short) : P(P), Limit(Limit), Short(Short) {}
+  PatchStream(const ByteSource& P, Pos Limit, const char* Short) : P(P), Limit(Limit), Short(Short) {}
   bool AtEnd() const { return At >= Limit; }
   Pos Offset() const { return At; }
   Pos Left() const { return Limit - At; }
@@ -81,7 +81,7 @@ class PatchStream {
 
  private:
   bool Hold(Pos Count);
-  const PatchSource& P;
+  const ByteSource& P;
   Pos Limit;
   const char* Short;
   std::vector<std::uint8_t> Window;
@@ -93,7 +93,7 @@ class PatchStream {
 // cut short or overlong throws EPatchError(Malformed).
 class VarintReader : public PatchStream {
  public:
-  VarintReader(const PatchSource& P, Pos Limit, const char* Malformed)
+  VarintReader(const ByteSource& P, Pos Limit, const char* Malformed)
       : PatchStream(P, Limit, Malformed), Malformed(Malformed) {}
   std::uint64_t Number();
   std::int64_t SignedNumber();
@@ -111,16 +111,17 @@ class VarintReader : public PatchStream {
 struct Footer {
   std::uint8_t Bytes[12];
 };
-Footer CheckSealed(const PatchSource& Patch, const std::uint8_t* Magic, std::size_t MagicLength, Pos MinLength,
+Footer CheckSealed(const ByteSource& Patch, const std::uint8_t* Magic, std::size_t MagicLength, Pos MinLength,
                    const char* NoHeader, const char* TooShort, const char* BadCrc);
 
 // Reads a source mostly front to back through a buffer of a megabyte: a patch's many
 // small stretches then cost a read a megabyte, not one each.
 class SourceAhead {
  public:
-  explicit SourceAhead(const PatchSource& S) : Source(S) {}
+  explicit SourceAhead(const ByteSource& S) : Source(S) {}
+  Pos Length() const { return Source.Length(); }
   // Source bytes [At, At + Count), within its length.
-  void Read(Pos At, std::uint8_t* Out, Pos Count);
+  void ReadAt(Pos At, std::uint8_t* Out, Pos Count);
   // Calls Take(Bytes, N) over [At, At + Count) piece by piece, without copying.
   template <class F>
   void Each(Pos At, Pos Count, F&& Take) {
@@ -135,7 +136,7 @@ class SourceAhead {
  private:
   // Makes At held; how many bytes from At on are.
   Pos Hold(Pos At, Pos Count);
-  const PatchSource& Source;
+  const ByteSource& Source;
   std::vector<std::uint8_t> Ahead;
   Pos AheadAt = 0;
 };
@@ -144,9 +145,8 @@ class SourceAhead {
 void PutNumber(BufferedSink& Out, std::uint64_t Value);
 void Put32(BufferedSink& Out, std::uint32_t Value);
 
-// The CRC32 of [From, To) of a file read in blocks; gives up between blocks once *Stop.
-std::uint32_t CrcOfReader(const std::function<void(Pos, std::uint8_t*, Pos)>& Read, Pos From, Pos To,
-                          const std::atomic<bool>* Stop = nullptr);
+// The CRC32 of [From, To) of a source read in blocks; gives up between blocks once *Stop.
+std::uint32_t CrcOfSource(const ByteSource& Source, Pos From, Pos To, const std::atomic<bool>* Stop = nullptr);
 
 // How long a result may be: longer than Max is refused outright, longer than Honest
 // (when it is not past Max) with EResultTooLarge.
@@ -155,11 +155,11 @@ struct ResultBounds {
 };
 
 // Appliers behind ApplyPatchTo; Target is empty when they are called.
-PatchApplied ApplyIpsTo(const PatchSource& Patch, const PatchSource& Source, PatchTarget& Target,
+PatchApplied ApplyIpsTo(const ByteSource& Patch, const ByteSource& Source, PatchTarget& Target,
                         const ResultBounds& Bounds);
-PatchApplied ApplyBpsTo(const PatchSource& Patch, const PatchSource& Source, PatchTarget& Target,
+PatchApplied ApplyBpsTo(const ByteSource& Patch, const ByteSource& Source, PatchTarget& Target,
                         const ResultBounds& Bounds, const PatchOptions& Options);
-PatchApplied ApplyUpsTo(const PatchSource& Patch, const PatchSource& Source, PatchTarget& Target,
+PatchApplied ApplyUpsTo(const ByteSource& Patch, const ByteSource& Source, PatchTarget& Target,
                         const ResultBounds& Bounds, const PatchOptions& Options);
 // Refuses a result longer than the bounds allow before any of it is written.
 void CheckTargetLength(std::uint64_t Length, const ResultBounds& Bounds);

@@ -1,11 +1,12 @@
 #pragma once
-// IPS, BPS and UPS patches: writers that stream from two readers into a byte sink, and
-// readers that apply a patch to a source read by position, building the result in a
-// target that grows as it is written. No Qt.
+// IPS, BPS and UPS patches: writers that stream from two byte sources into a byte
+// sink, and readers that apply a patch (a byte source) to a byte source, building the
+// result in a target that grows as it is written. No Qt.
 #include <cstddef>
 #include <cstdint>
 #include <climits>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,25 +14,26 @@
 #include <vector>
 
 #include "platform/ByteRange.h"
+#include "platform/ByteSource.h"
 #include "platform/Types.h"
 
 namespace mirvanta {
 
-// What a writer needs to know of the two files: their lengths, a way to read each,
-// and where they may differ.
+// What a writer needs to know of the two files: the files themselves, and where they
+// may differ.
 struct PatchInput {
-  Pos SourceLength = 0, TargetLength = 0;
-  // Reads exactly Count bytes at At (within the file's length) into Out, or throws.
-  // WriteBps calls both from several threads at once: read by position (pread), never
-  // through a file cursor the calls share.
-  std::function<void(Pos At, std::uint8_t* Out, Pos Count)> ReadSource, ReadTarget;
+  // Both are set. WriteBps reads them from several threads at once, as every
+  // ByteSource allows.
+  std::shared_ptr<const ByteSource> Source, Target;
+  Pos SourceLength() const { return Source->Length(); }
+  Pos TargetLength() const { return Target->Length(); }
   // Sorted, disjoint stretches where the files may differ;
   // over min(SourceLength, TargetLength) they are equal outside them. Parts at or past
   // that minimum are ignored: a longer target's tail is always written as data.
   std::vector<ByteRange> Spans;
   // The files' CRC32 when the caller has them already (say, summed while scanning).
-  // With both, WriteBps reads only the target's spans and tail (ReadSource may be
-  // empty); with the source's alone, the spans of both files, not the files whole.
+  // With both, WriteBps reads only the target's spans and tail (the source not at
+  // all); with the source's alone, the spans of both files, not the files whole.
   std::optional<std::uint32_t> SourceCrc32, TargetCrc32;
   // What a BPS carries beside its actions (a patch brought in kept it); the other
   // formats have no room for it.
@@ -47,9 +49,6 @@ inline bool LooksHeadered(Pos Length) { return Length >= kCopierHeader && Length
 // The same input for both files without their first Header bytes (which must be
 // equal): a patch for the bare image, applied past the header.
 PatchInput PastHeader(PatchInput Input, Pos Header);
-
-// Continues a CRC32 (as BPS sums it; start from 0) over Count bytes.
-std::uint32_t Crc32(std::uint32_t Crc, const std::uint8_t* Data, std::size_t Count);
 
 // Receives the patch in order, in pieces.
 using ByteSink = std::function<void(const std::uint8_t* Data, std::size_t Count)>;
@@ -118,26 +117,20 @@ void WriteUps(const PatchInput& Input, const ByteSink& Sink);
 
 void WritePatch(PatchFormat Format, const PatchInput& Input, const ByteSink& Sink);
 
-// A file read by position: the file a patch is applied to (the BPS and UPS readers sum
-// its CRC on a thread of their own meanwhile), or the patch itself, which the readers
-// read front to back in windows and never hold whole.
-struct PatchSource {
-  Pos Length = 0;
-  std::function<void(Pos At, std::uint8_t* Out, Pos Count)> Read;
-};
+// The readers take the file a patch is applied to as a ByteSource (the BPS and UPS
+// readers sum its CRC on a thread of their own meanwhile), and the patch itself as one,
+// which they read front to back in windows and never hold whole.
 
-// Where an applied patch's result is built; it starts empty and grows as written.
-class PatchTarget {
+// Where an applied patch's result is built; it starts empty and grows as written, and
+// reads as a ByteSource (not while it is written).
+class PatchTarget : public ByteSource {
  public:
-  virtual ~PatchTarget() = default;
-  virtual Pos Length() const = 0;
   // Cuts the target or extends it with zero bytes.
   virtual void SetLength(Pos NewLength) = 0;
   // Writes past the end extend the target (with zeros before At when needed).
   virtual void WriteAt(Pos At, const std::uint8_t* Data, Pos Count) = 0;
-  virtual void ReadAt(Pos At, std::uint8_t* Out, Pos Count) const = 0;
   // Makes the target the source's first Count bytes; a file may do it in the kernel.
-  virtual void CopySource(const PatchSource& Source, Pos Count);
+  virtual void CopySource(const ByteSource& Source, Pos Count);
 };
 
 class MemoryTarget final : public PatchTarget {
@@ -168,7 +161,7 @@ struct PatchOptions {
 
 // What a BPS or UPS patch says of its ends; nothing for IPS or a patch too short to
 // say. Reads only the patch's head and tail.
-std::optional<PatchEnds> PatchEndsOf(PatchFormat Format, const PatchSource& Patch);
+std::optional<PatchEnds> PatchEndsOf(PatchFormat Format, const ByteSource& Patch);
 std::optional<PatchEnds> PatchEndsOf(PatchFormat Format, const std::vector<std::uint8_t>& Patch);
 
 // The longest result a patch of PatchLength bytes honestly makes of a source: the
@@ -183,11 +176,11 @@ inline constexpr Pos kNoLengthLimit = INT64_MAX;
 // HonestResultLength, unless Options allow it; EPatchForAnotherFile when BPS or UPS
 // sizes or CRC32s say it was made for another source (unless Options ignore it). IPS
 // accepts RLE records and a truncation length after "EOF".
-PatchApplied ApplyPatchTo(PatchFormat Format, const PatchSource& Patch, const PatchSource& Source,
+PatchApplied ApplyPatchTo(PatchFormat Format, const ByteSource& Patch, const ByteSource& Source,
                           PatchTarget& Target, Pos MaxTargetLength, const PatchOptions& Options = {});
-// The same with the patch in memory.
+// The same with the patch in memory (read where it is, not copied).
 PatchApplied ApplyPatchTo(PatchFormat Format, const std::vector<std::uint8_t>& Patch,
-                          const PatchSource& Source, PatchTarget& Target, Pos MaxTargetLength,
+                          const ByteSource& Source, PatchTarget& Target, Pos MaxTargetLength,
                           const PatchOptions& Options = {});
 
 // The same in memory, for results of at most MaxTargetLength bytes.

@@ -14,11 +14,10 @@
 namespace mirvanta {
 
 namespace {
-using bps::Crc;
-using bps::EmptyCrc;
 using bps::Le32;
 using patch_detail::BufferedSink;
-using patch_detail::CrcOfReader;
+using patch_detail::CrcOfSource;
+using patch_detail::DataStretches;
 using patch_detail::Put32;
 using patch_detail::PutNumber;
 using patch_detail::SourceAhead;
@@ -28,44 +27,21 @@ constexpr std::uint8_t kHeader[] = {'U', 'P', 'S', '1'};
 constexpr std::size_t kFooter = 12;
 constexpr Pos kBlock = Pos{1} << 20;
 
-// Where source and target may differ: the spans within the shorter length, then the
-// longer file's tail, stretches that touch joined.
-std::vector<ByteRange> DifferingStretches(const PatchInput& In) {
-  const Pos Common = std::min(In.SourceLength, In.TargetLength);
-  const Pos Longer = std::max(In.SourceLength, In.TargetLength);
-  std::vector<ByteRange> Result;
-  Pos LastEnd = 0;
-  const auto Add = [&](ByteRange R) {
-    if (R.Empty()) return;
-    if (!Result.empty() && Result.back().End() == R.Start)
-      Result.back().Length += R.Length;
-    else
-      Result.push_back(R);
-  };
-  for (const ByteRange& R : In.Spans) {
-    if (R.Start < LastEnd || R.Length < 0) throw std::invalid_argument("PatchInput: spans out of order");
-    LastEnd = R.End();
-    Add(R.ClippedTo({0, Common}));
-  }
-  Add({Common, Longer - Common});
-  return Result;
-}
-
-// Reads [At, At + Count) of a file of Length bytes, zeros past its end.
-void ReadPadded(const std::function<void(Pos, std::uint8_t*, Pos)>& Read, Pos Length, Pos At,
-                std::uint8_t* Out, Pos Count) {
-  const Pos Real = std::clamp<Pos>(Length - At, 0, Count);
-  if (Real > 0) Read(At, Out, Real);
+// Reads [At, At + Count) of a source (or a SourceAhead over one), zeros past its end.
+template <class Source>
+void ReadPadded(Source& From, Pos At, std::uint8_t* Out, Pos Count) {
+  const Pos Real = std::clamp<Pos>(From.Length() - At, 0, Count);
+  if (Real > 0) From.ReadAt(At, Out, Real);
   std::fill(Out + Real, Out + Count, std::uint8_t{0});
 }
 
 // The CRC32 of Count zero bytes, by doubling.
 std::uint32_t ZerosCrc(Pos Count) {
   const std::uint8_t Zero = 0;
-  std::uint32_t Result = EmptyCrc(), Block = Crc(EmptyCrc(), &Zero, 1);
+  std::uint32_t Result = 0, Block = SumCrc32(0, &Zero, 1);
   for (Pos Length = 1; Count > 0; Count >>= 1, Length <<= 1) {
-    if (Count & 1) Result = bps::CrcJoin(Result, Block, Length);
-    Block = bps::CrcJoin(Block, Block, Length);
+    if (Count & 1) Result = JoinCrc32(Result, Block, Length);
+    Block = JoinCrc32(Block, Block, Length);
   }
   return Result;
 }
@@ -77,17 +53,22 @@ struct SourceCrcs {
 
 // Copies the source, then applies the hunks (R just past the sizes) for a result of
 // Length bytes, summing the difference they make.
-void ApplyHunks(VarintReader& R, const PatchSource& Source, PatchTarget& Target, Pos Length,
+void ApplyHunks(VarintReader& R, const ByteSource& Source, PatchTarget& Target, Pos Length,
                 DifferenceCrc& Difference);
 
 }  // namespace
 
 void WriteUps(const PatchInput& In, const ByteSink& Sink) {
-  const std::vector<ByteRange> Stretches = DifferingStretches(In);
+  // Where source and target may differ: the spans within the shorter length, then the
+  // longer file's tail. Spans out of order are refused before anything is written.
+  std::vector<ByteRange> Stretches;
+  DataStretches Walk(In, true);
+  for (ByteRange R; Walk.Next(R);) Stretches.push_back(R);
+  const Pos SourceLength = In.SourceLength(), TargetLength = In.TargetLength();
   BufferedSink Out(Sink, true);
   Out.Put(kHeader, sizeof kHeader);
-  PutNumber(Out, static_cast<std::uint64_t>(In.SourceLength));
-  PutNumber(Out, static_cast<std::uint64_t>(In.TargetLength));
+  PutNumber(Out, static_cast<std::uint64_t>(SourceLength));
+  PutNumber(Out, static_cast<std::uint64_t>(TargetLength));
   std::vector<std::uint8_t> Source, Target;
   Pos Next = 0;  // the position after the last hunk's closing zero
   for (const ByteRange& R : Stretches) {
@@ -96,8 +77,8 @@ void WriteUps(const PatchInput& In, const ByteSink& Sink) {
       const Pos N = std::min(kBlock, R.End() - At);
       Source.resize(static_cast<std::size_t>(N));
       Target.resize(static_cast<std::size_t>(N));
-      ReadPadded(In.ReadSource, In.SourceLength, At, Source.data(), N);
-      ReadPadded(In.ReadTarget, In.TargetLength, At, Target.data(), N);
+      ReadPadded(*In.Source, At, Source.data(), N);
+      ReadPadded(*In.Target, At, Target.data(), N);
       for (Pos i = 0; i < N; ++i) {
         const auto X = static_cast<std::uint8_t>(Source[i] ^ Target[i]);
         if (X != 0 && !InHunk) {
@@ -118,9 +99,9 @@ void WriteUps(const PatchInput& In, const ByteSink& Sink) {
     }
   }
   const std::uint32_t SourceSum =
-      In.SourceCrc32 ? *In.SourceCrc32 : CrcOfReader(In.ReadSource, 0, In.SourceLength);
+      In.SourceCrc32 ? *In.SourceCrc32 : CrcOfSource(*In.Source, 0, SourceLength);
   const std::uint32_t TargetSum =
-      In.TargetCrc32 ? *In.TargetCrc32 : CrcOfReader(In.ReadTarget, 0, In.TargetLength);
+      In.TargetCrc32 ? *In.TargetCrc32 : CrcOfSource(*In.Target, 0, TargetLength);
   Put32(Out, SourceSum);
   Put32(Out, TargetSum);
   Out.Flush();
@@ -130,19 +111,19 @@ void WriteUps(const PatchInput& In, const ByteSink& Sink) {
 
 namespace patch_detail {
 
-PatchApplied ApplyUpsTo(const PatchSource& Patch, const PatchSource& Source, PatchTarget& Target,
+PatchApplied ApplyUpsTo(const ByteSource& Patch, const ByteSource& Source, PatchTarget& Target,
                         const ResultBounds& Bounds, const PatchOptions& Options) {
   const patch_detail::Footer Sealed =
       CheckSealed(Patch, kHeader, sizeof kHeader, sizeof kHeader + 2 + kFooter, texts::kUpsNoHeader,
                   texts::kUpsTooShort, texts::kUpsPatchCrc);
   const std::uint8_t* Footer = Sealed.Bytes;
-  const Pos Limit = Patch.Length - static_cast<Pos>(kFooter);
+  const Pos Limit = Patch.Length() - static_cast<Pos>(kFooter);
 
   VarintReader R(Patch, Limit, texts::kUpsMalformed);
   R.Skip(sizeof kHeader);
   const std::uint64_t FromSize = R.Number(), ToSize = R.Number();
   const std::uint32_t FromCrc = Le32(Footer), ToCrc = Le32(Footer + 4);
-  const auto Size = static_cast<std::uint64_t>(Source.Length);
+  const auto Size = static_cast<std::uint64_t>(Source.Length());
   const bool Ignore = Options.IgnoreSourceChecksum;
   PatchApplied Applied;
   Applied.ForAnotherFile = FromSize != Size && ToSize != Size;
@@ -153,11 +134,11 @@ PatchApplied ApplyUpsTo(const PatchSource& Patch, const PatchSource& Source, Pat
   Applied.Reversed = FromSize != Size && ToSize == Size;
   CheckTargetLength(Applied.Reversed ? FromSize : ToSize, Bounds);
   const auto Length = static_cast<Pos>(Applied.Reversed ? FromSize : ToSize);
-  const Pos Prefix = std::min(Length, Source.Length);
+  const Pos Prefix = std::min(Length, Source.Length());
   auto SourceSum = std::async(std::launch::async, [&Source, Prefix] {
     SourceCrcs Sums;
-    Sums.Prefix = CrcOfReader(Source.Read, 0, Prefix);
-    Sums.Whole = bps::CrcJoin(Sums.Prefix, CrcOfReader(Source.Read, Prefix, Source.Length), Source.Length - Prefix);
+    Sums.Prefix = CrcOfSource(Source, 0, Prefix);
+    Sums.Whole = JoinCrc32(Sums.Prefix, CrcOfSource(Source, Prefix, Source.Length()), Source.Length() - Prefix);
     return Sums;
   });
   DifferenceCrc Difference;
@@ -177,8 +158,8 @@ PatchApplied ApplyUpsTo(const PatchSource& Patch, const PatchSource& Source, Pat
     Applied.ForAnotherFile = true;
     return Applied;  // the result cannot be the one the patch names
   }
-  const std::uint32_t Padded = Length > Source.Length
-                                   ? bps::CrcJoin(Sums.Whole, ZerosCrc(Length - Source.Length), Length - Source.Length)
+  const std::uint32_t Padded = Length > Source.Length()
+                                   ? JoinCrc32(Sums.Whole, ZerosCrc(Length - Source.Length()), Length - Source.Length())
                                    : Sums.Prefix;
   if ((Padded ^ Difference.Over(Length)) != (Applied.Reversed ? FromCrc : ToCrc))
     throw EPatchError(texts::kUpsTargetCrc);
@@ -189,17 +170,14 @@ PatchApplied ApplyUpsTo(const PatchSource& Patch, const PatchSource& Source, Pat
 
 namespace {
 
-void ApplyHunks(VarintReader& R, const PatchSource& Source, PatchTarget& Target, Pos Length,
+void ApplyHunks(VarintReader& R, const ByteSource& Source, PatchTarget& Target, Pos Length,
                 DifferenceCrc& Difference) {
-  const Pos Longer = std::max(Source.Length, Length);
-  Target.CopySource(Source, std::min(Source.Length, Length));
+  const Pos Longer = std::max(Source.Length(), Length);
+  Target.CopySource(Source, std::min(Source.Length(), Length));
   Target.SetLength(Length);
 
   std::vector<std::uint8_t> Bytes;
   SourceAhead Ahead(Source);
-  const std::function<void(Pos, std::uint8_t*, Pos)> read = [&](Pos From, std::uint8_t* Out, Pos N) {
-    Ahead.Read(From, Out, N);
-  };
   Pos At = 0;
   while (!R.AtEnd()) {
     const std::uint64_t Skip = R.Number();
@@ -220,7 +198,7 @@ void ApplyHunks(VarintReader& R, const PatchSource& Source, PatchTarget& Target,
       for (Pos Done = 0; Done < Kept;) {
         const Pos N = std::min(Kept - Done, kBlock);
         Bytes.resize(static_cast<std::size_t>(N));
-        ReadPadded(read, Source.Length, At + Done, Bytes.data(), N);
+        ReadPadded(Ahead, At + Done, Bytes.data(), N);
         for (Pos i = 0; i < N; ++i) Bytes[static_cast<std::size_t>(i)] ^= Hunk[Done + i];
         Target.WriteAt(At + Done, Bytes.data(), N);
         Difference.Add(At + Done, Hunk + Done, N);

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "EInOutError.h"
+#include "WriteAll.h"
 
 namespace mirvanta {
 
@@ -47,16 +48,9 @@ int CreateTemporary(const std::string& Folder, std::string& Path) {
   RaiseLastOSError(EEXIST);
 }
 
-void WriteAll(int Fd, const std::uint8_t* Data, std::size_t Size) {
+void WriteStep(int Fd, const std::uint8_t* Data, std::size_t Size) {
   Step(ReplaceStep::Write);
-  while (Size > 0) {
-    const ssize_t n = ::write(Fd, Data, Size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) RaiseLastOSError(errno);
-    if (n == 0) throw EInOutError(kDiskFull);
-    Data += n;
-    Size -= static_cast<std::size_t>(n);
-  }
+  WriteAll(Fd, Data, Size);
 }
 
 }  // namespace
@@ -102,7 +96,7 @@ void ReplaceFile(const std::string& Name, const std::vector<ByteFile::Identity>&
   Step(ReplaceStep::Create);
   int fd = CreateTemporary(folder, temporary);
   try {
-    Produce([fd](const std::uint8_t* Data, std::size_t Size) { WriteAll(fd, Data, Size); });
+    Produce([fd](const std::uint8_t* Data, std::size_t Size) { WriteStep(fd, Data, Size); });
     if (keepMode && ::fchmod(fd, old.st_mode & 07777) != 0) RaiseLastOSError(errno);
     Step(ReplaceStep::Sync);
     while (::fsync(fd) != 0)

@@ -30,7 +30,8 @@ Bytes TouchingRuns(Pos Count, bool Descending) {
 // File 2 as the patch makes it, read whole.
 Bytes Result(const ComparisonState& S) {
   Bytes Out(static_cast<std::size_t>(S.File2.Size()));
-  S.Patched->ReadAt(S.File1, S.File2, 0, Out.data(), static_cast<Pos>(Out.size()));
+  const FileSource File1(S.File1, S.File1.Size());
+  PatchedResultSource(*S.Patched, File1, S.File2, static_cast<Pos>(Out.size())).ReadAt(0, Out.data(), static_cast<Pos>(Out.size()));
   return Out;
 }
 

@@ -107,14 +107,16 @@ TEST(PatchedResultMap, ReadsWhatWasWritten) {
     const auto check = [&] {
       const auto n = static_cast<Pos>(Want.size());
       Bytes Got(Want.size());
-      Result.ReadAt(File1, Cache, 0, Got.data(), n);
+      const FileSource Under1(File1, static_cast<Pos>(One.size()));
+      PatchedResultSource(Result, Under1, Cache, n).ReadAt(0, Got.data(), n);
       ASSERT_EQ(Got, Want);
       for (int k = 0; k < 20; ++k) {
         const Pos At = R.Between(0, n), Count = R.Between(0, n - At);
         Bytes Part(static_cast<std::size_t>(Count)), Under(static_cast<std::size_t>(Count));
         for (Pos i = 0; i < Count; ++i)
           Under[static_cast<std::size_t>(i)] = At + i < static_cast<Pos>(One.size()) ? One[static_cast<std::size_t>(At + i)] : 0;
-        Result.ReadAt(Under.data(), Cache, At, Part.data(), Count);
+        const SpanSource Held(Under);
+        PatchedResultSource(Result, Held, Cache, At + Count, At).ReadAt(At, Part.data(), Count);
         ASSERT_TRUE(std::equal(Part.begin(), Part.end(), Want.begin() + At)) << At << "+" << Count;
       }
     };

@@ -51,13 +51,13 @@ TEST(PatchWindows, LargePatchesAreReadInPiecesAndApplyExactly) {
     const Bytes Patch = PatchOf(Format, Source, Target);
     ASSERT_GT(static_cast<Pos>(Patch.size()), 8 * kMiB);
     Pos Largest = 0, Total = 0;
-    const auto Read = ReaderOver(Patch);
-    const PatchSource Counted{static_cast<Pos>(Patch.size()), [&](Pos At, std::uint8_t* Out, Pos Count) {
-                                Largest = std::max(Largest, Count);
-                                Total += Count;
-                                Read(At, Out, Count);
-                              }};
-    const PatchSource From{static_cast<Pos>(Source.size()), ReaderOver(Source)};
+    const SpanSource Whole(Patch);
+    const FakeSource Counted(Whole.Length(), [&](Pos At, std::uint8_t* Out, Pos Count) {
+      Largest = std::max(Largest, Count);
+      Total += Count;
+      Whole.ReadAt(At, Out, Count);
+    });
+    const SpanSource From(Source);
     MemoryTarget To;
     ApplyPatchTo(Format, Counted, From, To, kMemoryTargetLimit);
     EXPECT_TRUE(To.Data == Target);

@@ -40,16 +40,12 @@ std::vector<Record> RecordsOf(const Bytes& P, Pos* Truncation = nullptr) {
 // complement, so that any span read gives known bytes.
 PatchInput Synthetic(Pos SourceLength, Pos TargetLength, std::vector<ByteRange> Spans) {
   PatchInput In;
-  In.SourceLength = SourceLength;
-  In.TargetLength = TargetLength;
-  In.ReadSource = [SourceLength](Pos At, std::uint8_t* Out, Pos N) {
-    ASSERT_LE(At + N, SourceLength);
+  In.Source = std::make_shared<FakeSource>(SourceLength, [](Pos At, std::uint8_t* Out, Pos N) {
     for (Pos i = 0; i < N; ++i) Out[i] = static_cast<std::uint8_t>(~(At + i));
-  };
-  In.ReadTarget = [TargetLength](Pos At, std::uint8_t* Out, Pos N) {
-    ASSERT_LE(At + N, TargetLength);
+  });
+  In.Target = std::make_shared<FakeSource>(TargetLength, [](Pos At, std::uint8_t* Out, Pos N) {
     for (Pos i = 0; i < N; ++i) Out[i] = static_cast<std::uint8_t>(At + i);
-  };
+  });
   In.Spans = std::move(Spans);
   return In;
 }

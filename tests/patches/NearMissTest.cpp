@@ -49,7 +49,7 @@ TEST(BpsMetadata, WrittenAfterTheSizesAndReadBack) {
   EXPECT_EQ(independent::Bps(Source, Patch, &Seen), Target);
   EXPECT_EQ(Seen, In.Metadata);
 
-  const PatchSource From{static_cast<Pos>(Source.size()), ReaderOver(Source)};
+  const SpanSource From(Source);
   MemoryTarget To;
   EXPECT_EQ(ApplyPatchTo(PatchFormat::Bps, Patch, From, To, 1 << 20).Metadata, In.Metadata);
   EXPECT_EQ(To.Data, Target);
@@ -92,7 +92,7 @@ TEST(IgnoreSourceChecksum, AppliesThePatchesChangesToThisFile) {
     // Our own writers copy what is equal from the source: the changes are the patch's.
     const Bytes Patch = Written(C.Format, InputOf(Made, Target));
     EXPECT_THROW(ApplyPatch(C.Format, C.Source, Patch), EPatchForAnotherFile);
-    const PatchSource From{static_cast<Pos>(C.Source.size()), ReaderOver(C.Source)};
+    const SpanSource From(C.Source);
     MemoryTarget To;
     PatchOptions Anyway;
     Anyway.IgnoreSourceChecksum = true;
@@ -102,7 +102,7 @@ TEST(IgnoreSourceChecksum, AppliesThePatchesChangesToThisFile) {
     EXPECT_EQ(To.Data, C.Want);
     // The file it was made for is no near miss.
     MemoryTarget Exact;
-    const PatchSource Right{static_cast<Pos>(Made.size()), ReaderOver(Made)};
+    const SpanSource Right(Made);
     EXPECT_FALSE(ApplyPatchTo(C.Format, Patch, Right, Exact, 1 << 20, Anyway).ForAnotherFile);
     // Its own checksum still holds it.
     Bytes Flipped = Patch;
@@ -114,7 +114,7 @@ TEST(IgnoreSourceChecksum, AppliesThePatchesChangesToThisFile) {
   PatchOptions Anyway;
   Anyway.IgnoreSourceChecksum = true;
   const Bytes Short = Text("ABC");
-  const PatchSource From{3, ReaderOver(Short)};
+  const SpanSource From(Short);
   MemoryTarget To;
   try {
     ApplyPatchTo(PatchFormat::Bps, Written(PatchFormat::Bps, InputOf(Made, Target)), From, To, 1 << 20, Anyway);
@@ -159,8 +159,8 @@ TEST(PastHeader, BothFilesAndTheSpansMoveBy512) {
   In.SourceCrc32 = 1;  // sums of the whole files: dropped
   In.TargetCrc32 = 2;
   const PatchInput Bare = PastHeader(In, kCopierHeader);
-  EXPECT_EQ(Bare.SourceLength, 2048);
-  EXPECT_EQ(Bare.TargetLength, 3000 - 512);
+  EXPECT_EQ(Bare.SourceLength(), 2048);
+  EXPECT_EQ(Bare.TargetLength(), 3000 - 512);
   EXPECT_EQ(Bare.Spans, (std::vector<ByteRange>{{88, 1}}));
   EXPECT_FALSE(Bare.SourceCrc32 || Bare.TargetCrc32);
   const Bytes BareOne(One.begin() + 512, One.end()), BareTwo(Two.begin() + 512, Two.end());

@@ -63,7 +63,7 @@ TEST(PatchFile, AFailureLeavesTheNameAsItWas) {
   std::ofstream(Name) << "old";
   const Bytes Source = Text("0123456789"), Target = Text("01x3456789");
   PatchInput In = InputOf(Source, Target);
-  In.ReadTarget = [](Pos, std::uint8_t*, Pos) { throw EInOutError(kReadBeyondEndOfFile); };
+  In.Target = FailingSource(In.TargetLength(), EInOutError(kReadBeyondEndOfFile));
   EXPECT_THROW(WritePatchFile(Name.string(), PatchFormat::Ips, In), EInOutError);
   EXPECT_EQ(Read(Name), Text("old"));
   EXPECT_EQ(Dir.Count(), 1u);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -15,13 +17,29 @@ namespace mirvanta::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A reader over Data that refuses any read outside it, as a file would.
-inline auto ReaderOver(const Bytes& Data) {
-  return [&Data](Pos At, std::uint8_t* Out, Pos Count) {
-    if (At < 0 || Count < 0 || At + Count > static_cast<Pos>(Data.size()))
-      throw std::out_of_range("read outside the file");
-    std::memcpy(Out, Data.data() + At, static_cast<std::size_t>(Count));
-  };
+// Data read where it is; it must outlive the source.
+inline std::shared_ptr<const ByteSource> SourceOver(const Bytes& Data) { return std::make_shared<SpanSource>(Data); }
+
+// Length bytes that Read gives (or fails to): reads counted, made up or refused.
+class FakeSource final : public ByteSource {
+ public:
+  using Reader = std::function<void(Pos At, std::uint8_t* Out, Pos Count)>;
+  FakeSource(Pos Length, Reader Read) : Size(Length), Read(std::move(Read)) {}
+  Pos Length() const override { return Size; }
+  void ReadAt(Pos At, std::uint8_t* Out, Pos Count) const override {
+    CheckReadSpan(*this, At, Count);
+    Read(At, Out, Count);
+  }
+
+ private:
+  Pos Size;
+  Reader Read;
+};
+
+// A source of Length bytes whose every read fails with What.
+template <class E>
+std::shared_ptr<const ByteSource> FailingSource(Pos Length, E What) {
+  return std::make_shared<FakeSource>(Length, [What](Pos, std::uint8_t*, Pos) { throw What; });
 }
 
 // The spans where Source and Target differ, by a plain byte compare.
@@ -44,10 +62,8 @@ inline std::vector<ByteRange> DifferingSpans(const Bytes& Source, const Bytes& T
 // Source and Target must outlive the input.
 inline PatchInput InputOf(const Bytes& Source, const Bytes& Target) {
   PatchInput In;
-  In.SourceLength = static_cast<Pos>(Source.size());
-  In.TargetLength = static_cast<Pos>(Target.size());
-  In.ReadSource = ReaderOver(Source);
-  In.ReadTarget = ReaderOver(Target);
+  In.Source = SourceOver(Source);
+  In.Target = SourceOver(Target);
   In.Spans = DifferingSpans(Source, Target);
   return In;
 }

@@ -2,6 +2,7 @@
 #include <random>
 
 #include "PatchTestSupport.h"
+#include "platform/Checksum.h"
 #include "platform/EInOutError.h"
 
 namespace mirvanta::test {
@@ -47,9 +48,9 @@ TEST_P(RoundTrip, RandomPairsComeBackExactly) {
     if (Format == PatchFormat::Bps) {
       // CRCs known beforehand (either or both) give the same patch.
       PatchInput Known = In;
-      Known.TargetCrc32 = Crc32(0, Target.data(), Target.size());
+      Known.TargetCrc32 = SumCrc32(0, Target.data(), Target.size());
       ASSERT_EQ(Written(Format, Known), Patch) << "seed " << Seed;
-      Known.SourceCrc32 = Crc32(0, Source.data(), Source.size());
+      Known.SourceCrc32 = SumCrc32(0, Source.data(), Source.size());
       Known.TargetCrc32.reset();
       ASSERT_EQ(Written(Format, Known), Patch) << "seed " << Seed;
     }
@@ -77,11 +78,12 @@ TEST(RoundTrip, DerivedTargetCrcIsTheTargetsOwn) {
       const Bytes Patch = Written(PatchFormat::Bps, In);
       ASSERT_EQ(ApplyBps(Source, Patch), Target) << "seed " << Seed;
       PatchInput Known = In;
-      Known.SourceCrc32 = Crc32(0, Source.data(), Source.size());
-      Known.TargetCrc32 = Crc32(0, Target.data(), Target.size());
-      Known.ReadSource = nullptr;  // both known: the source is not read at all
+      Known.SourceCrc32 = SumCrc32(0, Source.data(), Source.size());
+      Known.TargetCrc32 = SumCrc32(0, Target.data(), Target.size());
+      // Both known: the source is not read at all.
+      Known.Source = FailingSource(In.SourceLength(), std::logic_error("the source was read"));
       ASSERT_EQ(Written(PatchFormat::Bps, Known), Patch) << "seed " << Seed;
-      Known.ReadSource = In.ReadSource;
+      Known.Source = In.Source;
       Known.TargetCrc32.reset();
       ASSERT_EQ(Written(PatchFormat::Bps, Known), Patch) << "seed " << Seed;
     }
@@ -111,8 +113,8 @@ TEST(RoundTrip, ReadFailuresReachTheCaller) {
   const Bytes A(100000, 0), B(100000, 1);
   for (bool SourceFails : {true, false}) {
     PatchInput In = InputOf(A, B);
-    auto Fail = [](Pos, std::uint8_t*, Pos) { throw EInOutError(kReadBeyondEndOfFile); };
-    (SourceFails ? In.ReadSource : In.ReadTarget) = Fail;
+    auto& Side = SourceFails ? In.Source : In.Target;
+    Side = FailingSource(Side->Length(), EInOutError(kReadBeyondEndOfFile));
     EXPECT_THROW(Written(PatchFormat::Bps, In), EInOutError) << SourceFails;
     if (!SourceFails) {
       EXPECT_THROW(Written(PatchFormat::Ips, In), EInOutError);

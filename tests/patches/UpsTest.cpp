@@ -28,10 +28,10 @@ TEST(Ups, LayoutByteForByte) {
 
 TEST(Ups, AppliedBackwardsToTheTarget) {
   MemoryTarget Out;
-  const PatchSource From{static_cast<Pos>(kTarget.size()), ReaderOver(kTarget)};
+  const SpanSource From(kTarget);
   EXPECT_TRUE(ApplyPatchTo(PatchFormat::Ups, Fixture(), From, Out, 1 << 20).Reversed);
   EXPECT_EQ(Out.Data, kSource);
-  const PatchSource Forward{static_cast<Pos>(kSource.size()), ReaderOver(kSource)};
+  const SpanSource Forward(kSource);
   EXPECT_FALSE(ApplyPatchTo(PatchFormat::Ups, Fixture(), Forward, Out, 1 << 20).Reversed);
   EXPECT_EQ(Out.Data, kTarget);
 }

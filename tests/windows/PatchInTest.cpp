@@ -18,10 +18,8 @@ namespace {
 
 Bytes BpsOf(const Bytes& From, const Bytes& To) {
   PatchInput In;
-  In.SourceLength = static_cast<Pos>(From.size());
-  In.TargetLength = static_cast<Pos>(To.size());
-  In.ReadSource = [&](Pos At, std::uint8_t* Out, Pos N) { std::copy_n(From.begin() + At, N, Out); };
-  In.ReadTarget = [&](Pos At, std::uint8_t* Out, Pos N) { std::copy_n(To.begin() + At, N, Out); };
+  In.Source = std::make_shared<SpanSource>(From);
+  In.Target = std::make_shared<SpanSource>(To);
   In.Spans = {{0, static_cast<Pos>(To.size())}};
   Bytes Patch;
   WritePatch(PatchFormat::Bps, In, [&](const std::uint8_t* D, std::size_t N) { Patch.insert(Patch.end(), D, D + N); });
