@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 #include <filesystem>
@@ -69,8 +68,10 @@ QString LabelText(QWidget* Dialog, const char* Name) {
 // Qt's dialogs keep their column widths and modes in the user's settings: the
 // test starts from none and leaves none behind.
 struct FreshQtSettings {
-  QTemporaryDir Dir;
-  FreshQtSettings() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Dir.path()); }
+  TempDir Dir;
+  FreshQtSettings() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(Dir.Path));
+  }
   ~FreshQtSettings() {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
@@ -80,12 +81,12 @@ struct FreshQtSettings {
 TEST(Desktop, FileDialogSpeaksRussianAndItsColumnsFitTheirTexts) {
   Program P;
   FreshQtSettings Settings;
-  TempFolder Dir;
+  TempDir Dir;
   WriteBytes(Dir / "a.bin", Bytes(4096));
   WriteBytes(Dir / "note.txt", Bytes(3, 'x'));
   WriteBytes(Dir / "large.bin", {});
   std::filesystem::resize_file(Dir / "large.bin", 123456789);
-  QDir(Dir.Dir.path()).mkdir(QStringLiteral("folder"));
+  QDir(QString::fromStdString(Dir.Path)).mkdir(QStringLiteral("folder"));
   P.State.FileName1 = Dir / "a.bin";  // the dialog opens in its folder
 
   ModalScript Script;
