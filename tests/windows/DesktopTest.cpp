@@ -14,10 +14,12 @@
 #include <QTest>
 #include <QTreeView>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 
 #include "WindowsTestSupport.h"
 #include "platform/qt/Guarded.h"
+#include "support/DialogAnswers.h"
 #include "windows/Controls.h"
 
 namespace mirvanta::test {
@@ -77,6 +79,36 @@ struct FreshQtSettings {
                        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
   }
 };
+
+// The tests' stand-in for the boxes answers by the rule in DialogAnswers.h: each button
+// of the real box, and Esc, give exactly the answers the rule allows, Esc the one it names.
+TEST(Desktop, TheStandInsRuleOfAnswersIsTheRealBoxs) {
+  EnsureApp();
+  QtPrompts Prompts;
+  for (TMsgDlgButtons Buttons :
+       {TMsgDlgButtons::OkCancel, TMsgDlgButtons::YesNoCancel, TMsgDlgButtons::YesNoDefaultNo}) {
+    SCOPED_TRACE(ButtonsName(Buttons));
+    ModalScript Script;
+    qsizetype Count = 0;
+    Script.On<QMessageBox>([&](QMessageBox* Box) {
+      Count = Box->buttons().size();
+      Box->buttons()[0]->click();
+    });
+    std::set<TModalResult> Real{Prompts.MessageDlg("?", Buttons)};
+    for (qsizetype i = 1; i < Count; ++i) {
+      Script.On<QMessageBox>([i](QMessageBox* Box) { Box->buttons()[i]->click(); });
+      Real.insert(Prompts.MessageDlg("?", Buttons));
+    }
+    Script.BoxEscape();
+    const TModalResult Esc = Prompts.MessageDlg("?", Buttons);
+    ASSERT_TRUE(Script.Done());
+    std::set<TModalResult> Allowed;
+    for (TModalResult A : {mrNone, mrOk, mrCancel, mrYes, mrNo})
+      if (CanAnswer(Buttons, A)) Allowed.insert(A);
+    EXPECT_EQ(Real, Allowed);
+    EXPECT_EQ(Esc, EscapeAnswer(Buttons));
+  }
+}
 
 TEST(Desktop, FileDialogSpeaksRussianAndItsColumnsFitTheirTexts) {
   Program P;
