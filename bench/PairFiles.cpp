@@ -85,18 +85,6 @@ PairPaths WritePair(PairKind Kind, std::uint64_t Length, const std::string& Fold
   return p;
 }
 
-std::string MakeTempFolder() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/mirvanta-bench-XXXXXX";
-  if (!::mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a temporary folder");
-  return tmpl;
-}
-
-void RemoveFolder(const std::string& Folder) {
-  std::error_code ec;
-  std::filesystem::remove_all(Folder, ec);
-}
-
 void ResetPeakMemory() {
   std::ofstream("/proc/self/clear_refs") << "5";
 }

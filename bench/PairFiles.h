@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"  // the folder the pairs go to, shared with the tests
+
 namespace mirvanta::bench {
 
 enum class PairKind {
@@ -22,9 +24,6 @@ void MakePair(PairKind Kind, std::uint64_t Length, std::vector<std::uint8_t>& A,
               std::vector<std::uint8_t>& B);
 // Writes the pair to two files in Folder (made if needed), in chunks.
 PairPaths WritePair(PairKind Kind, std::uint64_t Length, const std::string& Folder);
-// A folder of its own under $TMPDIR (or /tmp), removed by RemoveFolder.
-std::string MakeTempFolder();
-void RemoveFolder(const std::string& Folder);
 
 // Peak resident memory since the last ResetPeakMemory, in bytes.
 void ResetPeakMemory();

@@ -22,10 +22,10 @@ namespace {
 constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 
 struct Folder {
-  std::string Path = MakeTempFolder();
+  const mirvanta::test::TempDir Temp;
+  const std::string Path = Temp.Path;
   std::map<std::pair<int, std::uint64_t>, PairPaths> Made;
   Folder() { ::setenv("XDG_STATE_HOME", (Path + "/state").c_str(), 1); }
-  ~Folder() { RemoveFolder(Path); }
   const PairPaths& Get(PairKind K, std::uint64_t Length) {
     auto key = std::make_pair(static_cast<int>(K), Length);
     auto it = Made.find(key);
@@ -182,12 +182,6 @@ void BM_RecoveryMemory(benchmark::State& St) {
   St.counters["recovery_s"] = seconds;
 }
 BENCHMARK(BM_RecoveryMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-
-// Answers every question Yes: the recovery puts file 1 back.
-struct YesPrompts : Prompts {
-  void ShowMessage(const std::string&) override {}
-  TModalResult MessageDlg(const std::string&, TMsgDlgButtons) override { return mrYes; }
-};
 
 }  // namespace
 

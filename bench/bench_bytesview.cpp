@@ -34,7 +34,8 @@ void MustWrite(int Fd, const void* Data, std::size_t Count, Pos At) {
 
 // Two sparse files of 4 GiB, a 16-byte range every MiB: 4096 ranges.
 struct SparsePair {
-  std::string Folder = MakeTempFolder();
+  const mirvanta::test::TempDir Temp;
+  const std::string Folder = Temp.Path;
   ComparisonState S;
   SparsePair() {
     const std::string A = Folder + "/a.bin", B = Folder + "/b.bin";
@@ -60,7 +61,6 @@ struct SparsePair {
   ~SparsePair() {
     S.File1.CloseQuietly();
     S.File2.CloseQuietly();
-    RemoveFolder(Folder);
   }
 };
 
@@ -113,7 +113,8 @@ void BM_GoTo(benchmark::State& St) {
 
 // 1 GiB of random bytes with the needle once, near the end.
 struct RandomFile {
-  std::string Folder = MakeTempFolder();
+  const mirvanta::test::TempDir Temp;
+  const std::string Folder = Temp.Path;
   std::string Path = Folder + "/big.bin";
   Pos Length = kGiB;
   Pos NeedleAt = kGiB - 4096 + 7;
@@ -132,7 +133,6 @@ struct RandomFile {
     MustWrite(F, kNeedle, 16, NeedleAt);
     ::close(F);
   }
-  ~RandomFile() { RemoveFolder(Folder); }
 };
 
 RandomFile& Big() {
@@ -186,14 +186,14 @@ void BM_Find16In1GiB(benchmark::State& St) {
 
 // 256 MiB of zeros (sparse): every start passes the leading 00, none the whole pattern.
 struct ZeroFile {
-  std::string Folder = MakeTempFolder();
+  const mirvanta::test::TempDir Temp;
+  const std::string Folder = Temp.Path;
   std::string Path = Folder + "/zeros.bin";
   ZeroFile() {
     const int F = ::open(Path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
     if (F < 0 || ::ftruncate(F, Pos{256} << 20)) std::abort();
     ::close(F);
   }
-  ~ZeroFile() { RemoveFolder(Folder); }
 };
 
 double FindSeconds(const ByteSource& Source, const BytePattern& Pattern) {

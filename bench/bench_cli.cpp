@@ -67,7 +67,8 @@ double CrcSeconds(const PairPaths& Files) {
 
 void BM_PatchAgainstScan(benchmark::State& St) {
   const std::uint64_t length = static_cast<std::uint64_t>(St.range(0)) * kMiB;
-  const std::string folder = MakeTempFolder();
+  const mirvanta::test::TempDir temp;
+  const std::string folder = temp.Path;
   const PairPaths files = WritePair(PairKind::Sparse, length, folder + "/pair");
   CommandLine line;
   line.Mode = CommandMode::Patch;
@@ -102,7 +103,6 @@ void BM_PatchAgainstScan(benchmark::State& St) {
   St.counters["ratio"] = scan > 0 ? patch / scan : 0;
   St.counters["patch_to_report"] = reported > 0 ? patch / reported : 0;
   St.counters["ranges"] = static_cast<double>(ranges);
-  RemoveFolder(folder);
 }
 
 // --bisect's check of the pair after a run (file 1's length and every range's bytes,
@@ -113,7 +113,8 @@ void BM_PatchAgainstScan(benchmark::State& St) {
 void BM_CheckAgainstStep(benchmark::State& St) {
   const auto kind = static_cast<PairKind>(St.range(0));
   const std::uint64_t length = static_cast<std::uint64_t>(St.range(1)) * kMiB;
-  const std::string folder = MakeTempFolder();
+  const mirvanta::test::TempDir temp;
+  const std::string folder = temp.Path;
   ::setenv("XDG_STATE_HOME", folder.c_str(), 1);  // the journal goes with the folder
   const PairPaths files = WritePair(kind, length, folder + "/pair");
   double step = 0, check = 0, start = 0, full = 0;
@@ -165,13 +166,13 @@ void BM_CheckAgainstStep(benchmark::State& St) {
   St.counters["check_s"] = check / n;
   St.counters["ratio"] = step > 0 ? check / step : 0;
   St.counters["ranges"] = static_cast<double>(ranges);
-  RemoveFolder(folder);
 }
 
 // The start of the program: --version against `cat --version`, and the report of a
 // 4 KiB pair against `cmp -l` of it; each in turn, many times.
 void BM_Start(benchmark::State& St) {
-  const std::string folder = MakeTempFolder();
+  const mirvanta::test::TempDir temp;
+  const std::string folder = temp.Path;
   const PairPaths files = WritePair(PairKind::Sparse, 4096, folder + "/pair");
   const std::vector<std::vector<std::string>> lines[] = {
       {{MIRVANTA_BINARY, "--version"}},
@@ -189,14 +190,14 @@ void BM_Start(benchmark::State& St) {
   St.counters["report_4k_ms"] = ms(2);
   St.counters["cmp_l_ms"] = ms(3);
   St.counters["report_ratio"] = ms(2) / ms(3);
-  RemoveFolder(folder);
 }
 
 // --report of a pair where every byte differs (one range over the whole file), run as
 // a user runs it, against reading both files with two `cat`s at once.
 void BM_ReportAllDiffer(benchmark::State& St) {
   const std::uint64_t length = static_cast<std::uint64_t>(St.range(0)) * kMiB;
-  const std::string folder = MakeTempFolder();
+  const mirvanta::test::TempDir temp;
+  const std::string folder = temp.Path;
   const PairPaths files = WritePair(PairKind::AllDiffer, length, folder + "/pair");
   const std::vector<std::vector<std::string>> report = {
       {MIRVANTA_BINARY, "--report", "-", files.File1, files.File2}};
@@ -214,14 +215,14 @@ void BM_ReportAllDiffer(benchmark::State& St) {
   St.counters["two_cats_s"] = cat / static_cast<double>(St.iterations());
   St.counters["ratio"] = cat > 0 ? mirvanta / cat : 0;
   St.counters["peak_MiB"] = static_cast<double>(peak) / kMiB;
-  RemoveFolder(folder);
 }
 
 // --patch x.bps against --report of the 1 GiB sparse pair, each run as a user runs
 // it, in turns.
 void BM_PatchAgainstReport(benchmark::State& St) {
   const std::uint64_t length = static_cast<std::uint64_t>(St.range(0)) * kMiB;
-  const std::string folder = MakeTempFolder();
+  const mirvanta::test::TempDir temp;
+  const std::string folder = temp.Path;
   const PairPaths files = WritePair(PairKind::Sparse, length, folder + "/pair");
   const std::vector<std::vector<std::string>> report = {
       {MIRVANTA_BINARY, "--report", folder + "/out.txt", files.File1, files.File2}};
@@ -236,7 +237,6 @@ void BM_PatchAgainstReport(benchmark::State& St) {
   St.counters["report_s"] = reported / static_cast<double>(St.iterations());
   St.counters["patch_s"] = patched / static_cast<double>(St.iterations());
   St.counters["ratio"] = reported > 0 ? patched / reported : 0;
-  RemoveFolder(folder);
 }
 
 }  // namespace

@@ -33,9 +33,9 @@ const char* KindName(PairKind K) {
 
 // Pairs on disk, made once per kind and size, removed at exit.
 struct Pairs {
-  std::string Folder = MakeTempFolder();
+  const mirvanta::test::TempDir Temp;
+  const std::string Folder = Temp.Path;
   std::map<std::pair<int, std::uint64_t>, PairPaths> Made;
-  ~Pairs() { RemoveFolder(Folder); }
   const PairPaths& Get(PairKind K, std::uint64_t Length) {
     auto key = std::make_pair(static_cast<int>(K), Length);
     auto it = Made.find(key);

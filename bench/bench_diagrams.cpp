@@ -149,7 +149,8 @@ double Ms(std::chrono::steady_clock::duration D) {
 // set-up did before they were built during the load.
 void FirstClickAfterLoad(benchmark::State& B) {
   CurrentTable.reset();  // the table of the other benchmarks is not needed beside this one
-  const std::string folder = bench::MakeTempFolder();
+  const mirvanta::test::TempDir temp;
+  const std::string folder = temp.Path;
   const bench::PairPaths files = bench::WritePair(bench::PairKind::Alternating, Pos{64} << 20, folder);
   bench::QuietPrompts prompts;
   double load = 0, show = 0, first = 0, second = 0, full = 0, firstShown = 0;
@@ -202,7 +203,6 @@ void FirstClickAfterLoad(benchmark::State& B) {
   B.counters["second_click_ms"] = second / n;
   B.counters["full_resize_ms"] = full / n;
   B.counters["ranges"] = static_cast<double>(ranges);
-  bench::RemoveFolder(folder);
 }
 
 // The paints reach the far end of the largest table through 64-bit rows.

@@ -35,7 +35,8 @@ struct OpenFile {
 
 // The pair, its ranges and the time of its load and scan, made once.
 struct Sparse {
-  std::string Folder = MakeTempFolder();
+  const mirvanta::test::TempDir Temp;
+  const std::string Folder = Temp.Path;
   PairPaths Files;
   std::vector<ByteRange> Spans;
   Pos Length = 0;
@@ -62,7 +63,6 @@ struct Sparse {
     Crc1 = FileCrc(Files.File1);
     Crc2 = FileCrc(Files.File2);
   }
-  ~Sparse() { RemoveFolder(Folder); }
 
   std::uint32_t FileCrc(const std::string& Name) const {
     OpenFile F(Name);

@@ -28,7 +28,8 @@ constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 // FILE1 (random, or zeros but for a random head when Sparse), FILE2 with Changes
 // stretches of 1 to 16 bytes changed, and the patch between them in each format.
 struct Fixture {
-  std::string Folder = MakeTempFolder();
+  const mirvanta::test::TempDir Temp;
+  const std::string Folder = Temp.Path;
   std::string File1, File2;
   std::map<PatchFormat, std::string> Patches;
   Fixture(std::uint64_t Length, int Changes, bool Sparse) {
@@ -68,7 +69,6 @@ struct Fixture {
       Patches[f] = name;
     }
   }
-  ~Fixture() { RemoveFolder(Folder); }
   static void Write(const std::string& Name, const std::vector<std::uint8_t>& Data) {
     std::ofstream out(Name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(Data.data()), static_cast<std::streamsize>(Data.size()));
@@ -127,8 +127,8 @@ void BM_IpsRecordOrder(benchmark::State& St) {
   constexpr Pos runs = 8000;
   const bool descending = St.range(0) != 0;
   static const struct Folder {
-    std::string Path = MakeTempFolder();
-    ~Folder() { RemoveFolder(Path); }
+    const mirvanta::test::TempDir Temp;
+    const std::string Path = Temp.Path;
   } folder;
   const std::string one = folder.Path + "/one.bin", patch = folder.Path + (descending ? "/down.ips" : "/up.ips");
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(runs * 1024 + 4096), 0x11);

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "PairFiles.h"
+#include "QuietPrompts.h"
 #include "core/core.h"
 #include "patches/Patches.h"
 #include "windows/AppliedPatch.h"
@@ -21,14 +22,6 @@ namespace {
 constexpr Pos kImage = Pos{3} << 20;
 constexpr Pos kGrown = 3151872;  // the translation grows the image, ending in 32 zero bytes
 
-// Consents to the length question and to putting file 1 back at the unload.
-struct YesPrompts : Prompts {
-  void ShowMessage(const std::string&) override {}
-  TModalResult MessageDlg(const std::string&, TMsgDlgButtons Buttons) override {
-    return Buttons == TMsgDlgButtons::OkCancel ? mrOk : mrYes;
-  }
-};
-
 std::vector<std::uint8_t> Collect(PatchFormat Format, const PatchInput& In) {
   std::vector<std::uint8_t> out;
   WritePatch(Format, In, [&](const std::uint8_t* D, std::size_t N) { out.insert(out.end(), D, D + N); });
@@ -38,7 +31,8 @@ std::vector<std::uint8_t> Collect(PatchFormat Format, const PatchInput& In) {
 // The image, the translated image (164 stretches of text, some padded with runs of
 // spaces, and the grown tail) and both patches between them.
 struct Fixture {
-  std::string Folder = MakeTempFolder();
+  const mirvanta::test::TempDir Temp;
+  const std::string Folder = Temp.Path;
   std::string Image = Folder + "/game.bin";
   std::map<PatchFormat, std::string> Patches;
   std::map<PatchFormat, std::size_t> Sizes;
@@ -67,7 +61,6 @@ struct Fixture {
       std::ofstream(Patches[f], std::ios::binary).write(reinterpret_cast<const char*>(p.data()), static_cast<std::streamsize>(p.size()));
     }
   }
-  ~Fixture() { RemoveFolder(Folder); }
 };
 
 // range(0): the format of the patch brought in.

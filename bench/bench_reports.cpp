@@ -7,6 +7,7 @@
 #include <string>
 
 #include "reports/reports.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -29,16 +30,11 @@ void FillRanges(ComparisonState& S, Pos Count) {
 void BM_WriteTextReport(benchmark::State& State) {
   ComparisonState s;
   FillRanges(s, State.range(0));
-  std::string dir = (std::filesystem::temp_directory_path() / "mirvanta-bench-XXXXXX").string();
-  if (!::mkdtemp(dir.data())) {
-    State.SkipWithError("mkdtemp failed");
-    return;
-  }
-  const std::string path = dir + "/report.txt";
+  const mirvanta::test::TempDir dir;
+  const std::string path = dir / "report.txt";
   for (auto _ : State) mirvanta::WriteTextReport(s, path);
   State.counters["ranges"] = static_cast<double>(State.range(0));
   State.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_WriteTextReport)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 

@@ -1,3 +1,4 @@
+// The bytes view's widgets, the other half: src/windows/BytesView*, BytesWindow*, BytesFindRun*.
 #include "bytesview/ByteFind.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #pragma once
+// The bytes view's widgets, the other half: src/windows/BytesView*, BytesWindow*, BytesFindRun*.
 // Finding a byte string in a file, forward or back, a window of the file at a time.
 #include <atomic>
 #include <cstdint>

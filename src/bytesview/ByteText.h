@@ -1,4 +1,5 @@
 #pragma once
+// The bytes view's widgets, the other half: src/windows/BytesView*, BytesWindow*, BytesFindRun*.
 // The text columns: bytes read as ASCII, Windows-1251, Shift-JIS (Qt's codecs) or
 // through a table file, and a typed text turned back into bytes for finding.
 #include <QString>

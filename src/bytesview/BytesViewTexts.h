@@ -1,4 +1,5 @@
 #pragma once
+// The bytes view's widgets, the other half: src/windows/BytesView*, BytesWindow*, BytesFindRun*.
 // The bytes view's messages, UTF-8.
 
 namespace mirvanta::texts {

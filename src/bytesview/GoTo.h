@@ -1,4 +1,5 @@
 #pragma once
+// The bytes view's widgets, the other half: src/windows/BytesView*, BytesWindow*, BytesFindRun*.
 // "Go to": an offset (decimal, or hex with 0x, $ or h) or a range number (№ 57, #57).
 #include <string>
 

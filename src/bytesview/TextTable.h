@@ -1,4 +1,5 @@
 #pragma once
+// The bytes view's widgets, the other half: src/windows/BytesView*, BytesWindow*, BytesFindRun*.
 // Table files of ROM translators (.tbl): one entry a line, "XX=text" or multi-byte
 // "XXYY=text"; the longest entry that matches is read first.
 #include <cstdint>

@@ -1,4 +1,5 @@
 #pragma once
+// The bytes view's widgets, the other half: src/windows/BytesView*, BytesWindow*, BytesFindRun*.
 // What the bytes view shows, without a widget: 16 bytes a row of both files, which
 // cells differ, lie in a range, in the current one, in an applied one, or in the
 // zero extension of the shorter file. Only the rows asked for are read.

@@ -1,3 +1,4 @@
+// The bytes view's model without widgets, the other half: src/bytesview/.
 #include "windows/BytesFindRun.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #pragma once
+// The bytes view's model without widgets, the other half: src/bytesview/.
 // A find of the bytes window on a thread of its own, so that the window stays live,
 // shows how far the find has come and can stop it.
 #include <QObject>

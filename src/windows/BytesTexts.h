@@ -1,4 +1,5 @@
 #pragma once
+// The bytes view's model without widgets, the other half: src/bytesview/.
 // The texts of the bytes window, UTF-8.
 
 namespace mirvanta::texts {

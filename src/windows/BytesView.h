@@ -1,4 +1,5 @@
 #pragma once
+// The bytes view's model without widgets, the other half: src/bytesview/.
 // The bytes of both files side by side, 16 a row: the offset, file 1's hex and text,
 // file 2's hex and text. Reads only the rows it shows, at every paint.
 #include <QWidget>

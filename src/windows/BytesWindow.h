@@ -1,4 +1,5 @@
 #pragma once
+// The bytes view's model without widgets, the other half: src/bytesview/.
 // "Байты участка": a modeless window with the bytes of both files around the current
 // range, following it as the main window moves it; go to, find, the text column's
 // encoding or table file.

@@ -1,3 +1,4 @@
+// The bytes view's model without widgets, the other half: src/bytesview/.
 // The bytes window's find: started on a thread of its own, shown while it runs, stopped
 // by Esc, the button or a close.
 #include <QCloseEvent>

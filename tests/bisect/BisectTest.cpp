@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Journal.h"
+#include "support/TempDir.h"
 
 extern char** environ;
 
@@ -91,15 +92,8 @@ struct Pair {
 class BisectTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/mirvanta-bisect-XXXXXX";
-    ASSERT_NE(::mkdtemp(name), nullptr);
-    Dir = name;
     State = Dir / "state";
     fs::create_directory(State);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(Dir, ignored);
   }
 
   // A test program: counts its runs, then runs Body with $f holding the last argument
@@ -197,7 +191,9 @@ class BisectTest : public ::testing::Test {
     return line;
   }
 
-  fs::path Dir, State;
+  const mirvanta::test::TempDir Temp;
+  const fs::path Dir = Temp.Path;
+  fs::path State;
 };
 
 TEST_F(BisectTest, FindsTheOneRangeAmongAThousandWithinTheBound) {

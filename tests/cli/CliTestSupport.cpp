@@ -126,17 +126,6 @@ RunResult RunMirvantaMeasured(const std::vector<std::string>& Arguments, const s
   return r;
 }
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "mirvanta-cli-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-  Path = std::filesystem::canonical(pattern).string();
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(Path, ec);
-}
-
 void WriteBytes(const std::string& Path, const Bytes& Data) {
   std::ofstream(Path, std::ios::binary)
       .write(reinterpret_cast<const char*>(Data.data()), static_cast<std::streamsize>(Data.size()));

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace mirvanta::test {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -29,15 +31,6 @@ RunResult RunMirvanta(const std::vector<std::string>& Arguments, const std::stri
                       int Stdout = -1);
 // The same, with its peak resident memory measured, its own alone.
 RunResult RunMirvantaMeasured(const std::vector<std::string>& Arguments, const std::string& Folder);
-
-// A fresh folder with a canonical path, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  std::string operator/(const std::string& Name) const { return Path + "/" + Name; }
-  std::string Path;
-};
 
 void WriteBytes(const std::string& Path, const Bytes& Data);
 Bytes ReadBytes(const std::string& Path);

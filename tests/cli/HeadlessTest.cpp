@@ -14,16 +14,10 @@
 #include "core/core.h"
 #include "patches/Patches.h"
 #include "reports/reports.h"
+#include "support/FakePrompts.h"
 
 namespace mirvanta::test {
 namespace {
-
-// Answers every question of the window's opening with OK.
-class AgreeingPrompts : public Prompts {
- public:
-  void ShowMessage(const std::string&) override {}
-  TModalResult MessageDlg(const std::string&, TMsgDlgButtons) override { return mrOk; }
-};
 
 // Random bytes with stretches of changes, so that the tolerance matters.
 Bytes Random(std::size_t Length, unsigned Seed) {
@@ -73,7 +67,8 @@ std::string WindowReport(const std::string& Name1, const std::string& Name2, con
   WriteBytes(copy / ("1/" + Name1), One);
   WriteBytes(copy / ("2/" + Name2), Two);
   ComparisonState S;
-  AgreeingPrompts prompts;
+  // The window's opening, every question answered OK.
+  FakePrompts prompts(FakePrompts::Otherwise::Agree);
   if (!ScanDifferences(S, prompts, copy / ("1/" + Name1), copy / ("2/" + Name2), Tolerance)) {
     // The window finds no range when only the lengths differ; the header stands alone.
     S.LastRange = -1;
@@ -451,11 +446,6 @@ TEST(Headless, ReportEncodingForATerminalOrAsAsked) {
 namespace mirvanta::test {
 namespace {
 
-struct Agree : Prompts {
-  void ShowMessage(const std::string&) override {}
-  TModalResult MessageDlg(const std::string&, TMsgDlgButtons) override { return mrYes; }
-};
-
 // A file 1 that a running instance holds, or that a killed one left changed, is never
 // scanned headless: exit 2, the message naming the journal.
 TEST(HeadlessOwner, AHeldOrHalfAppliedFile1IsRefused) {
@@ -465,7 +455,7 @@ TEST(HeadlessOwner, AHeldOrHalfAppliedFile1IsRefused) {
   WriteBytes(dir / "1.bin", f1);
   WriteBytes(dir / "2.bin", f2);
   ComparisonState s;
-  Agree ui;
+  FakePrompts ui;
   ASSERT_TRUE(ScanDifferences(s, ui, dir / "1.bin", dir / "2.bin", 0));
   ToggleRange(s, 0);
   const std::string journal = s.Journal.Path();
@@ -490,6 +480,7 @@ TEST(HeadlessOwner, AHeldOrHalfAppliedFile1IsRefused) {
   Bytes changed = f1;
   changed[10] = 9;
   EXPECT_EQ(ReadBytes(dir / "1.bin"), changed);
+  ui.Answers = {mrYes};  // put file 1 back
   OfferJournal(ui, journal);
   EXPECT_EQ(ReadBytes(dir / "1.bin"), f1);
 }

@@ -13,6 +13,7 @@
 
 #include "CliTestSupport.h"
 #include "core/core.h"
+#include "support/FakePrompts.h"
 
 namespace mirvanta::test {
 namespace {
@@ -95,11 +96,6 @@ TEST(WindowSignalsIgnored, AHangupIgnoredAtStartStaysIgnored) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM);
 }
 
-struct AnswerOk : Prompts {
-  void ShowMessage(const std::string&) override {}
-  TModalResult MessageDlg(const std::string&, TMsgDlgButtons) override { return mrOk; }
-};
-
 // True while another process holds the journal's lock (the start does while it asks).
 bool LockedElsewhere(const std::string& Journal) {
   const int fd = ::open(Journal.c_str(), O_RDONLY | O_CLOEXEC);
@@ -120,7 +116,7 @@ std::string AbandonedJournalIn(const TempDir& Dir, const Bytes& F1, const Bytes&
   std::string journal;
   {
     ComparisonState s;
-    AnswerOk ui;
+    FakePrompts ui(FakePrompts::Otherwise::Agree);
     EXPECT_TRUE(ScanDifferences(s, ui, Dir.Path + "/1.bin", Dir.Path + "/2.bin", 0));
     ToggleAllRanges(s);
     journal = s.Journal.Path();

@@ -1,13 +1,13 @@
 #pragma once
-// Shared pieces of the core tests: a scripted Prompts, a temporary folder with real
-// files, and checks that nothing was left open.
+// Shared pieces of the core tests: real files in the shared temporary folder, loading
+// and unloading through the shared stand-in for the boxes, and checks that nothing was
+// left open.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,45 +17,12 @@
 #include <vector>
 
 #include "core/core.h"
+#include "support/FakePrompts.h"
+#include "support/TempDir.h"
 
 namespace mirvanta::test {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// Records every box the core shows and answers questions from a script. A question
-// with no scripted answer fails the test and is answered Cancel.
-class FakePrompts : public Prompts {
- public:
-  struct Entry {
-    bool Question = false;
-    std::string Text;
-    TMsgDlgButtons Buttons = TMsgDlgButtons::OkCancel;
-  };
-
-  void ShowMessage(const std::string& Text) override { Log.push_back({false, Text, {}}); }
-  TModalResult MessageDlg(const std::string& Text, TMsgDlgButtons Buttons) override {
-    Log.push_back({true, Text, Buttons});
-    if (Answers.empty()) {
-      ADD_FAILURE() << "unexpected question: " << Text;
-      return mrCancel;
-    }
-    const TModalResult a = Answers.front();
-    Answers.pop_front();
-    return a;
-  }
-
-  // Appends a marker line to the log, e.g. from a repaint callback, to check order.
-  void Mark(const std::string& What) { Log.push_back({false, "#" + What, {}}); }
-
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> out;
-    for (const auto& e : Log) out.push_back(e.Text);
-    return out;
-  }
-
-  std::vector<Entry> Log;
-  std::deque<TModalResult> Answers;
-};
 
 // Seeded choices, so that a failure of a random test repeats.
 class Random {
@@ -67,27 +34,6 @@ class Random {
 
  private:
   std::mt19937_64 Engine;
-};
-
-// A fresh folder, removed with everything in it. Its path is canonical, so that it
-// compares equal to what the current directory resolves to.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mirvanta-core-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    Path = std::filesystem::canonical(pattern).string();
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(Path, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  std::string operator/(const std::string& Name) const { return Path + "/" + Name; }
-
-  std::string Path;
 };
 
 // Loads the pair as the dialog does, answering OK to the length question.

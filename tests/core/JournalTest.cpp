@@ -376,7 +376,8 @@ TEST_P(KillPoints, RecoveryGivesBackBothFilesAfterAKillAnywhere) {
   const auto session = [&] {
     ComparisonState s;
     FakePrompts ui;
-    ui.Answers = {mrOk, mrYes, mrYes};
+    ui.Answers = {mrYes, mrYes};  // put file 1 back, cut its extension
+    if (c.Size1 != c.Size2) ui.Answers.push_front(mrOk);  // the length question
     if (!ScanDifferences(s, ui, Dir / "1.bin", Dir / "2.bin", 0)) ::_exit(3);
     ToggleRange(s, 1);
     ToggleRange(s, 2);

@@ -95,8 +95,8 @@ TEST(CopierHeader, AFile1ShorterThanTheHeaderIsRefused) {
   EXPECT_FALSE(S.File1.IsOpen());
 }
 
-// The window's question names what the patch expects and what file 1 is; No (and
-// anything but Yes) opens nothing; Yes opens the patch's changes on this file.
+// The window's question names what the patch expects and what file 1 is; No (Esc and
+// the close box too) opens nothing; Yes opens the patch's changes on this file.
 TEST(NearMiss, TheQuestionNamesBothFilesAndOnlyYesOpens) {
   const Dump D = MakeDump();
   Bytes Other = D.Bare;
@@ -107,10 +107,10 @@ TEST(NearMiss, TheQuestionNamesBothFilesAndOnlyYesOpens) {
     const std::string Name1 = Dir / "bad.bin", Name2 = Dir / (std::string("tr.") + PatchExtension(F));
     WriteFile(Name1, Other);
     WriteFile(Name2, PatchFor(F, D.Bare, D.Changed));
-    for (TModalResult Answer : {mrNo, mrCancel}) {
+    {
       ComparisonState S;
       FakePrompts P;
-      P.Answers = {Answer};
+      P.Answers = {mrNo};
       EXPECT_FALSE(ScanDifferences(S, P, Name1, Name2, 8));
       ASSERT_EQ(P.Log.size(), 1u);
       const FakePrompts::Entry& Asked = P.Log[0];

@@ -267,26 +267,25 @@ TEST_P(LengthQuestionTest, OkExtendsTheShorterFileWithZeros) {
   ExpectNothingOpen();
 }
 
+// Cancel (Esc and the close box too) opens nothing and changes nothing.
 TEST_P(LengthQuestionTest, AnythingButOkClosesBothFilesUnchanged) {
   const auto [size1, size2] = GetParam();
-  for (TModalResult answer : {mrCancel, mrNone}) {
-    const Bytes c1 = Pattern(size1), c2 = Pattern(size2, 3);
-    WriteFile(Dir / "one.bin", c1);
-    WriteFile(Dir / "two.bin", c2);
-    ComparisonState s;
-    FakePrompts ui;
-    ui.Answers = {answer};
-    EXPECT_FALSE(ScanDifferences(s, ui, Dir / "one.bin", Dir / "two.bin", 9));
-    EXPECT_EQ(ui.Log.size(), 1u);
-    EXPECT_EQ(s.SizeDelta, size1 - size2);
-    EXPECT_EQ(s.ChanceMatchLimit, 32);
-    EXPECT_EQ(s.LastRange, -1);
-    EXPECT_FALSE(s.File1.IsOpen());
-    EXPECT_FALSE(s.File2.IsOpen());
-    EXPECT_EQ(OpenFdCount(), Fds);
-    EXPECT_EQ(ReadFile(Dir / "one.bin"), c1);
-    EXPECT_EQ(ReadFile(Dir / "two.bin"), c2);
-  }
+  const Bytes c1 = Pattern(size1), c2 = Pattern(size2, 3);
+  WriteFile(Dir / "one.bin", c1);
+  WriteFile(Dir / "two.bin", c2);
+  ComparisonState s;
+  FakePrompts ui;
+  ui.Answers = {mrCancel};
+  EXPECT_FALSE(ScanDifferences(s, ui, Dir / "one.bin", Dir / "two.bin", 9));
+  EXPECT_EQ(ui.Log.size(), 1u);
+  EXPECT_EQ(s.SizeDelta, size1 - size2);
+  EXPECT_EQ(s.ChanceMatchLimit, 32);
+  EXPECT_EQ(s.LastRange, -1);
+  EXPECT_FALSE(s.File1.IsOpen());
+  EXPECT_FALSE(s.File2.IsOpen());
+  EXPECT_EQ(OpenFdCount(), Fds);
+  EXPECT_EQ(ReadFile(Dir / "one.bin"), c1);
+  EXPECT_EQ(ReadFile(Dir / "two.bin"), c2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, LengthQuestionTest,

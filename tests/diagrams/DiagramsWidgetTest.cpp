@@ -25,6 +25,9 @@
 #include "platform/ByteFile.h"
 #include "platform/EInOutError.h"
 #include "platform/qt/Guarded.h"
+#include "support/FakePrompts.h"
+#include "support/TempDir.h"
+#include "windows/WaitFor.h"
 
 namespace mirvanta::test {
 namespace {
@@ -109,8 +112,12 @@ TEST(GuardedPaint, AFailureIsReportedAfterThePaintingInOneBox) {
     }
   });
   answer.start(10);
-  for (int i = 0; i < 200 && boxes == 0; ++i) QTest::qWait(10);
-  QTest::qWait(50);
+  ASSERT_TRUE(WaitFor([&] { return boxes > 0; }));
+  // A second box would be queued behind the first: once a call queued now has run,
+  // every one queued before it has.
+  bool drained = false;
+  QTimer::singleShot(0, [&] { drained = true; });
+  ASSERT_TRUE(WaitFor([&] { return drained; }));
   answer.stop();
   EXPECT_EQ(boxes, 1);
   EXPECT_EQ(text, "File access denied.");
@@ -348,36 +355,29 @@ TEST_F(DiagramsTest, Screenshot) {
 // A small real pair on disk: the toggles write file 1.
 class ToggleTest : public DiagramsTest {
  protected:
-  struct NoQuestions : Prompts {
-    void ShowMessage(const std::string&) override {}
-    TModalResult MessageDlg(const std::string&, TMsgDlgButtons) override { return mrCancel; }
-  };
   ToggleTest() {
-    char pattern[] = "/tmp/mirvanta-diagrams-XXXXXX";
-    Dir = ::mkdtemp(pattern);
     // The second range lies far from the first: a bulk command writes them apart.
     std::string a(12000, 'a'), b = a;
     b[100] = b[101] = 'b';
     b[9000] = 'b';
-    std::ofstream(Dir + "/1.bin", std::ios::binary) << a;
-    std::ofstream(Dir + "/2.bin", std::ios::binary) << b;
+    std::ofstream(Dir / "1.bin", std::ios::binary) << a;
+    std::ofstream(Dir / "2.bin", std::ios::binary) << b;
   }
   ~ToggleTest() override {
-    NoQuestions ui;
+    FakePrompts ui(FakePrompts::Otherwise::Decline);
     if (State.LastRange >= 0) ClosePair(State, ui, [] {});
-    std::filesystem::remove_all(Dir);
   }
   char ByteOfFile1(Pos At) {
-    std::ifstream f(Dir + "/1.bin", std::ios::binary);
+    std::ifstream f(Dir / "1.bin", std::ios::binary);
     f.seekg(At);
     return static_cast<char>(f.get());
   }
-  std::string Dir;
+  TempDir Dir;
 };
 
 TEST_F(ToggleTest, ClickingTheSelectedRangeWritesAndRestoresIt) {
-  NoQuestions ui;
-  ASSERT_TRUE(ScanDifferences(State, ui, Dir + "/1.bin", Dir + "/2.bin", 0));
+  FakePrompts ui(FakePrompts::Otherwise::Decline);
+  ASSERT_TRUE(ScanDifferences(State, ui, Dir / "1.bin", Dir / "2.bin", 0));
   ASSERT_EQ(State.LastRange, 1);
   Load();
   ClickBar(1);  // selects only
@@ -421,8 +421,8 @@ TEST_F(ToggleTest, ClickingTheSelectedRangeWritesAndRestoresIt) {
 }
 
 TEST_F(ToggleTest, BarsShowWhatABulkCommandDidBeforeItFailed) {
-  NoQuestions ui;
-  ASSERT_TRUE(ScanDifferences(State, ui, Dir + "/1.bin", Dir + "/2.bin", 0));
+  FakePrompts ui(FakePrompts::Otherwise::Decline);
+  ASSERT_TRUE(ScanDifferences(State, ui, Dir / "1.bin", Dir / "2.bin", 0));
   ASSERT_EQ(State.LastRange, 1);
   Load();
   // The second range's write fails: the first stays applied, and the command
@@ -460,13 +460,13 @@ TEST_F(ToggleTest, BarsBuiltDuringTheLoadAreTheOnesFormResizeComputes) {
   SetScanWindow(4096);  // the ranges come in many runs
   std::string a(300000, 'a'), b = a;
   for (std::size_t i = 50; i < b.size(); i += i % 7 == 0 ? 3 : 211) b[i] = 'b';
-  std::ofstream(Dir + "/1.bin", std::ios::binary | std::ios::trunc) << a;
-  std::ofstream(Dir + "/2.bin", std::ios::binary | std::ios::trunc) << b;
-  NoQuestions ui;
+  std::ofstream(Dir / "1.bin", std::ios::binary | std::ios::trunc) << a;
+  std::ofstream(Dir / "2.bin", std::ios::binary | std::ios::trunc) << b;
+  FakePrompts ui(FakePrompts::Otherwise::Decline);
   for (int grow : {0, 41}) {
     SCOPED_TRACE("panel grown by " + std::to_string(grow));
     Parent.resize(739, 405);
-    ASSERT_TRUE(ScanDifferences(State, ui, Dir + "/1.bin", Dir + "/2.bin", 0));
+    ASSERT_TRUE(ScanDifferences(State, ui, Dir / "1.bin", Dir / "2.bin", 0));
     ASSERT_GT(State.LastRange, 1000);
     EXPECT_NE(State.Ranges.back().BarTop, 0) << "no bars computed during the load";
     if (grow) Parent.resize(739, 405 + grow);  // before the window takes the pair

@@ -7,6 +7,7 @@
 #include "PatchTestSupport.h"
 #include "platform/EInOutError.h"
 #include "platform/SafeReplace.h"
+#include "support/TempDir.h"
 
 namespace mirvanta::test {
 namespace {
@@ -14,13 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Folder {
-  fs::path Path;
-  Folder() {
-    std::string T = (fs::temp_directory_path() / "mirvanta-patches-XXXXXX").string();
-    if (!::mkdtemp(T.data())) throw std::runtime_error("mkdtemp");
-    Path = T;
-  }
-  ~Folder() { fs::remove_all(Path); }
+  const TempDir Temp;
+  const fs::path Path = Temp.Path;
   std::size_t Count() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(Path), {})); }
 };
 

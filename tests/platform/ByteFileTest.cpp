@@ -14,25 +14,17 @@
 
 #include "platform/ByteFile.h"
 #include "platform/EInOutError.h"
+#include "support/TempDir.h"
 
 namespace mirvanta {
 namespace {
 
 class ByteFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mirvanta-bytefile-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    Dir = pattern;
-    Write("f.bin", "0123456789");
-  }
-  void TearDown() override {
-    ByteFile::SetFaultHook(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(Dir, ec);
-  }
+  void SetUp() override { Write("f.bin", "0123456789"); }
+  void TearDown() override { ByteFile::SetFaultHook(nullptr); }
 
-  std::string PathOf(const std::string& Name) const { return Dir + "/" + Name; }
+  std::string PathOf(const std::string& Name) const { return Dir / Name; }
   void Write(const std::string& Name, const std::string& Text) const {
     std::ofstream(PathOf(Name), std::ios::binary) << Text;
   }
@@ -50,7 +42,7 @@ class ByteFileTest : public testing::Test {
     return -1;
   }
 
-  std::string Dir;
+  test::TempDir Dir;
 };
 
 TEST_F(ByteFileTest, OpensOnlyExistingRegularFiles) {

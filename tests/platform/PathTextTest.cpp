@@ -1,11 +1,13 @@
 // Trimming names and the path helpers the opening and the questions use.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "platform/PathText.h"
+#include "support/TempDir.h"
 
 namespace mirvanta {
 namespace {
@@ -41,8 +43,9 @@ TEST(PathText, ExpandFileNameResolvesAgainstTheCurrentDirectory) {
 TEST(PathText, RelativeNameWithTheCurrentFolderGone) {
   const int back = ::open(".", O_RDONLY | O_DIRECTORY);
   ASSERT_GE(back, 0);
-  std::string gone = (std::filesystem::temp_directory_path() / "mirvanta-gone-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(gone.data()), nullptr);
+  const test::TempDir dir;
+  const std::string gone = dir / "gone";
+  ASSERT_EQ(::mkdir(gone.c_str(), 0700), 0);
   ASSERT_EQ(::chdir(gone.c_str()), 0);
   ASSERT_EQ(::rmdir(gone.c_str()), 0);
   const std::string expanded = ExpandFileName("x.bin");

@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces of the report tests: a temporary folder, file reading, and an
-// independent Windows-1251 encoder for the Russian letters the expected texts use.
+// Shared pieces of the report tests: file reading and an independent Windows-1251
+// encoder for the Russian letters the expected texts use.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -10,25 +10,10 @@
 #include <string>
 
 #include "reports/reports.h"
+#include "support/FakePrompts.h"
+#include "support/TempDir.h"
 
 namespace mirvanta::test {
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mirvanta-rep-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-    Path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::permissions(Path, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(Path, ec);
-  }
-  std::string operator/(const std::string& Name) const { return Path + "/" + Name; }
-  std::string Path;
-};
 
 inline std::string ReadFile(const std::string& Path) {
   std::ifstream in(Path, std::ios::binary);

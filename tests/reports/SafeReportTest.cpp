@@ -15,20 +15,11 @@
 namespace mirvanta {
 namespace {
 
+using test::FakePrompts;
 using test::ReadFile;
 using test::ReportRange;
 using test::TempDir;
 using test::WriteFile;
-
-class ScriptedPrompts : public Prompts {
- public:
-  void ShowMessage(const std::string& Text) override { Shown.push_back(Text); }
-  TModalResult MessageDlg(const std::string& Text, TMsgDlgButtons) override {
-    Asked.push_back(Text);
-    return mrOk;
-  }
-  std::vector<std::string> Shown, Asked;
-};
 
 // A loaded pair of real files, both open as the window holds them.
 struct LoadedPair {
@@ -111,10 +102,10 @@ TEST(SafeReport, RefusedTargetsGetAMessageAndStayAsTheyWere) {
   };
   const std::vector<std::string> before = FolderEntries(dir.Path);
   for (const auto& c : cases) {
-    ScriptedPrompts prompts;
+    FakePrompts prompts;
     EXPECT_FALSE(SaveTextReport(pair.S, prompts, c.Name)) << c.Name;
-    EXPECT_EQ(prompts.Shown, std::vector<std::string>{c.Message}) << c.Name;
-    EXPECT_TRUE(prompts.Asked.empty()) << c.Name;
+    EXPECT_EQ(prompts.Messages(), std::vector<std::string>{c.Message}) << c.Name;
+    EXPECT_TRUE(prompts.Questions().empty()) << c.Name;
     EXPECT_THROW(WriteTextReport(pair.S, c.Name), EReplaceRefused) << c.Name;
   }
   EXPECT_THROW(WriteTextReport(pair.S, "/dev/full"), EReplaceRefused);
@@ -134,10 +125,11 @@ TEST(SafeReport, ALinkAtTheNameIsReplacedNotFollowed) {
   const std::string report = TextReportBytes(pair.S);
 
   for (const std::string& name : {dir / "live.txt", dir / "dangling.txt"}) {
-    ScriptedPrompts prompts;
+    FakePrompts prompts;
+    prompts.Answers = {mrOk};
     EXPECT_TRUE(SaveTextReport(pair.S, prompts, name)) << name;
     // Something has the name and it goes: that is a replacement to ask about.
-    EXPECT_EQ(prompts.Asked, std::vector<std::string>{kReplaceQuestion}) << name;
+    EXPECT_EQ(prompts.Questions(), std::vector<std::string>{kReplaceQuestion}) << name;
     EXPECT_FALSE(std::filesystem::is_symlink(name)) << name;
     EXPECT_EQ(ReadFile(name), report) << name;
   }

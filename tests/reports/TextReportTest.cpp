@@ -9,6 +9,7 @@ namespace mirvanta {
 namespace {
 
 using test::Cp1251;
+using test::FakePrompts;
 using test::ReadFile;
 using test::ReportRange;
 using test::TempDir;
@@ -163,25 +164,22 @@ TEST(ReportName, DefaultExtension) {
   for (const auto& c : cases) EXPECT_EQ(WithDefaultExtension(c.Typed), c.Used) << c.Typed;
 }
 
-class ScriptedPrompts : public Prompts {
- public:
-  void ShowMessage(const std::string& Text) override { ADD_FAILURE() << "message: " << Text; }
-  TModalResult MessageDlg(const std::string& Text, TMsgDlgButtons Buttons) override {
-    Asked.push_back(Text);
-    EXPECT_EQ(Buttons, TMsgDlgButtons::OkCancel);
-    return Answer;
+// A save shows no message, and asks with OK and Cancel only.
+void ExpectOnlyOkCancelQuestions(const FakePrompts& P) {
+  for (const FakePrompts::Entry& E : P.Log) {
+    EXPECT_TRUE(E.Question) << "message: " << E.Text;
+    EXPECT_EQ(E.Buttons, TMsgDlgButtons::OkCancel) << E.Text;
   }
-  TModalResult Answer = mrOk;
-  std::vector<std::string> Asked;
-};
+}
 
 TEST(SaveTextReport, NewFileIsWrittenWithoutAQuestion) {
   TempDir dir;
-  ScriptedPrompts prompts;
+  FakePrompts prompts;
   ComparisonState s;
   Pair(s, {ReportRange(0x10, 4)});
   EXPECT_TRUE(SaveTextReport(s, prompts, dir / "report"));
-  EXPECT_TRUE(prompts.Asked.empty());
+  EXPECT_TRUE(prompts.Questions().empty());
+  ExpectOnlyOkCancelQuestions(prompts);
   EXPECT_TRUE(ReadFile(dir / "report.txt").ends_with("            13             4\r\n"));
 }
 
@@ -192,16 +190,19 @@ TEST(SaveTextReport, ExistingFileAsksAndCancelLeavesItAlone) {
   ComparisonState s;
   Pair(s, {ReportRange(0x10, 4)});
 
-  ScriptedPrompts cancel;
-  cancel.Answer = mrCancel;
+  FakePrompts cancel;
+  cancel.Answers = {mrCancel};
   // Typed without the extension: the existing report.txt is what is asked about.
   EXPECT_FALSE(SaveTextReport(s, cancel, dir / "report"));
-  EXPECT_EQ(cancel.Asked, std::vector<std::string>{kReplaceQuestion});
+  EXPECT_EQ(cancel.Questions(), std::vector<std::string>{kReplaceQuestion});
+  ExpectOnlyOkCancelQuestions(cancel);
   EXPECT_EQ(ReadFile(dir / "report.txt"), old);
 
-  ScriptedPrompts ok;
+  FakePrompts ok;
+  ok.Answers = {mrOk};
   EXPECT_TRUE(SaveTextReport(s, ok, dir / "report.txt"));
-  EXPECT_EQ(ok.Asked.size(), 1u);
+  EXPECT_EQ(ok.Questions().size(), 1u);
+  ExpectOnlyOkCancelQuestions(ok);
   EXPECT_TRUE(ReadFile(dir / "report.txt").starts_with(FirstLine(U"a.nes", U"b.nes", U"32")));
 }
 

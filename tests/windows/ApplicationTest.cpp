@@ -27,7 +27,7 @@ class Failing : public QObject {
 
 TEST(Application, WritePastTheFileSizeLimitFailsInsteadOfEndingTheProgram) {
   EnsureApp();
-  TempFolder Dir;
+  TempDir Dir;
   WriteBytes(Dir / "a.bin", Bytes(4, 0));
   ByteFile File;
   ASSERT_TRUE(File.Open(Dir / "a.bin"));

@@ -67,7 +67,7 @@ class HugePair : public ::testing::Test {
     EXPECT_TRUE(P.Form1.N_FilesIn->isEnabled()) << "the main window's ranges let go";
   }
 
-  TempFolder Dir;
+  TempDir Dir;
   Program P;
   BytesWindow* W = nullptr;
 };

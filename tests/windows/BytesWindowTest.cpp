@@ -70,7 +70,7 @@ class BytesPair : public ::testing::Test {
     return Image.pixelColor(W->View->CellCentre(Offset, File) + QPoint(0, 1 - W->View->LineHeight() / 2));
   }
 
-  TempFolder Dir;
+  TempDir Dir;
   Program P;
   ModalScript Script;
   BytesWindow* W = nullptr;

@@ -11,14 +11,15 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 
 #include "WindowsTestSupport.h"
 #include "platform/qt/Guarded.h"
+#include "support/DialogAnswers.h"
 #include "windows/Controls.h"
 
 namespace mirvanta::test {
@@ -69,23 +70,55 @@ QString LabelText(QWidget* Dialog, const char* Name) {
 // Qt's dialogs keep their column widths and modes in the user's settings: the
 // test starts from none and leaves none behind.
 struct FreshQtSettings {
-  QTemporaryDir Dir;
-  FreshQtSettings() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Dir.path()); }
+  TempDir Dir;
+  FreshQtSettings() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(Dir.Path));
+  }
   ~FreshQtSettings() {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
   }
 };
 
+// The tests' stand-in for the boxes answers by the rule in DialogAnswers.h: each button
+// of the real box, and Esc, give exactly the answers the rule allows, Esc the one it names.
+TEST(Desktop, TheStandInsRuleOfAnswersIsTheRealBoxs) {
+  EnsureApp();
+  QtPrompts Prompts;
+  for (TMsgDlgButtons Buttons :
+       {TMsgDlgButtons::OkCancel, TMsgDlgButtons::YesNoCancel, TMsgDlgButtons::YesNoDefaultNo}) {
+    SCOPED_TRACE(ButtonsName(Buttons));
+    ModalScript Script;
+    qsizetype Count = 0;
+    Script.On<QMessageBox>([&](QMessageBox* Box) {
+      Count = Box->buttons().size();
+      Box->buttons()[0]->click();
+    });
+    std::set<TModalResult> Real{Prompts.MessageDlg("?", Buttons)};
+    for (qsizetype i = 1; i < Count; ++i) {
+      Script.On<QMessageBox>([i](QMessageBox* Box) { Box->buttons()[i]->click(); });
+      Real.insert(Prompts.MessageDlg("?", Buttons));
+    }
+    Script.BoxEscape();
+    const TModalResult Esc = Prompts.MessageDlg("?", Buttons);
+    ASSERT_TRUE(Script.Done());
+    std::set<TModalResult> Allowed;
+    for (TModalResult A : {mrNone, mrOk, mrCancel, mrYes, mrNo})
+      if (CanAnswer(Buttons, A)) Allowed.insert(A);
+    EXPECT_EQ(Real, Allowed);
+    EXPECT_EQ(Esc, EscapeAnswer(Buttons));
+  }
+}
+
 TEST(Desktop, FileDialogSpeaksRussianAndItsColumnsFitTheirTexts) {
   Program P;
   FreshQtSettings Settings;
-  TempFolder Dir;
+  TempDir Dir;
   WriteBytes(Dir / "a.bin", Bytes(4096));
   WriteBytes(Dir / "note.txt", Bytes(3, 'x'));
   WriteBytes(Dir / "large.bin", {});
   std::filesystem::resize_file(Dir / "large.bin", 123456789);
-  QDir(Dir.Dir.path()).mkdir(QStringLiteral("folder"));
+  QDir(QString::fromStdString(Dir.Path)).mkdir(QStringLiteral("folder"));
   P.State.FileName1 = Dir / "a.bin";  // the dialog opens in its folder
 
   ModalScript Script;

@@ -21,7 +21,7 @@ namespace mirvanta::test {
 namespace {
 
 // A program that writes its argument count, its arguments and its folder, one a line.
-std::string RecordingScript(const TempFolder& Dir, const std::string& Name) {
+std::string RecordingScript(const TempDir& Dir, const std::string& Name) {
   const std::string Path = Dir / Name;
   std::ofstream(Path) << "#!/bin/sh\n"
                          "out=\"$(dirname \"$0\")/args.txt\"\n"
@@ -39,7 +39,7 @@ QStringList WaitForLines(const std::string& Path) {
 }
 
 TEST(ExternalProgram, ChosenOnceStartedWithFile1AsOneArgument) {
-  TempFolder Dir;
+  TempDir Dir;
   std::filesystem::create_directory(Dir / "my tools");
   std::filesystem::create_directory(Dir / "my roms");
   const std::string Script1 = RecordingScript(Dir, "my tools/emu lator");
@@ -101,7 +101,7 @@ TEST(ExternalProgram, ChosenOnceStartedWithFile1AsOneArgument) {
 }
 
 TEST(ExternalProgram, ChoosingWhileLoadedEnablesTheButton) {
-  TempFolder Dir;
+  TempDir Dir;
   Program P;
   ModalScript Script;
   ASSERT_TRUE(P.LoadSample(Dir, Script));
@@ -113,7 +113,7 @@ TEST(ExternalProgram, ChoosingWhileLoadedEnablesTheButton) {
 }
 
 TEST(ExternalProgram, ProgramsFilterListsWhatOneMayExecute) {
-  TempFolder Dir;
+  TempDir Dir;
   RecordingScript(Dir, "emu");
   std::ofstream(Dir / "readme.txt") << "text";
   std::filesystem::create_directory(Dir / "sub");
@@ -126,7 +126,7 @@ TEST(ExternalProgram, ProgramsFilterListsWhatOneMayExecute) {
     auto* Files = D->findChild<QFileSystemModel*>();
     auto* View = D->findChild<QListView*>(QStringLiteral("listView"));
     WaitFor([&] {
-      return Files->rowCount(Files->index(Dir.Dir.path())) >= 3 &&
+      return Files->rowCount(Files->index(QString::fromStdString(Dir.Path))) >= 3 &&
              View->model()->rowCount(View->rootIndex()) >= 2;
     });
     for (int r = 0; r < View->model()->rowCount(View->rootIndex()); ++r)
@@ -142,7 +142,7 @@ TEST(ExternalProgram, ProgramsFilterListsWhatOneMayExecute) {
 // Names are bytes to the system: a program and a file 1 whose names are not UTF-8
 // reach the program exactly as they are on disk.
 TEST(ExternalProgram, NamesThatAreNotUtf8PassAsTheirBytes) {
-  TempFolder Dir;
+  TempDir Dir;
   const std::string Odd = "caf\xE9 \xFF\xFE \xD0";  // Latin-1 e-acute, stray bytes, a cut sequence
   std::filesystem::create_directory(Dir / Odd);
   const std::string Tool = Dir / (Odd + "/emu");
@@ -170,7 +170,7 @@ TEST(ExternalProgram, NamesThatAreNotUtf8PassAsTheirBytes) {
 // What cannot start, and the reason the message gives after the program's name.
 TEST(ExternalProgram, WhatCannotStartAndWhy) {
   EnsureApp();
-  TempFolder Dir;
+  TempDir Dir;
   std::ofstream(Dir / "not executable") << "#!/bin/sh\n";
   std::ofstream(Dir / "not a program") << "\x7f" "ELF but nothing more";
   std::filesystem::permissions(Dir / "not a program", std::filesystem::perms::owner_all);
@@ -180,7 +180,7 @@ TEST(ExternalProgram, WhatCannotStartAndWhy) {
       {Dir / "missing", "файл не найден"},
       {Dir / "missing/deeper", "файл не найден"},
       {Dir / "not executable", "нет права на запуск (файл не помечен как исполняемый или недоступен)"},
-      {Dir.Dir.path().toStdString(), "это папка, а не программа"},
+      {Dir.Path, "это папка, а не программа"},
       {Dir / "not a program", "файл не является программой, которую может запустить система"},
   };
   for (const auto& c : cases) {
@@ -237,7 +237,7 @@ struct NextStart {
 };
 
 TEST(ExternalProgram, TheMenusChoiceIsRememberedForTheNextStart) {
-  TempFolder Dir;
+  TempDir Dir;
   const std::string Emu = RecordingScript(Dir, "emu"), Other = RecordingScript(Dir, "other");
   WriteBytes(Dir / "a.bin", SampleFile1());
   WriteBytes(Dir / "b.bin", SampleFile2());

@@ -43,7 +43,7 @@ class LoadedPair : public ::testing::Test {
   }
   QString Memo2() const { return P.Form1.Memo2->toPlainText(); }
 
-  TempFolder Dir;
+  TempDir Dir;
   Bytes One = SampleFile1(), Two = SampleFile2();
   Program P;
   ModalScript Script;

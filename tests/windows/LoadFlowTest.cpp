@@ -59,7 +59,7 @@ void ExpectEmptyWindow(Program& P) {
 }
 
 TEST(LoadFlow, ChoiceButtonsAndLoadButtonLoadThePair) {
-  TempFolder Dir;
+  TempDir Dir;
   WriteBytes(Dir / "a.nes", SampleFile1());
   WriteBytes(Dir / "b.nes", SampleFile2());
   Program P;
@@ -99,7 +99,7 @@ TEST(LoadFlow, ChoiceButtonsAndLoadButtonLoadThePair) {
 }
 
 TEST(LoadFlow, ChooserStartsInTheFolderOfTheStoredName) {
-  TempFolder Dir;
+  TempDir Dir;
   std::filesystem::create_directory(Dir / "one");
   std::filesystem::create_directory(Dir / "two");
   WriteBytes(Dir / "one/a.bin", SampleFile1());
@@ -129,7 +129,7 @@ TEST(LoadFlow, ChooserStartsInTheFolderOfTheStoredName) {
 }
 
 TEST(LoadFlow, FailedOpeningsTalkThroughRealBoxesAndKeepTheDialogOpen) {
-  TempFolder Dir;
+  TempDir Dir;
   WriteBytes(Dir / "a.bin", Bytes(100, 1));
   WriteBytes(Dir / "long.bin", Bytes(120, 2));
   WriteBytes(Dir / "same.bin", Bytes(100, 1));
@@ -191,7 +191,7 @@ TEST(LoadFlow, FailedOpeningsTalkThroughRealBoxesAndKeepTheDialogOpen) {
 }
 
 TEST(LoadFlow, UnloadAndCancelLeavesTheEmptyWindowAndTheNextVisitReloads) {
-  TempFolder Dir;
+  TempDir Dir;
   Program P;
   ModalScript Script;
   ASSERT_TRUE(P.LoadSample(Dir, Script));
@@ -225,7 +225,7 @@ TEST(LoadFlow, UnloadAndCancelLeavesTheEmptyWindowAndTheNextVisitReloads) {
 }
 
 TEST(LoadFlow, LongReadingShowsTheProgressDialog) {
-  TempFolder Dir;
+  TempDir Dir;
   Bytes A(1 << 20, 0), B(1 << 20, 0);
   B[12345] = 1;
   WriteBytes(Dir / "a.bin", A);
@@ -265,7 +265,7 @@ TEST(LoadFlow, LongReadingShowsTheProgressDialog) {
 }
 
 TEST(LoadFlow, ProgressGoesAwayOnceTheReadingIsDone) {
-  TempFolder Dir;
+  TempDir Dir;
   WriteBytes(Dir / "a.bin", Bytes(1 << 20, 7));
   WriteBytes(Dir / "same.bin", Bytes(1 << 20, 7));
   Program P;

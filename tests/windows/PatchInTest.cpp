@@ -27,7 +27,7 @@ Bytes BpsOf(const Bytes& From, const Bytes& To) {
 }
 
 TEST(PatchIn, OpenToggleAndSaveWhatWasKept) {
-  TempFolder Dir;
+  TempDir Dir;
   Program P;
   ModalScript Script;
   WriteBytes(Dir / "a.bin", SampleFile1());
@@ -69,7 +69,7 @@ TEST(PatchIn, OpenToggleAndSaveWhatWasKept) {
 // and Esc leave the dialog open with nothing loaded, Yes loads the patch's changes on
 // this file and the information says so.
 TEST(PatchIn, APatchForAnotherFileIsAskedAboutNoTheDefault) {
-  TempFolder Dir;
+  TempDir Dir;
   Program P;
   ModalScript Script;
   Bytes Other = SampleFile1();

@@ -32,9 +32,9 @@ std::vector<std::pair<Pos, Pos>> IpsRecords(const Bytes& P) {
   return Out;
 }
 
-std::vector<std::string> Names(const TempFolder& Dir) {
+std::vector<std::string> Names(const TempDir& Dir) {
   std::vector<std::string> Out;
-  for (const auto& E : std::filesystem::directory_iterator(Dir.Dir.path().toStdString()))
+  for (const auto& E : std::filesystem::directory_iterator(Dir.Path))
     Out.push_back(E.path().filename().string());
   std::sort(Out.begin(), Out.end());
   return Out;
@@ -61,7 +61,7 @@ bool PatchItemEnabled(Program& P) {
 }
 
 TEST(Patch, ItemFollowsTheReportAndIsEnabledWhileARangeIsApplied) {
-  TempFolder Dir;
+  TempDir Dir;
   Program P;
   ModalScript Script;
   const QList<QAction*> Items = P.Form1.N1->actions();
@@ -93,7 +93,7 @@ TEST(Patch, ItemFollowsTheReportAndIsEnabledWhileARangeIsApplied) {
 }
 
 TEST(Patch, HoldsOnlyTheAppliedRangesAndGivesFile1AsItStands) {
-  TempFolder Dir;
+  TempDir Dir;
   Program P;
   ModalScript Script;
   ASSERT_TRUE(P.LoadSample(Dir, Script));
@@ -113,7 +113,7 @@ TEST(Patch, HoldsOnlyTheAppliedRangesAndGivesFile1AsItStands) {
   EXPECT_EQ(D.Title, QStringLiteral("Определите файл для сохранения патча"));
   EXPECT_EQ(D.Filters, (QStringList{"Патчи IPS (*.ips)", "Патчи BPS (*.bps)", "Патчи UPS (*.ups)"}));
   EXPECT_EQ(D.FileNameBox, QStringLiteral("a.ips"));
-  EXPECT_EQ(D.Directory, Dir.Dir.path());
+  EXPECT_EQ(D.Directory, QString::fromStdString(Dir.Path));
 
   const Bytes Ips = ReadBytes(Dir / "kept.ips");
   EXPECT_EQ(IpsRecords(Ips), (std::vector<std::pair<Pos, Pos>>{{0x100, 16}, {0xFF0, 16}}));
@@ -150,7 +150,7 @@ TEST(Patch, HoldsOnlyTheAppliedRangesAndGivesFile1AsItStands) {
 // File 1 of 4000 bytes against 4096: the opening extended it with zeros, which the
 // patch leaves out until a range applied there needs the length.
 TEST(Patch, CarriesTheLengthFile1WasGivenAtOpening) {
-  TempFolder Dir;
+  TempDir Dir;
   Program P;
   ModalScript Script;
   Bytes One = SampleFile1();
@@ -182,7 +182,7 @@ TEST(Patch, CarriesTheLengthFile1WasGivenAtOpening) {
 }
 
 TEST(Patch, NeverReplacesAFileOfThePairOrWhatIsNotAFile) {
-  TempFolder Dir;
+  TempDir Dir;
   Program P;
   ModalScript Script;
   ASSERT_TRUE(P.LoadSample(Dir, Script));
@@ -229,7 +229,7 @@ TEST(Patch, NeverReplacesAFileOfThePairOrWhatIsNotAFile) {
 
 // A change past 16 MiB: IPS cannot hold it, and nothing is written; BPS can.
 TEST(Patch, IpsPast16MiBIsRefusedWithNothingLeftBehind) {
-  TempFolder Dir;
+  TempDir Dir;
   Program P;
   ModalScript Script;
   const Bytes One(0x1000100, 0);

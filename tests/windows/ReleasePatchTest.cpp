@@ -72,7 +72,7 @@ class NewUsersCase : public ::testing::Test {
     return Path;
   }
 
-  TempFolder Dir;
+  TempDir Dir;
   const std::string Folder = Dir / "new user's files";
   const std::string File1 = Folder + "/game.bin", PatchIn = Folder + "/translation.ips";
   Bytes One = Bytes(kLength1), Result, Ips, Release;
@@ -151,7 +151,7 @@ TEST_F(NewUsersCase, BisectThenThePrintedCommandThenTheSearchWindowGiveOnePatch)
 }
 
 TEST(PatchWithoutSelected, LastInTheMenuEnabledWhileARangeIsNotSelected) {
-  TempFolder Dir;
+  TempDir Dir;
   Program P;
   ModalScript Script;
   QAction* Item = P.Form1.N_PatchWithoutSelected;

@@ -8,7 +8,7 @@ namespace mirvanta::test {
 namespace {
 
 TEST(Report, SaveDialogNamesTheFileAndTheQuestionGuardsAnExistingOne) {
-  TempFolder Dir;
+  TempDir Dir;
   Program P;
   ModalScript Script;
   ASSERT_TRUE(P.LoadSample(Dir, Script));
@@ -43,7 +43,7 @@ TEST(Report, SaveDialogNamesTheFileAndTheQuestionGuardsAnExistingOne) {
   EXPECT_EQ(Script.Boxes[0].Buttons, QMessageBox::Ok | QMessageBox::Cancel);
   EXPECT_EQ(Script.Boxes[0].Default, QMessageBox::Ok);
   // The dialog offers the name last chosen.
-  EXPECT_EQ(Script.FileDialogs[1].Directory, Dir.Dir.path());
+  EXPECT_EQ(Script.FileDialogs[1].Directory, QString::fromStdString(Dir.Path));
   EXPECT_EQ(Script.FileDialogs[1].FileNameBox, QStringLiteral("report.txt"));
 
   Script.File(QString::fromStdString(Dir / "old.txt"));

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -14,6 +13,7 @@
 
 #include "ModalScript.h"
 #include "WaitFor.h"
+#include "support/TempDir.h"
 #include "core/ComparisonState.h"
 #include "diagrams/Diagrams.h"
 #include "platform/qt/Application.h"
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   const QString Out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("window.png");
 
   // A 128 KiB "cartridge" and a patched copy: ten ranges of various sizes.
-  QTemporaryDir Dir;
+  test::TempDir Dir;
   std::vector<char> One(128 * 1024), Two;
   for (std::size_t i = 0; i < One.size(); ++i) One[i] = static_cast<char>((i * 31 + i / 7) & 0xFF);
   Two = One;
@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
     for (std::size_t i = S; i < S + Length && i < Two.size(); ++i) Two[i] = static_cast<char>(~Two[i]);
     Length = Length * 3 % 1000 + 1;
   }
-  const QString A = Dir.filePath(QStringLiteral("game.nes"));
-  const QString B = Dir.filePath(QStringLiteral("game (patched).nes"));
+  const QString A = QString::fromStdString(Dir / "game.nes");
+  const QString B = QString::fromStdString(Dir / "game (patched).nes");
   Write(A, One);
   Write(B, Two);
 

@@ -111,7 +111,7 @@ class SearchPair : public ::testing::Test {
     return A;
   }
 
-  TempFolder Dir;
+  TempDir Dir;
   const std::string File1 = Dir / "a.bin";
   Bytes One = SampleFile1(), Two = SampleFile1();
   Program P;
@@ -384,7 +384,7 @@ TEST_F(SearchPair, AfterASetIsFoundASecondIsSearchedWithTheFirstKeptAndSavedAsAP
 // The user's question as asked: range 214 applied, ranges 50-70 searched for the one
 // that brings the effect with it.
 TEST(SearchWindowContext, FindsRange58ThatNeedsRange214AmongRanges50To70) {
-  TempFolder Dir;
+  TempDir Dir;
   Bytes One(0x100 * 222), Two;
   for (std::size_t i = 0; i < One.size(); ++i) One[i] = static_cast<std::uint8_t>(i * 13 + 5);
   Two = One;

@@ -76,7 +76,7 @@ class SelectionPair : public ::testing::Test {
     QTest::keyClick(P.Form1.Memo1, static_cast<Qt::Key>(K), Qt::ShiftModifier);
   }
 
-  TempFolder Dir;
+  TempDir Dir;
   Bytes One = SampleFile1(), Two = SampleFile1();
   Program P;
   ModalScript Script;

@@ -28,14 +28,14 @@ struct LoadSeen {
 
 LoadSeen LoadOnce(bool AtStart, const Bytes& One, const Bytes& Two, bool SecondMissing,
                   const std::vector<QMessageBox::StandardButton>& Answers, bool Loads) {
-  TempFolder Dir;
+  TempDir Dir;
   WriteBytes(Dir / "one.bin", One);
   if (!SecondMissing) WriteBytes(Dir / "two.bin", Two);
   Program P;
   ModalScript Script;
   // Relative names, as one types them in a shell; both paths make them full.
   const QString Here = QDir::currentPath();
-  QDir::setCurrent(Dir.Dir.path());
+  QDir::setCurrent(QString::fromStdString(Dir.Path));
   if (AtStart) {
     for (auto A : Answers) Script.Box(A);
     P.Form1.OpenPairAtStart("one.bin", "two.bin", 7);
@@ -62,8 +62,8 @@ LoadSeen LoadOnce(bool AtStart, const Bytes& One, const Bytes& Two, bool SecondM
   }
   // Whatever happened, the dialog is not left open.
   EXPECT_FALSE(P.Form2.isVisible());
-  Seen.Edit1.replace(Dir.Dir.path(), "DIR");
-  for (BoxSeen& B : Seen.Boxes) B.Text.replace(Dir.Dir.path(), "DIR");
+  Seen.Edit1.replace(QString::fromStdString(Dir.Path), "DIR");
+  for (BoxSeen& B : Seen.Boxes) B.Text.replace(QString::fromStdString(Dir.Path), "DIR");
   return Seen;
 }
 
@@ -103,7 +103,7 @@ TEST(StartArguments, ThePairOpensAsIfNamedInTheDialog) {
 }
 
 TEST(StartArguments, TheFileDialogNextShowsTheNamesStoredByAFailedOpening) {
-  TempFolder Dir;
+  TempDir Dir;
   WriteBytes(Dir / "one.bin", SampleFile1());
   Program P;
   ModalScript Script;
@@ -127,7 +127,7 @@ TEST(StartArguments, TheFileDialogNextShowsTheNamesStoredByAFailedOpening) {
 }
 
 TEST(StartArguments, TheEmulatorIsTakenAsIfChosenInTheMenu) {
-  TempFolder Dir;
+  TempDir Dir;
   std::filesystem::create_directory(Dir / "tools");
   Program P;
   ModalScript Script;

@@ -56,22 +56,6 @@ std::vector<std::pair<Pos, Pos>> RangesOf(const ComparisonState& S) {
   return Out;
 }
 
-// The length rule, from the lengths and the applied ranges alone.
-Pos ExpectedLength(Pos Length1, Pos Length2, const ComparisonState& S) {
-  bool Into = false, Past = false, AllPastApplied = true;
-  for (Pos i = 0; i <= S.LastRange; ++i) {
-    const TRange& r = S.Ranges[i];
-    if (r.Applied && r.Start + r.Length > Length1) Into = true;
-    if (r.Start + r.Length > Length2) {
-      Past = true;
-      AllPastApplied = AllPastApplied && r.Applied;
-    }
-  }
-  if (Length2 > Length1) return Into ? Length2 : Length1;
-  if (Length2 < Length1 && Past && AllPastApplied) return Length2;
-  return Length1;
-}
-
 bool Load(ComparisonState& S, FakePrompts& P, const std::string& A, const std::string& B) {
   return LoadAnsweringOk(S, P, A, B, 8);
 }
@@ -102,10 +86,13 @@ void CheckRoundTrip(PatchFormat Format, const Pair& Files, Random& R, const std:
     Bytes Trimmed;
     WritePatch(Out, AppliedRangesPatch(S),
                [&](const std::uint8_t* D, std::size_t N) { Trimmed.insert(Trimmed.end(), D, D + N); });
+    // The bytes; which of the two lengths it takes is checked on the fixtures below.
+    const Bytes Result = ApplyPatch(Out, Files.One, Trimmed);
+    ASSERT_TRUE(Result.size() == Files.One.size() || Result.size() == Files.Two.size())
+        << What << ", out " << PatchExtension(Out) << ": " << Result.size() << " bytes";
     Bytes Want = ReadFile(Name1);
-    Want.resize(static_cast<std::size_t>(
-        ExpectedLength(static_cast<Pos>(Files.One.size()), static_cast<Pos>(Files.Two.size()), S)));
-    ASSERT_EQ(ApplyPatch(Out, Files.One, Trimmed), Want) << What << ", out " << PatchExtension(Out);
+    Want.resize(Result.size());
+    ASSERT_EQ(Result, Want) << What << ", out " << PatchExtension(Out);
   }
   Unload(S, P);
   EXPECT_EQ(ReadFile(Name1), Files.One) << What;
@@ -125,6 +112,59 @@ TEST_P(TrimmedPatch, RandomPairsAndSubsets) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, TrimmedPatch,
                          ::testing::Values(PatchFormat::Ips, PatchFormat::Bps, PatchFormat::Ups));
+
+// The length of the patch's result, worked out by hand on small pairs (tolerance 8):
+// file 1's, unless an applied range reaches into the zero extension of a shorter file 1
+// (then file 2's, its zero bytes at the end included), or file 2 is shorter and every
+// range past its end is applied (then file 2's).
+TEST(TrimmedPatch, TheResultTakesTheLengthTheAppliedRangesGiveIt) {
+  const auto Tail = [](Bytes B, const Bytes& More) {
+    B.insert(B.end(), More.begin(), More.end());
+    return B;
+  };
+  Bytes Zeros50To60 = Pattern(70);
+  std::fill(Zeros50To60.begin() + 50, Zeros50To60.begin() + 60, 0);
+  const Bytes Stretch33(10, 0x33), Stretch33Zeros{0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0, 0, 0, 0};
+  const struct {
+    const char* What;
+    Bytes One, Two;
+    std::vector<std::uint8_t> Wanted;  // per range
+    std::size_t Length;
+  } Cases[] = {
+      // Ranges 5+1 and 40+10.
+      {"file 2 longer, its tail kept out", Pattern(40), Tail(WithDiffs(Pattern(40), {5}), Stretch33), {1, 0}, 40},
+      {"file 2 longer, its tail applied", Pattern(40), Tail(WithDiffs(Pattern(40), {5}), Stretch33), {0, 1}, 50},
+      // Ranges 5+1 and 40+6: the four zero bytes past the second are file 2's all the same.
+      {"file 2 longer, ending in zeros", Pattern(40), Tail(WithDiffs(Pattern(40), {5}), Stretch33Zeros), {0, 1}, 50},
+      // Ranges 5+1 and 40+10, the second past file 2's end.
+      {"file 2 shorter, nothing past it applied", Pattern(50), WithDiffs(Pattern(40), {5}), {1, 0}, 50},
+      {"file 2 shorter, all past it applied", Pattern(50), WithDiffs(Pattern(40), {5}), {0, 1}, 40},
+      // Ranges 30+20 and 60+10, both past file 2's end, ten equal zero bytes between.
+      {"file 2 shorter, one of two past it applied", Zeros50To60, Bytes(Pattern(30)), {1, 0}, 70},
+      {"file 2 shorter, both past it applied", Zeros50To60, Bytes(Pattern(30)), {1, 1}, 30},
+      {"equal lengths", Pattern(40), WithDiffs(Pattern(40), {5, 39}), {1, 1}, 40},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TempDir Dir;
+    WriteFile(Dir / "one.bin", C.One);
+    WriteFile(Dir / "two.bin", C.Two);
+    FakePrompts P;
+    ComparisonState S;
+    ASSERT_TRUE(Load(S, P, Dir / "one.bin", Dir / "two.bin"));
+    ASSERT_EQ(static_cast<std::size_t>(S.LastRange + 1), C.Wanted.size()) << Describe(S.Ranges);
+    ApplyRangeSet(S, C.Wanted);
+    Bytes Want = ReadFile(Dir / "one.bin");
+    Want.resize(C.Length);
+    for (PatchFormat F : {PatchFormat::Ips, PatchFormat::Bps, PatchFormat::Ups}) {
+      Bytes Patch;
+      WritePatch(F, AppliedRangesPatch(S),
+                 [&](const std::uint8_t* D, std::size_t N) { Patch.insert(Patch.end(), D, D + N); });
+      EXPECT_EQ(ApplyIndependently(F, C.One, Patch), Want) << PatchFormatName(F);
+    }
+    Unload(S, P);
+  }
+}
 
 // Two ranges applied in a pair whose file 2 is 3,000 bytes longer: the kept patch is
 // no larger than the patch of the two files as they are kept.

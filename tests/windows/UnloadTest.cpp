@@ -38,7 +38,7 @@ class ExtendedPair : public ::testing::Test {
     });
   }
 
-  TempFolder Dir;
+  TempDir Dir;
   Bytes One = SampleFile1(), Two = SampleFile2();
   Program P;
   ModalScript Script;

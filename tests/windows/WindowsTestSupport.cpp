@@ -59,7 +59,7 @@ Program::~Program() {
   Form1.hide();
 }
 
-bool Program::LoadSample(const TempFolder& Dir, ModalScript& Script) {
+bool Program::LoadSample(const TempDir& Dir, ModalScript& Script) {
   WriteBytes(Dir / "a.bin", SampleFile1());
   WriteBytes(Dir / "b.bin", SampleFile2());
   return Load(Dir / "a.bin", Dir / "b.bin", Script);

@@ -3,7 +3,6 @@
 // windows shown on the offscreen platform, and real files in a temporary folder.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "WaitFor.h"
 #include "core/ComparisonState.h"
 #include "platform/qt/QtPrompts.h"
+#include "support/TempDir.h"
 #include "windows/AppSettings.h"
 #include "windows/MainModule.h"
 #include "windows/PreModule.h"
@@ -22,13 +22,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 // The application object of the program, made once for the test executable.
 void EnsureApp();
-
-struct TempFolder {
-  QTemporaryDir Dir;
-  std::string operator/(const std::string& Name) const {
-    return Dir.path().toStdString() + "/" + Name;
-  }
-};
 
 void WriteBytes(const std::string& Path, const Bytes& Data);
 Bytes ReadBytes(const std::string& Path);
@@ -61,7 +54,7 @@ struct Program {
   bool Load(const std::string& Name1, const std::string& Name2, ModalScript& Script,
             std::initializer_list<QMessageBox::StandardButton> Answers = {});
   // Writes the sample pair as a.bin and b.bin into Dir and loads it.
-  bool LoadSample(const TempFolder& Dir, ModalScript& Script);
+  bool LoadSample(const TempDir& Dir, ModalScript& Script);
   // The y of range I's bar on PaintBox2, and of its box on PaintBox1 as now scrolled.
   int BarY(std::size_t I) const;
   int BoxY(std::size_t I) const;
