@@ -6,6 +6,7 @@
 
 #include "core/ComparisonState.h"
 #include "core/PatchedFile.h"
+#include "core/StateFacts.h"
 #include "platform/ByteRange.h"
 #include "platform/RangeError.h"
 
@@ -47,7 +48,7 @@ class File1AtOpening final : public ByteSource {
  public:
   explicit File1AtOpening(const ComparisonState& S)
       : State(S), Size(File1LengthAtOpening(S)),
-        Ranges(S.Ranges.data(), static_cast<std::size_t>(std::max<Pos>(S.LastRange + 1, 0))) {}
+        Ranges(LoadedRanges(S)) {}
   Pos Length() const override { return Size; }
   void ReadAt(Pos At, std::uint8_t* Out, Pos Count) const override {
     CheckReadSpan(*this, At, Count);
@@ -55,7 +56,7 @@ class File1AtOpening final : public ByteSource {
     State.File1.ReadExactAt(Out, Count, At);
     const ByteRange wanted{At, Count};
     auto r = std::partition_point(Ranges.begin(), Ranges.end(),
-                                  [At](const TRange& X) { return X.Start + X.Length <= At; });
+                                  [At](const TRange& X) { return X.Bytes().End() <= At; });
     for (; r != Ranges.end() && r->Start < wanted.End(); ++r) {
       if (!r->Applied && !r->Torn) continue;
       const ByteRange part = ByteRange{r->Start, r->Length}.ClippedTo(wanted);
@@ -75,14 +76,6 @@ class File1AtOpening final : public ByteSource {
 };
 
 }  // namespace
-
-Pos File1LengthAtOpening(const ComparisonState& S) {
-  return S.SizeDelta < 0 ? S.FileLength + S.SizeDelta : S.FileLength;
-}
-
-Pos File2LengthAtOpening(const ComparisonState& S) {
-  return S.SizeDelta > 0 ? S.FileLength - S.SizeDelta : S.FileLength;
-}
 
 std::unique_ptr<ByteSource> File1AtOpeningSource(const ComparisonState& S) {
   return std::make_unique<File1AtOpening>(S);

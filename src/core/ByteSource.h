@@ -27,8 +27,4 @@ std::unique_ptr<ByteSource> File2Source(const ComparisonState& S);
 // changes meanwhile.
 std::unique_ptr<ByteSource> File1AtOpeningSource(const ComparisonState& S);
 
-// Each file's length before the opening extended it (FileLength when it did not).
-Pos File1LengthAtOpening(const ComparisonState& S);
-Pos File2LengthAtOpening(const ComparisonState& S);
-
 }  // namespace mirvanta

@@ -9,8 +9,6 @@ namespace mirvanta {
 
 namespace {
 
-Pos RangeCount(const ComparisonState& S) { return std::max<Pos>(0, S.LastRange + 1); }
-
 // Marks left from another table (a pair loaded some other way) count as none.
 void FitMarks(ComparisonState& S) {
   const auto n = static_cast<std::size_t>(RangeCount(S));

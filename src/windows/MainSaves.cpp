@@ -60,8 +60,8 @@ void TForm1::SaveRangeSetPatchAs(const std::vector<std::uint8_t>& Chosen) {
 void TForm1::N_PatchWithoutSelectedClick() {
   UpdatePatchItem();
   if (!N_PatchWithoutSelected->isEnabled()) return;
-  std::vector<std::uint8_t> Chosen(static_cast<std::size_t>(State.LastRange + 1));
-  for (Pos i = 0; i <= State.LastRange; ++i) Chosen[static_cast<std::size_t>(i)] = !IsSelected(State, i);
+  std::vector<std::uint8_t> Chosen(static_cast<std::size_t>(RangeCount(State)));
+  for (Pos i = 0; i < RangeCount(State); ++i) Chosen[static_cast<std::size_t>(i)] = !IsSelected(State, i);
   SaveRangeSetPatchAs(Chosen);
 }
 
