@@ -87,6 +87,19 @@ void SelectApplied(ComparisonState& S) {
   S.AppliedCountAt = S.AppliedChanges;
 }
 
+std::vector<Pos> SelectedRangesOrAll(const ComparisonState& S) {
+  std::vector<Pos> ranges;
+  for (Pos i = 0; i < RangeCount(S); ++i)
+    if (S.SelectedCount == 0 || IsSelected(S, i)) ranges.push_back(i);
+  return ranges;
+}
+
+std::vector<std::uint8_t> UnselectedRanges(const ComparisonState& S) {
+  std::vector<std::uint8_t> unselected(static_cast<std::size_t>(RangeCount(S)));
+  for (Pos i = 0; i < RangeCount(S); ++i) unselected[static_cast<std::size_t>(i)] = !IsSelected(S, i);
+  return unselected;
+}
+
 Pos CountApplied(ComparisonState& S) {
   // SetApplied keeps the count through every flip; a table it has not counted yet
   // (or one set up by hand) is counted once.

@@ -17,13 +17,6 @@ namespace mirvanta {
 
 namespace {
 
-std::vector<Pos> CandidateRanges(const ComparisonState& S) {
-  std::vector<Pos> c;
-  for (Pos i = 0; i < RangeCount(S); ++i)
-    if (S.SelectedCount == 0 || IsSelected(S, i)) c.push_back(i);
-  return c;
-}
-
 QString Text(const char* T) { return QString::fromUtf8(T); }
 
 // The numbers of the first Shown ranges, and "…" when there are more.
@@ -92,7 +85,7 @@ SearchWindow::SearchWindow(ComparisonState& State, Prompts& Ask, TForm1& Form1)
   connect(Button_SearchMore, &QPushButton::clicked, this, [this] { SearchMoreClick(); });
   connect(Button_SaveWithout, &QPushButton::clicked, this, [this] { SaveWithoutClick(); });
 
-  Begin(CandidateRanges(State));
+  Begin(SelectedRangesOrAll(State));
   // The main window's own toggling would make the answers refer to other bytes.
   Form1.LockRanges(true);
 }

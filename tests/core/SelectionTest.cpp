@@ -115,6 +115,14 @@ TEST_F(SelectionTest, ALoadBringsEmptyMarksThatTheFirstClicksUseInPlace) {
   }
 }
 
+TEST_F(SelectionTest, ASearchRunsOverTheSelectionOrEveryRangeAndAPatchTakesTheRest) {
+  EXPECT_EQ(SelectedRangesOrAll(S), (std::vector<Pos>{0, 1, 2, 3}));
+  EXPECT_EQ(UnselectedRanges(S), (Bytes{1, 1, 1, 1}));
+  SelectSpan(S, 1, 2);
+  EXPECT_EQ(SelectedRangesOrAll(S), (std::vector<Pos>{1, 2}));
+  EXPECT_EQ(UnselectedRanges(S), (Bytes{1, 0, 0, 1}));
+}
+
 TEST_F(SelectionTest, AppliedCountFollowsTogglesAndBulkCommands) {
   EXPECT_EQ(CountApplied(S), 0);
   ToggleRange(S, 1);
