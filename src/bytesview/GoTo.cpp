@@ -8,6 +8,7 @@
 #include "bytesview/HexDigit.h"
 #include "bytesview/ViewRows.h"
 #include "platform/NumberText.h"
+#include "core/StateFacts.h"
 
 namespace mirvanta {
 
@@ -48,7 +49,7 @@ std::string Replace1(const char* Pattern, const std::string& Value) {
 GoToPlace FindGoToPlace(const ComparisonState& S, const std::string& Typed) {
   GoToPlace Place;
   std::string T = Trimmed(Typed);
-  const Pos Count = S.LastRange + 1;
+  const Pos Count = RangeCount(S);
 
   for (const char* Mark : {"\xE2\x84\x96", "#"}) {  // "№" or "#": a range number
     if (!StartsWith(T, Mark)) continue;

@@ -1,5 +1,6 @@
 // The bytes view's widgets, the other half: src/windows/BytesView*, BytesWindow*, BytesFindRun*.
 #include "bytesview/ViewRows.h"
+#include "core/StateFacts.h"
 
 #include <algorithm>
 
@@ -42,15 +43,11 @@ RowLayout::Hit RowLayout::At(int Char) const {
 
 namespace {
 
-Pos RangeCount(const ComparisonState& S) {
-  return std::min<Pos>(S.LastRange + 1, static_cast<Pos>(S.Ranges.size()));
-}
-
 // The first range that ends after Offset.
 Pos FirstEndingAfter(const ComparisonState& S, Pos Offset) {
   const auto Begin = S.Ranges.begin(), End = Begin + RangeCount(S);
   return std::partition_point(Begin, End,
-                              [&](const TRange& R) { return R.Start + R.Length <= Offset; }) -
+                              [&](const TRange& R) { return R.Bytes().End() <= Offset; }) -
          Begin;
 }
 
@@ -68,7 +65,7 @@ Pos NearestRange(const ComparisonState& S, Pos Offset) {
   if (After >= Count) return Count - 1;
   if (After == 0 || S.Ranges[After].Start <= Offset) return After;
   const TRange& Before = S.Ranges[After - 1];
-  const Pos ToBefore = Offset - (Before.Start + Before.Length - 1);
+  const Pos ToBefore = Offset - (Before.Bytes().End() - 1);
   const Pos ToAfter = S.Ranges[After].Start - Offset;
   return ToBefore <= ToAfter ? After - 1 : After;
 }
@@ -104,7 +101,7 @@ std::vector<ViewRow> ReadRows(const ComparisonState& S, const ByteSource& File1,
     std::uint8_t Mark = kCellInRange;
     if (R.Applied) Mark |= kCellApplied;
     if (I == S.CurrentRange) Mark |= kCellCurrent;
-    for (Pos At = std::max(From, R.Start), End = std::min(To, R.Start + R.Length); At < End; ++At)
+    for (Pos At = std::max(From, R.Start), End = std::min(To, R.Bytes().End()); At < End; ++At)
       Flags[static_cast<std::size_t>(At - From)] |= Mark;
   }
 

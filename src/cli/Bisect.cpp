@@ -132,37 +132,39 @@ bool Bisection::Open() {
     CloseQuietly();
     return false;
   }
-  Size1 = S.FileLength - std::max<Pos>(0, -S.SizeDelta);
+  Size1 = File1LengthAtOpening(S);
   // A shorter file 2 reads as zeros past its end, in memory only.
-  if (S.SizeDelta > 0) S.File2DiskLength = S.FileLength - S.SizeDelta;
+  if (File2LengthAtOpening(S) < S.FileLength) S.File2DiskLength = File2LengthAtOpening(S);
   return true;
 }
 
 bool Bisection::Choose() {
-  const Pos n = S.LastRange + 1;
+  const Pos n = RangeCount(S);
   std::vector<std::uint8_t> listed(static_cast<std::size_t>(n), 0);
   if (!MarkListedRanges(Options.Ranges, "--ranges", listed, 1) ||
       !MarkListedRanges(Options.Keep, "--keep", listed, 2))
     return false;
-  Base.assign(static_cast<std::size_t>(n), 0);
+  std::vector<std::uint8_t> kept(static_cast<std::size_t>(n), 0);
+  std::vector<Pos> cands;
   for (Pos i = 0; i < n; ++i) {
     const std::uint8_t l = listed[static_cast<std::size_t>(i)];
     if (l == 3) {
       PrintError(texts::kBisectBothListsBefore + IntToStr(i + 1) + texts::kBisectBothListsAfter);
       return false;
     }
-    if (l == 2) Base[static_cast<std::size_t>(i)] = 1;
-    if (l == 1 || (l == 0 && Options.Ranges.empty())) Cands.push_back(i);
+    if (l == 2) kept[static_cast<std::size_t>(i)] = 1;
+    if (l == 1 || (l == 0 && Options.Ranges.empty())) cands.push_back(i);
   }
-  if (Cands.empty()) {
+  if (cands.empty()) {
     PrintError(texts::kBisectNoCandidates);
     return false;
   }
+  Map = CandidateMap(std::move(cands), std::move(kept));
   return true;
 }
 
 Outcome Bisection::Search() {
-  const Pos n = static_cast<Pos>(Cands.size());
+  const Pos n = Map.Count();
   GuidedSearch search(n);
   std::vector<std::uint8_t> wanted;
   std::vector<std::string> argv = Options.Program;
@@ -175,8 +177,7 @@ Outcome Bisection::Search() {
       return Outcome::Trouble;
     }
     const std::vector<Pos> subset = search.NextSubset();
-    wanted = Base;
-    for (Pos i : subset) wanted[static_cast<std::size_t>(Cands[static_cast<std::size_t>(i)])] = 1;
+    wanted = Map.Wanted(subset);
     try {
       ApplyRangeSet(S, wanted);
     } catch (const EJournalError& e) {
@@ -247,7 +248,7 @@ Outcome Bisection::Search() {
   }
   switch (search.Status()) {
     case SearchStatus::Found:
-      for (Pos i : search.Found()) Found.push_back(Cands[static_cast<std::size_t>(i)]);
+      Found = Map.RangesOf(search.Found());
       return Outcome::Found;
     case SearchStatus::EffectWithNothingApplied:
       PrintError(texts::kBisectEffectWithNothingBefore + S.FileName1 +
@@ -280,7 +281,7 @@ bool Bisection::PairAsWritten(const std::string& Program) {
     OutsideExact = c.Exact;
   }
   if (!c) return true;
-  for (Pos i : c.Ranges) S.Ranges[static_cast<std::size_t>(i)].Torn = true;
+  MarkRangesTorn(S, c.Ranges);
   PrintError(PairChangeText(S, c, Program));
   return false;
 }

@@ -4,13 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace mirvanta {
+#include "core/IndexSpan.h"
 
-// Ranges by the numbers the report gives them: First..Last, both included.
-struct RangeSpan {
-  std::int64_t First = 0, Last = 0;
-  bool operator==(const RangeSpan&) const = default;
-};
+namespace mirvanta {
 
 inline constexpr std::int64_t kDefaultMaxRuns = 1000;
 inline constexpr std::int32_t kDefaultTolerance = 32;
@@ -22,7 +18,7 @@ struct BisectOptions {
   std::vector<std::string> Program;  // PROGRAM ARG...; file 1's full path is appended
   // The candidates (none given: every range not kept) and the ranges applied at every
   // step; every other range stays as file 1 has it.
-  std::vector<RangeSpan> Ranges, Keep;
+  std::vector<IndexSpan> Ranges, Keep;
   std::int64_t MaxRuns = kDefaultMaxRuns;  // runs at most, the checks included
   bool Raw = false;                  // a patch named as file 2 is compared as a file
   bool AllowLargeResult = false;     // such a patch's result is built however long

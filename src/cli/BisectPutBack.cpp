@@ -92,8 +92,7 @@ bool Bisection::PutBack(bool Tell) {
 
 bool Bisection::LengthNotBack(Pos Length, Pos Left) {
   // The ranges within the new end, as written back (one cut by it is not checked).
-  for (TRange& r : S.Ranges)
-    if (r.Start + r.Length > Length) r.Torn = true;
+  MarkRangesTornPast(S, Length);
   const PairChange c = Watch.Check(S, Length, false);
   if (c.What == PairChange::Kind::File1Replaced || !c.Ranges.empty()) return NotPutBack(NotBackText(c));
   std::string why = texts::kBisectNotBackLength + IntToStr(Length) +

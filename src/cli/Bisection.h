@@ -9,6 +9,7 @@
 #include "cli/Bisect.h"
 #include "cli/PairWatch.h"
 #include "core/core.h"
+#include "search/CandidateMap.h"
 
 namespace mirvanta::bisect {
 
@@ -61,8 +62,7 @@ class Bisection {
   bool Journaled = false;  // the journal exists: everything from here goes back
   Pos Runs = 0;
   std::vector<Pos> Found;
-  std::vector<Pos> Cands;          // candidate i of the search is range Cands[i]
-  std::vector<std::uint8_t> Base;  // one a range: 1 for a kept one
+  CandidateMap Map;  // the candidates, and the kept ranges applied at every step
 };
 
 }  // namespace mirvanta::bisect

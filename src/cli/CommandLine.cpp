@@ -6,6 +6,7 @@
 #include <map>
 
 #include "cli/CliTexts.h"
+#include "cli/RangeLists.h"
 
 namespace mirvanta {
 
@@ -82,30 +83,6 @@ bool ParseSeconds(const std::string& Text, double& Out) {
   const char* end = Text.data() + Text.size();
   const auto [stop, error] = std::from_chars(Text.data(), end, Out);
   return error == std::errc() && stop == end && !Text.empty() && std::isfinite(Out) && Out > 0;
-}
-
-bool ParseNumber(const std::string& Text, std::int64_t& Out) {
-  const char* end = Text.data() + Text.size();
-  const auto [stop, error] = std::from_chars(Text.data(), end, Out);
-  return error == std::errc() && stop == end && !Text.empty() && Out > 0;
-}
-
-// "3-40,57": report numbers and spans of them, separated by commas.
-bool ParseSpans(const std::string& Text, std::vector<RangeSpan>& Out) {
-  std::size_t at = 0;
-  for (;;) {
-    const std::size_t comma = std::min(Text.find(',', at), Text.size());
-    const std::string item = Text.substr(at, comma - at);
-    const std::size_t dash = item.find('-');
-    RangeSpan span;
-    if (!ParseNumber(item.substr(0, dash), span.First)) return false;
-    span.Last = span.First;
-    if (dash != std::string::npos && (!ParseNumber(item.substr(dash + 1), span.Last) || span.Last < span.First))
-      return false;
-    Out.push_back(span);
-    if (comma == Text.size()) return true;
-    at = comma + 1;
-  }
 }
 
 // An option given without the command it belongs to.
@@ -245,7 +222,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
   // patch's ranges left out.
   const struct {
     const char* Option;
-    std::vector<RangeSpan>* Spans;
+    std::vector<IndexSpan>* Spans;
     bool Allowed;
     const char* With;
   } lists[] = {
@@ -260,13 +237,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     const std::string name = std::string("--") + option;
     if (!allowed) return Trouble(OnlyWith(name.c_str(), with));
     const std::string& text = given.Value(option);
-    if (!ParseSpans(text, *spans))
+    if (!ParseRangeList(text, *spans))
       return Trouble(texts::kListBefore + name + texts::kListMiddle + text + texts::kListAfter);
   }
   if (given.IsSet("max-runs")) {
     if (c.Mode != CommandMode::Bisect) return Trouble(OnlyWith("--max-runs", "--bisect"));
     const std::string& text = given.Value("max-runs");
-    if (!ParseNumber(text, c.MaxRuns))
+    if (!ParsePositive(text, c.MaxRuns))
       return Trouble(texts::kMaxRunsBefore + text + texts::kMaxRunsAfter);
   }
   if (given.IsSet("emulator")) {

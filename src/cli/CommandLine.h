@@ -26,8 +26,8 @@ struct CommandLine {
   std::vector<std::string> Files;  // FILE1 FILE2, or none (window only)
   double TimeoutSeconds = 0;     // --timeout (bisect); 0 when not given
   std::vector<std::string> Program;  // PROGRAM ARG... after "--" (bisect)
-  std::vector<RangeSpan> Ranges, Keep;  // --ranges (bisect, patch), --keep (bisect)
-  std::vector<RangeSpan> Exclude;       // --exclude (patch)
+  std::vector<IndexSpan> Ranges, Keep;  // --ranges (bisect, patch), --keep (bisect)
+  std::vector<IndexSpan> Exclude;       // --exclude (patch)
   std::int64_t MaxRuns = kDefaultMaxRuns;  // --max-runs (bisect)
   std::string Message;           // Trouble: what is wrong, in Russian
   bool ForWindow = false;        // Trouble: the window was asked for with one file (a launcher)

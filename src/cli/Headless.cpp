@@ -28,17 +28,8 @@ namespace mirvanta {
 
 bool ScanOpenPair(ComparisonState& S, std::int32_t Tolerance, ScanExtras* Extras) {
   try {
-    const Pos size1 = S.File1.Size(), size2 = S.File2.Size();
-    S.FileLength = std::max(size1, size2);
-    S.SizeDelta = size1 - size2;
-    S.ChanceMatchLimit = Tolerance;
     const ProgressLine progress(S);
-    if (Extras)
-      ScanFiles(S, *Extras);
-    else
-      ScanFiles(S);
-    S.LastRange = static_cast<Pos>(S.Ranges.size()) - 1;
-    S.CurrentRange = 0;
+    ScanAsOnDisk(S, Tolerance, Extras);
     return true;
   } catch (const EInOutError& e) {
     PrintError(texts::kReadErrorBefore + S.FileName1 + texts::kReadErrorAnd + S.FileName2 +
@@ -181,7 +172,7 @@ int WriteOutput(const ComparisonState& S, const std::string& Out, bool Report,
 int WriteRangeSetPatch(const ComparisonState& S, const CommandLine& Line, const std::string& Out,
                        PatchFormat Format, const ScanExtras& Extras) {
   const bool only = !Line.Ranges.empty();
-  std::vector<std::uint8_t> chosen(static_cast<std::size_t>(S.LastRange + 1), 0);
+  std::vector<std::uint8_t> chosen(static_cast<std::size_t>(RangeCount(S)), 0);
   if (!MarkListedRanges(only ? Line.Ranges : Line.Exclude, only ? "--ranges" : "--exclude", chosen, 1))
     return kExitTrouble;
   if (!only)

@@ -10,6 +10,7 @@
 #include "core/ByteSource.h"
 #include "platform/Checksum.h"
 #include "platform/EInOutError.h"
+#include "core/StateFacts.h"
 
 namespace mirvanta {
 
@@ -25,11 +26,11 @@ constexpr Pos kBlock = kWatchBlock;
 template <class SkipF, class TakeF>
 void ReadRanges(const ComparisonState& S, const ByteSource& Source, Pos Limit, SkipF Skip,
                 TakeF Take) {
-  const Pos n = std::min<Pos>(S.LastRange + 1, static_cast<Pos>(S.Ranges.size()));
+  const Pos n = RangeCount(S);
   std::vector<std::uint8_t> buffer;
   const auto endOf = [&](Pos I) {
     const TRange& r = S.Ranges[static_cast<std::size_t>(I)];
-    return std::min(r.Start + r.Length, Limit);
+    return std::min(r.Bytes().End(), Limit);
   };
   for (Pos i = 0; i < n;) {
     const TRange& r = S.Ranges[static_cast<std::size_t>(i)];
@@ -100,10 +101,6 @@ void WaitPast(const timespec& At) {
   }
 }
 
-Pos RangeCount(const ComparisonState& S) {
-  return std::min<Pos>(S.LastRange + 1, static_cast<Pos>(S.Ranges.size()));
-}
-
 // Hands Take(from, to) each stretch of [At, End) that lies in no range, in order. R is
 // the first range that may reach past At, carried from call to call as At grows.
 template <class TakeF>
@@ -111,7 +108,7 @@ void ForEachOutside(const ComparisonState& S, Pos& R, Pos At, Pos End, TakeF Tak
   const Pos n = RangeCount(S);
   const auto endOf = [&](Pos I) {
     const TRange& r = S.Ranges[static_cast<std::size_t>(I)];
-    return r.Start + r.Length;
+    return r.Bytes().End();
   };
   while (R < n && endOf(R) <= At) ++R;
   Pos p = At;
@@ -155,8 +152,8 @@ std::vector<std::uint32_t> RangeSums2(const ComparisonState& S) {
   static const std::uint8_t zeros[4096] = {};
   for (std::size_t i = 0; i < S.Ranges.size(); ++i) {
     const TRange& r = S.Ranges[i];
-    for (Pos at = std::max(r.Start, onDisk); at < r.Start + r.Length;) {
-      const Pos count = std::min<Pos>(sizeof zeros, r.Start + r.Length - at);
+    for (Pos at = std::max(r.Start, onDisk); at < r.Bytes().End();) {
+      const Pos count = std::min<Pos>(sizeof zeros, r.Bytes().End() - at);
       sums[i] = SumCrc32(sums[i], zeros, static_cast<std::size_t>(count));
       at += count;
     }
@@ -274,7 +271,7 @@ PairChange PairWatch::Check(const ComparisonState& S, Pos Length, bool With2) {
     const TRange& r = S.Ranges[i];
     if (r.Torn || !r.Applied || r.Length == 0) continue;
     // Cut short by the new end: the whole range cannot hold what was written.
-    if (r.Start + r.Length > limit || sums[i] != Sums2[i]) c.Ranges.push_back(static_cast<Pos>(i));
+    if (r.Bytes().End() > limit || sums[i] != Sums2[i]) c.Ranges.push_back(static_cast<Pos>(i));
   }
   std::sort(c.Ranges.begin(), c.Ranges.end());
   // Between the ranges only when the size or the times moved since our last write.

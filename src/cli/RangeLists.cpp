@@ -1,6 +1,7 @@
 #include "cli/RangeLists.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string_view>
 
 #include "cli/BisectTexts.h"
@@ -9,17 +10,40 @@
 
 namespace mirvanta {
 
-bool MarkListedRanges(const std::vector<RangeSpan>& Spans, const char* Option,
+bool ParsePositive(const std::string& Text, std::int64_t& Out) {
+  const char* end = Text.data() + Text.size();
+  const auto [stop, error] = std::from_chars(Text.data(), end, Out);
+  return error == std::errc() && stop == end && !Text.empty() && Out > 0;
+}
+
+bool ParseRangeList(const std::string& Text, std::vector<IndexSpan>& Out) {
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t comma = std::min(Text.find(',', at), Text.size());
+    const std::string item = Text.substr(at, comma - at);
+    const std::size_t dash = item.find('-');
+    Pos first = 0, last = 0;
+    if (!ParsePositive(item.substr(0, dash), first)) return false;
+    last = first;
+    if (dash != std::string::npos && (!ParsePositive(item.substr(dash + 1), last) || last < first))
+      return false;
+    Out.push_back({first - 1, last});
+    if (comma == Text.size()) return true;
+    at = comma + 1;
+  }
+}
+
+bool MarkListedRanges(const std::vector<IndexSpan>& Spans, const char* Option,
                       std::vector<std::uint8_t>& Marks, std::uint8_t Bit) {
   const Pos n = static_cast<Pos>(Marks.size());
-  for (const RangeSpan& span : Spans) {
-    if (span.Last > n) {
+  for (const IndexSpan& span : Spans) {
+    if (span.End > n) {  // the number of the span's last range
       PrintError(texts::kBisectListPastEndBefore + std::string(Option) +
-                 texts::kBisectListPastEndMiddle + IntToStr(span.Last) +
+                 texts::kBisectListPastEndMiddle + IntToStr(span.End) +
                  texts::kBisectListPastEndAfter + IntToStr(n));
       return false;
     }
-    for (Pos i = span.First - 1; i < span.Last; ++i) Marks[static_cast<std::size_t>(i)] |= Bit;
+    for (Pos i = span.Begin; i < span.End; ++i) Marks[static_cast<std::size_t>(i)] |= Bit;
   }
   return true;
 }

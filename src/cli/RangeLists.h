@@ -5,14 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "cli/Bisect.h"
+#include "core/IndexSpan.h"
 #include "platform/Types.h"
 
 namespace mirvanta {
 
+// A whole number of 1 or more, in decimal digits only: a range's report number, a count.
+bool ParsePositive(const std::string& Text, std::int64_t& Out);
+
+// "3-40,57": report numbers and runs of them, separated by commas, appended to Out as
+// spans of indices; false (Out then partly filled) when the text is not such a list.
+bool ParseRangeList(const std::string& Text, std::vector<IndexSpan>& Out);
+
 // Sets Bit in Marks (one entry a range) for every range Spans names; false, the
 // message printed naming Option, when a span reaches past the last range.
-bool MarkListedRanges(const std::vector<RangeSpan>& Spans, const char* Option,
+bool MarkListedRanges(const std::vector<IndexSpan>& Spans, const char* Option,
                       std::vector<std::uint8_t>& Marks, std::uint8_t Bit);
 
 // Name as one word for a POSIX shell: as it is when it holds only characters no shell

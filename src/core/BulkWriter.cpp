@@ -17,10 +17,10 @@ void SetApplied(ComparisonState& S, TRange& R, bool Applied) {
   }
 }
 
-void JournalWhatLanded(ComparisonState& S, Pos From, Pos To, Pos First, Pos Last, Pos Length) noexcept {
+void JournalWhatLanded(ComparisonState& S, ByteRange Written, Pos First, Pos Last, Pos Length) noexcept {
   try {
     StepJournal j(S, [](Pos) { return false; }, [](Pos) { return false; }, Length);
-    j.Block({From, To, First, Last, nullptr});
+    j.Block({Written, First, Last, nullptr});
     j.Commit();
   } catch (...) {
   }

@@ -32,7 +32,7 @@ void SetApplied(ComparisonState& S, TRange& R, bool Applied);
 // marked torn: what their cells hold now goes to the journal, so that a recovery still
 // knows the file. Best effort: without it the recovery writes nothing and keeps the
 // journal.
-void JournalWhatLanded(ComparisonState& S, Pos From, Pos To, Pos First, Pos Last,
+void JournalWhatLanded(ComparisonState& S, ByteRange Written, Pos First, Pos Last,
                        Pos Length = -1) noexcept;
 
 // Two ranges that change join in one write only across a gap this short: shorter than
@@ -41,19 +41,9 @@ void JournalWhatLanded(ComparisonState& S, Pos From, Pos To, Pos First, Pos Last
 inline constexpr Pos kJoinGap = 64;
 inline bool CloseEnough(Pos End, Pos NextStart) { return NextStart - End < kJoinGap; }
 
-// One stretch of file positions written in one go, and the ranges it touches.
-struct Block {
-  Pos Begin = 0, End = 0;
-  Pos FirstRange = 0, LastRange = 0;  // every range overlapping [Begin, End)
-};
-
-// The part of range R that lies in [Begin, End), as positions.
-struct Piece {
-  Pos From, To;
-};
-inline Piece PieceOf(const TRange& R, Pos Begin, Pos End) {
-  return {std::max(Begin, R.Start), std::min(End, R.Start + R.Length)};
-}
+// One stretch of file positions written in one go, and the ranges it touches (its
+// Fresh bytes are set once they are read).
+using Block = StepBlock;
 
 
 // Writes zeros over [At, At + Count) of F by freeing its blocks, which needs no room on
@@ -72,15 +62,14 @@ class BulkWriter {
   // within it are written. Stoppable: a termination request ends it between batches.
   BulkWriter(ComparisonState& S, const Want& Wanted, Pos Length, bool Stoppable)
       : S(S), Wanted(Wanted), Length(Length), Stoppable(Stoppable) {
-    Count = std::min<Pos>(S.LastRange + 1, static_cast<Pos>(S.Ranges.size()));
-    while (Count > 0 && RangeEnd(At(Count - 1)) > Length) --Count;
+    Count = RangeCount(S);
+    while (Count > 0 && At(Count - 1).Bytes().End() > Length) --Count;
   }
 
   void Run() {
     if (Count <= 0) return;
     const Pos first = S.Ranges.front().Start;
-    const TRange& lastRange = S.Ranges[static_cast<std::size_t>(Count - 1)];
-    const Pos total = lastRange.Start + lastRange.Length - first;
+    const Pos total = At(Count - 1).Bytes().End() - first;
     bool reported = false;
     while (true) {
       while (Next < Count && !NeedsWrite(Next)) ++Next;
@@ -94,7 +83,7 @@ class BulkWriter {
       GatherBatch();
       ComposeBatch();
       WriteBatch();
-      if (S.OnLoadProgress) S.OnLoadProgress(Batch.back().End - first, total);
+      if (S.OnLoadProgress) S.OnLoadProgress(Batch.back().Bytes.End() - first, total);
       // A request to end the program stops between batches, every range's state
       // known; a range split over batches is finished first, so that a repeated
       // command ends.
@@ -105,7 +94,6 @@ class BulkWriter {
 
  private:
   TRange& At(Pos I) { return S.Ranges[static_cast<std::size_t>(I)]; }
-  static Pos RangeEnd(const TRange& R) { return R.Start + R.Length; }
   bool NeedsWrite(Pos I) {
     const TRange& r = At(I);
     return r.Length > 0 && (r.Torn || r.Applied != Wanted(I));
@@ -117,33 +105,32 @@ class BulkWriter {
     while (Next < Count && batchBytes < kBatchBytes) {
       const TRange& head = At(Next);
       Block b;
-      b.Begin = std::max(head.Start, ResumeAt);
+      const Pos begin = std::max(head.Start, ResumeAt);
       b.FirstRange = Next;
-      Pos end = head.Start + head.Length;
+      Pos end = head.Bytes().End();
       Pos last = Next;
       // A batch ends on a page: each check cell is journaled with the batch that writes it.
       // Up to the page's end, so that a range ending at the batch's size stays whole.
-      const Pos limit = (b.Begin + (kBatchBytes - batchBytes) + kJournalCheckBlock - 1) /
+      const Pos limit = (begin + (kBatchBytes - batchBytes) + kJournalCheckBlock - 1) /
                         kJournalCheckBlock * kJournalCheckBlock;
       // The following ranges that need writing join while they are close.
       for (Pos j = Next + 1; j < Count && end < limit; ++j) {
         const TRange& r = At(j);
         if (!CloseEnough(end, r.Start)) break;
         if (NeedsWrite(j)) {
-          end = std::max(end, r.Start + r.Length);
+          end = std::max(end, r.Bytes().End());
           last = j;
         }
       }
-      b.End = std::min(end, limit);
+      b.Bytes = {begin, std::min(end, limit) - begin};
       b.LastRange = last;
-      while (b.LastRange + 1 < Count && At(b.LastRange + 1).Start < b.End) ++b.LastRange;
+      while (b.LastRange + 1 < Count && At(b.LastRange + 1).Start < b.Bytes.End()) ++b.LastRange;
       Batch.push_back(b);
-      batchBytes += b.End - b.Begin;
-      const TRange& lastOne = At(last);
-      if (b.End < lastOne.Start + lastOne.Length) {
+      batchBytes += b.Bytes.Length;
+      if (b.Bytes.End() < At(last).Bytes().End()) {
         // The batch ends inside a range: the next one goes on from there.
         Next = last;
-        ResumeAt = b.End;
+        ResumeAt = b.Bytes.End();
         return;
       }
       Next = last + 1;
@@ -157,22 +144,23 @@ class BulkWriter {
   // with what is written over them, synced.
   void ComposeBatch() {
     Pos bytes = 0;
-    for (const Block& b : Batch) bytes += b.End - b.Begin;
+    for (const Block& b : Batch) bytes += b.Bytes.Length;
     New.resize(static_cast<std::size_t>(bytes));
     StepJournal journal(S, [&](Pos i) { return NeedsWrite(i); }, [&](Pos i) { return Wanted(i); },
                         Length);
     Pos at = 0;
-    for (const Block& b : Batch) {
+    for (Block& b : Batch) {
       bool applies = false;
       for (Pos i = b.FirstRange; i <= b.LastRange && !applies; ++i)
         applies = NeedsWrite(i) && Wanted(i);
       if (applies) {
         if (!File2Checked) CheckPairOnDisk(S);
         File2Checked = true;
-        File2->ReadAt(b.Begin, New.data() + at, b.End - b.Begin);
+        File2->ReadAt(b.Bytes.Start, New.data() + at, b.Bytes.Length);
       }
-      journal.Block({b.Begin, b.End, b.FirstRange, b.LastRange, New.data() + at});
-      at += b.End - b.Begin;
+      b.Fresh = New.data() + at;
+      journal.Block(b);
+      at += b.Bytes.Length;
     }
     journal.Commit();
   }
@@ -180,73 +168,70 @@ class BulkWriter {
   // A block that only restores ranges in the zero extension of file 1: zeros that the
   // unload may be about to cut, written without taking room on a full disk.
   bool PunchBlock(const Block& B) {
-    const Pos extensionStart = S.SizeDelta < 0 ? LengthBeforeExtension(S) : -1;
-    if (extensionStart < 0 || B.Begin < extensionStart) return false;
+    const Pos extensionStart = S.SizeDelta < 0 ? File1LengthAtOpening(S) : -1;
+    if (extensionStart < 0 || B.Bytes.Start < extensionStart) return false;
     for (Pos i = B.FirstRange; i <= B.LastRange; ++i) {
       if (!NeedsWrite(i)) continue;
       const TRange& r = At(i);
-      const Piece p = PieceOf(r, B.Begin, B.End);
-      const std::uint8_t* saved = SavedBytes(S, r) + (p.From - r.Start);
-      if (Wanted(i) || std::any_of(saved, saved + (p.To - p.From), [](std::uint8_t x) { return x != 0; }))
+      const ByteRange p = r.Bytes().ClippedTo(B.Bytes);
+      const std::uint8_t* saved = SavedBytes(S, r) + (p.Start - r.Start);
+      if (Wanted(i) || std::any_of(saved, saved + p.Length, [](std::uint8_t x) { return x != 0; }))
         return false;
     }
     for (Pos i = B.FirstRange; i <= B.LastRange; ++i) {
       if (!NeedsWrite(i)) continue;
-      const Piece p = PieceOf(At(i), B.Begin, B.End);
-      if (p.To > p.From && !PunchZeros(S.File1, p.From, p.To - p.From)) return false;
+      const ByteRange p = At(i).Bytes().ClippedTo(B.Bytes);
+      if (!p.Empty() && !PunchZeros(S.File1, p.Start, p.Length)) return false;
     }
     return true;
   }
 
-  void WriteBlock(const Block& B, const std::uint8_t* Fresh) {
+  void WriteBlock(const Block& B) {
     if (PunchBlock(B)) return;
-    const Pos length = B.End - B.Begin;
-    Out.resize(static_cast<std::size_t>(length));
+    Out.resize(static_cast<std::size_t>(B.Bytes.Length));
     const TRange& first = At(B.FirstRange);
-    const bool whole = B.FirstRange == B.LastRange && first.Start <= B.Begin &&
-                       first.Start + first.Length >= B.End;
+    const bool whole = B.FirstRange == B.LastRange &&
+                       first.Bytes().ClippedTo(B.Bytes) == B.Bytes;
     // The bytes between the ranges as they are now, not as loaded: another program
     // may have written there, and they are neither a range's nor in the journal.
     if (!whole) {
-      S.File1.Seek(B.Begin);
-      S.File1.ReadExact(Out.data(), length);
+      S.File1.Seek(B.Bytes.Start);
+      S.File1.ReadExact(Out.data(), B.Bytes.Length);
     }
     for (Pos i = B.FirstRange; i <= B.LastRange; ++i) {
       if (!NeedsWrite(i)) continue;
       const TRange& r = At(i);
-      const Piece p = PieceOf(r, B.Begin, B.End);
-      if (p.To <= p.From) continue;
+      const ByteRange p = r.Bytes().ClippedTo(B.Bytes);
+      if (p.Empty()) continue;
       const std::uint8_t* from =
-          Wanted(i) ? Fresh + (p.From - B.Begin) : SavedBytes(S, r) + (p.From - r.Start);
-      std::copy(from, from + (p.To - p.From), Out.data() + (p.From - B.Begin));
+          Wanted(i) ? B.Fresh + (p.Start - B.Bytes.Start) : SavedBytes(S, r) + (p.Start - r.Start);
+      std::copy(from, from + p.Length, Out.data() + (p.Start - B.Bytes.Start));
     }
-    S.File1.Seek(B.Begin);
-    S.File1.WriteExact(Out.data(), length);
+    S.File1.Seek(B.Bytes.Start);
+    S.File1.WriteExact(Out.data(), B.Bytes.Length);
   }
 
   void WriteBatch() {
-    Pos at = 0;
     for (const Block& b : Batch) {
       try {
-        WriteBlock(b, New.data() + at);
+        WriteBlock(b);
       } catch (...) {
         for (Pos i = b.FirstRange; i <= b.LastRange; ++i)
           if (NeedsWrite(i)) At(i).Torn = true;
-        JournalWhatLanded(S, b.Begin, b.End, b.FirstRange, b.LastRange, Length);
+        JournalWhatLanded(S, b.Bytes, b.FirstRange, b.LastRange, Length);
         throw;
       }
       for (Pos i = b.FirstRange; i <= b.LastRange; ++i) {
         TRange& r = At(i);
         if (!NeedsWrite(i)) continue;
         const bool want = Wanted(i);
-        if (r.Start + r.Length > b.End) {
+        if (r.Bytes().End() > b.Bytes.End()) {
           r.Torn = true;  // finished by the next batch
           continue;
         }
         if (want) r.Journaled = true;
         SetApplied(S, r, want);
       }
-      at += b.End - b.Begin;
     }
   }
 

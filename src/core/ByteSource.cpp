@@ -6,6 +6,7 @@
 
 #include "core/ComparisonState.h"
 #include "core/PatchedFile.h"
+#include "core/StateFacts.h"
 #include "platform/ByteRange.h"
 #include "platform/RangeError.h"
 
@@ -48,7 +49,7 @@ class File1AtOpening final : public ByteSource {
  public:
   explicit File1AtOpening(const ComparisonState& S)
       : State(S), Size(File1LengthAtOpening(S)),
-        Ranges(S.Ranges.data(), static_cast<std::size_t>(std::max<Pos>(S.LastRange + 1, 0))) {}
+        Ranges(LoadedRanges(S)) {}
   Pos Length() const override { return Size; }
   void ReadAt(Pos At, std::uint8_t* Out, Pos Count) const override {
     CheckReadSpan(*this, At, Count);
@@ -56,7 +57,7 @@ class File1AtOpening final : public ByteSource {
     State.File1.ReadExactAt(Out, Count, At);
     const ByteRange wanted{At, Count};
     auto r = std::partition_point(Ranges.begin(), Ranges.end(),
-                                  [At](const TRange& X) { return X.Start + X.Length <= At; });
+                                  [At](const TRange& X) { return X.Bytes().End() <= At; });
     for (; r != Ranges.end() && r->Start < wanted.End(); ++r) {
       if (!r->Applied && !r->Torn) continue;
       const ByteRange part = ByteRange{r->Start, r->Length}.ClippedTo(wanted);
@@ -88,7 +89,7 @@ class File2Kept final : public ByteSource {
     if (after != State.Ranges.begin()) {
       const TRange& r = *std::prev(after);
       const Pos from = r.StoreOffset + (At - r.Start);
-      if (At + Count <= r.Start + r.Length && from >= 0 && from + Count <= static_cast<Pos>(Kept.size())) {
+      if (At + Count <= r.Bytes().End() && from >= 0 && from + Count <= static_cast<Pos>(Kept.size())) {
         if (Count > 0) std::memcpy(Out, Kept.data() + from, static_cast<std::size_t>(Count));
         return;
       }
@@ -103,14 +104,6 @@ class File2Kept final : public ByteSource {
 };
 
 }  // namespace
-
-Pos File1LengthAtOpening(const ComparisonState& S) {
-  return S.SizeDelta < 0 ? S.FileLength + S.SizeDelta : S.FileLength;
-}
-
-Pos File2LengthAtOpening(const ComparisonState& S) {
-  return S.SizeDelta > 0 ? S.FileLength - S.SizeDelta : S.FileLength;
-}
 
 std::unique_ptr<ByteSource> File2KeptSource(const ComparisonState& S, const std::vector<std::uint8_t>& Kept) {
   return std::make_unique<File2Kept>(S, Kept);

@@ -32,8 +32,4 @@ std::unique_ptr<ByteSource> File2KeptSource(const ComparisonState& S, const std:
 // changes meanwhile.
 std::unique_ptr<ByteSource> File1AtOpeningSource(const ComparisonState& S);
 
-// Each file's length before the opening extended it (FileLength when it did not).
-Pos File1LengthAtOpening(const ComparisonState& S);
-Pos File2LengthAtOpening(const ComparisonState& S);
-
 }  // namespace mirvanta

@@ -8,6 +8,7 @@
 
 #include "core/Journal.h"
 #include "platform/ByteFile.h"
+#include "platform/ByteRange.h"
 #include "platform/Types.h"
 
 namespace mirvanta {
@@ -26,6 +27,9 @@ struct TRange {
   bool Journaled = false;
   Pos SchemeTop = 0;
   std::uint16_t BarTop = 0, BarBottom = 0;
+
+  // The range's place in the file, for what works on stretches of bytes.
+  ByteRange Bytes() const { return {Start, Length}; }
 };
 
 // Reports how far the loading has come: bytes done, bytes in all.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ByteFile.h"
+#include "platform/ByteRange.h"
 #include "platform/EInOutError.h"
 #include "platform/Types.h"
 
@@ -125,8 +126,8 @@ struct AbandonedJournal {
   // With Records: the pieces that carry original bytes (tests and tools; recovery
   // streams them instead).
   struct Span {
-    Pos Start = 0, Count = 0;
-    Pos Offset = 0;  // of the original bytes in the journal file
+    ByteRange Bytes;  // in file 1
+    Pos Offset = 0;   // of the original bytes in the journal file
   };
   std::vector<Span> Spans;
 };

@@ -314,7 +314,7 @@ bool ReadJournal(const std::string& Path, AbandonedJournal& Out, bool Records) {
       PieceWalk walk(cache, R.At);
       JournalPiece p;
       while (walk.Next(p))
-        if (p.OriginalAt >= 0) Out.Spans.push_back({p.Start, p.Count, p.OriginalAt});
+        if (p.OriginalAt >= 0) Out.Spans.push_back({{p.Start, p.Count}, p.OriginalAt});
       return true;
     });
   }

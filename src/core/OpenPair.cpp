@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "core/Extension.h"
 #include "core/PatchedFile.h"
 #include "core/core.h"
@@ -159,7 +161,7 @@ ByteFile& ExtendedFile(ComparisonState& S) { return S.SizeDelta > 0 ? S.File2 : 
 
 Pos LengthBeforeExtension(const ComparisonState& S) {
   if (S.SizeDelta == 0) return -1;
-  return S.FileLength - (S.SizeDelta > 0 ? S.SizeDelta : -S.SizeDelta);
+  return std::min(File1LengthAtOpening(S), File2LengthAtOpening(S));
 }
 
 void RestoreFileLength(ComparisonState& S) {

@@ -9,10 +9,6 @@
 
 namespace mirvanta {
 
-std::span<const TRange> LoadedRanges(const ComparisonState& S) {
-  return {S.Ranges.data(), static_cast<std::size_t>(std::max<Pos>(S.LastRange + 1, 0))};
-}
-
 namespace {
 
 // File 1 at the opening (zeros past its end) with file 2's bytes over the chosen ranges.
@@ -31,7 +27,7 @@ class ChosenTarget final : public ByteSource {
     std::fill(Out, Out + Count, std::uint8_t{0});
     if (!Old.Empty()) One->ReadAt(Old.Start, Out + (Old.Start - At), Old.Length);
     auto r = std::partition_point(Ranges.begin(), Ranges.end(),
-                                  [At](const TRange& X) { return X.Start + X.Length <= At; });
+                                  [At](const TRange& X) { return X.Bytes().End() <= At; });
     for (; r != Ranges.end() && r->Start < Wanted.End(); ++r) {
       const auto i = static_cast<std::size_t>(r - Ranges.begin());
       if (i >= Picked.size() || !Picked[i]) continue;
@@ -58,14 +54,14 @@ Pos LengthWithRanges(const ComparisonState& S, const std::function<bool(const TR
   if (S.SizeDelta < 0) {
     const Pos Length1 = File1LengthAtOpening(S);
     for (const TRange& R : Ranges)
-      if (R.Start + R.Length > Length1 && Kept(R)) return S.FileLength;
+      if (R.Bytes().End() > Length1 && Kept(R)) return S.FileLength;
     return Length1;
   }
   if (S.SizeDelta > 0) {
     const Pos Length2 = File2LengthAtOpening(S);
     bool Past = false;
     for (const TRange& R : Ranges) {
-      if (R.Start + R.Length <= Length2) continue;
+      if (R.Bytes().End() <= Length2) continue;
       if (!Kept(R)) return S.FileLength;
       Past = true;
     }
@@ -91,6 +87,17 @@ PatchInput PatchFromOpening(const ComparisonState& S, std::vector<ByteRange> Spa
   return ForPatchBroughtIn(S, std::move(In));
 }
 
+Pos KeptLength(const ComparisonState& S) {
+  return LengthWithRanges(S, [](const TRange& R) { return R.Applied || R.Torn; });
+}
+
+PatchInput AppliedRangesPatch(const ComparisonState& S) {
+  std::vector<ByteRange> spans;
+  for (const TRange& R : LoadedRanges(S))
+    if (R.Applied || R.Torn) spans.push_back(R.Bytes());
+  return PatchFromOpening(S, std::move(spans), KeptLength(S), File1Source(S));
+}
+
 PatchInput RangeSetPatch(const ComparisonState& S, std::vector<std::uint8_t> Chosen) {
   const auto Ranges = LoadedRanges(S);
   Chosen.resize(Ranges.size(), 0);
@@ -98,7 +105,7 @@ PatchInput RangeSetPatch(const ComparisonState& S, std::vector<std::uint8_t> Cho
       S, [&](const TRange& R) { return Chosen[static_cast<std::size_t>(&R - Ranges.data())] != 0; });
   std::vector<ByteRange> spans;
   for (std::size_t i = 0; i < Ranges.size(); ++i)
-    if (Chosen[i]) spans.push_back({Ranges[i].Start, Ranges[i].Length});
+    if (Chosen[i]) spans.push_back(Ranges[i].Bytes());
   return PatchFromOpening(S, std::move(spans), length, std::make_shared<ChosenTarget>(S, std::move(Chosen), length));
 }
 

@@ -10,12 +10,10 @@
 
 #include "core/ByteSource.h"
 #include "core/ComparisonState.h"
+#include "core/StateFacts.h"
 #include "patches/Patches.h"
 
 namespace mirvanta {
-
-// The ranges of the loaded pair (none when nothing is loaded).
-std::span<const TRange> LoadedRanges(const ComparisonState& S);
 
 // The length of file 1 with the ranges Kept says are applied. The zero extension made
 // only for the comparison is not part of it: when file 2 is longer, file 1's original
@@ -33,6 +31,17 @@ PatchInput ForPatchBroughtIn(const ComparisonState& S, PatchInput In);
 // which differ from it only over Spans, through ForPatchBroughtIn.
 PatchInput PatchFromOpening(const ComparisonState& S, std::vector<ByteRange> Spans, Pos TargetLength,
                             std::shared_ptr<const ByteSource> Target);
+
+// The length of file 1 with what was kept: LengthWithRanges with a range kept when it
+// is applied or torn.
+Pos KeptLength(const ComparisonState& S);
+
+// The patch of the ranges the user applied. Source: file 1 as it was at the opening.
+// Target: file 1 now, at KeptLength. Spans: the applied (or torn) ranges. With a patch
+// as file 2: both files past the header that patch was applied past, and its metadata.
+// Both readers read file 1 by position, so they may run on two threads at once. The
+// input refers to S, which must stay loaded while it is used.
+PatchInput AppliedRangesPatch(const ComparisonState& S);
 
 // Source: file 1 as it was at the opening. Target: that file with file 2's bytes over
 // the ranges whose entry in Chosen is non-zero (one entry a range; missing: not

@@ -66,6 +66,19 @@ bool ScanDifferences(ComparisonState& S, Prompts& P, const std::string& Edit1Tex
   return true;
 }
 
+void ScanAsOnDisk(ComparisonState& S, std::int32_t Tolerance, ScanExtras* Extras) {
+  const Pos size1 = S.File1.Size(), size2 = S.File2.Size();
+  S.FileLength = std::max(size1, size2);
+  S.SizeDelta = size1 - size2;
+  S.ChanceMatchLimit = Tolerance;
+  if (Extras)
+    ScanFiles(S, *Extras);
+  else
+    ScanFiles(S);
+  S.LastRange = static_cast<Pos>(S.Ranges.size()) - 1;
+  S.CurrentRange = 0;
+}
+
 void AskRestoreLength(ComparisonState& S, Prompts& P) {
   if (P.MessageDlg(ExtendedFileQuestion(S), TMsgDlgButtons::OkCancel) == mrOk) RestoreFileLength(S);
 }

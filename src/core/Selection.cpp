@@ -9,8 +9,6 @@ namespace mirvanta {
 
 namespace {
 
-Pos RangeCount(const ComparisonState& S) { return std::max<Pos>(0, S.LastRange + 1); }
-
 // Marks left from another table (a pair loaded some other way) count as none.
 void FitMarks(ComparisonState& S) {
   const auto n = static_cast<std::size_t>(RangeCount(S));
@@ -87,6 +85,19 @@ void SelectApplied(ComparisonState& S) {
   // The pass has counted the applied ranges as well.
   S.AppliedCount = count;
   S.AppliedCountAt = S.AppliedChanges;
+}
+
+std::vector<Pos> SelectedRangesOrAll(const ComparisonState& S) {
+  std::vector<Pos> ranges;
+  for (Pos i = 0; i < RangeCount(S); ++i)
+    if (S.SelectedCount == 0 || IsSelected(S, i)) ranges.push_back(i);
+  return ranges;
+}
+
+std::vector<std::uint8_t> UnselectedRanges(const ComparisonState& S) {
+  std::vector<std::uint8_t> unselected(static_cast<std::size_t>(RangeCount(S)));
+  for (Pos i = 0; i < RangeCount(S); ++i) unselected[static_cast<std::size_t>(i)] = !IsSelected(S, i);
+  return unselected;
 }
 
 Pos CountApplied(ComparisonState& S) {

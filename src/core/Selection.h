@@ -25,6 +25,12 @@ void SelectAll(ComparisonState&);
 // Exactly the applied ranges become the selection.
 void SelectApplied(ComparisonState&);
 
+// The selected ranges' indices, ascending; every range's when none is selected (what
+// a search runs over).
+std::vector<Pos> SelectedRangesOrAll(const ComparisonState&);
+// One entry a range: 1 for each range not selected (what "all but the selected" takes).
+std::vector<std::uint8_t> UnselectedRanges(const ComparisonState&);
+
 // The count of applied ranges: kept by every flip, so counted afresh (one pass
 // over the table) only for a table no flip has counted yet.
 Pos CountApplied(ComparisonState&);

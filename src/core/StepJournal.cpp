@@ -5,6 +5,7 @@
 
 #include "core/JournalFormat.h"
 #include "platform/RangeError.h"
+#include "core/StateFacts.h"
 
 namespace mirvanta {
 
@@ -12,14 +13,14 @@ StepJournal::StepJournal(ComparisonState& S, std::function<bool(Pos)> Written,
                          std::function<bool(Pos)> Applies, Pos Length)
     : S(S), Written(std::move(Written)), Applies(std::move(Applies)),
       Length(Length < 0 ? S.FileLength : Length) {
-  Count = std::min<Pos>(S.LastRange + 1, static_cast<Pos>(S.Ranges.size()));
+  Count = RangeCount(S);
   // Without a journal the cells of file 1 have no original end to split at.
   Split = S.Journal.Active() ? S.Journal.CellSplit() : std::numeric_limits<Pos>::max();
 }
 
 void StepJournal::Block(const StepBlock& B) {
   if (!S.Journal.Active()) return;
-  for (Pos from = B.Begin; from < B.End;) {
+  for (Pos from = B.Bytes.Start; from < B.Bytes.End();) {
     const Pos cell = CellStart(from, Split);
     if (cell != Cell) {
       FinishCell();
@@ -28,8 +29,8 @@ void StepJournal::Block(const StepBlock& B) {
     Blocks.push_back(B);
     const Pos cellEnd = CellEnd(from, std::numeric_limits<Pos>::max(), Split);
     // A write that reaches the cell's end is its last: the next one starts beyond.
-    if (cellEnd <= B.End) FinishCell();
-    from = std::min(cellEnd, B.End);
+    if (cellEnd <= B.Bytes.End()) FinishCell();
+    from = std::min(cellEnd, B.Bytes.End());
   }
 }
 
@@ -57,10 +58,7 @@ void StepJournal::FinishCell() {
     return;
   }
   const Pos cellEnd = CellEnd(Cell, std::numeric_limits<Pos>::max(), Split);
-  const auto rangeEnd = [&](Pos I) {
-    const TRange& r = S.Ranges[static_cast<std::size_t>(I)];
-    return r.Start + r.Length;
-  };
+  const auto rangeEnd = [&](Pos I) { return S.Ranges[static_cast<std::size_t>(I)].Bytes().End(); };
   // Every range overlapping the cell: the writes' own and their neighbours.
   // From where the previous cell's ranges began: a long write has millions of ranges.
   Pos lo = std::clamp<Pos>(std::max(Blocks.front().FirstRange, Hint), 0, Count - 1);
@@ -74,8 +72,8 @@ void StepJournal::FinishCell() {
   std::size_t b = 0;
   for (Pos i = lo; i <= hi; ++i) {
     const Pos from = std::max(Cell, S.Ranges[static_cast<std::size_t>(i)].Start);
-    while (b < Blocks.size() && Blocks[b].End <= from) ++b;
-    if (b < Blocks.size() && Blocks[b].Begin <= from && Blocks[b].FirstRange <= i &&
+    while (b < Blocks.size() && Blocks[b].Bytes.End() <= from) ++b;
+    if (b < Blocks.size() && Blocks[b].Bytes.Start <= from && Blocks[b].FirstRange <= i &&
         i <= Blocks[b].LastRange && Written(i))
       WrittenBy[static_cast<std::size_t>(i - lo)] = static_cast<int>(b);
   }
@@ -93,7 +91,7 @@ void StepJournal::Snapshot(std::size_t Upto, Pos Lo, Pos Hi, Pos CellEnd) {
   bool first = true, any = false;
   for (Pos i = Lo; i <= Hi; ++i) {
     TRange& r = S.Ranges[static_cast<std::size_t>(i)];
-    const Pos from = std::max(Cell, r.Start), to = std::min({CellEnd, r.Start + r.Length, Length});
+    const Pos from = std::max(Cell, r.Start), to = std::min({CellEnd, r.Bytes().End(), Length});
     if (to <= from) continue;
     const int by = WrittenBy[static_cast<std::size_t>(i - Lo)];
     const std::uint8_t* bytes = nullptr;
@@ -101,7 +99,7 @@ void StepJournal::Snapshot(std::size_t Upto, Pos Lo, Pos Hi, Pos CellEnd) {
     if (by >= 0 && static_cast<std::size_t>(by) <= Upto) {
       if (!Applies(i)) continue;  // its original: nothing to check
       const StepBlock& b = Blocks[static_cast<std::size_t>(by)];
-      bytes = b.Fresh + (from - b.Begin);
+      bytes = b.Fresh + (from - b.Bytes.Start);
       // The originals go once, with the state their own write leaves (in the
       // extension only to count the ranges a recovery puts back).
       if (!r.Journaled && static_cast<std::size_t>(by) == Upto) {
@@ -117,7 +115,7 @@ void StepJournal::Snapshot(std::size_t Upto, Pos Lo, Pos Hi, Pos CellEnd) {
     any = true;
     if (extension) {
       std::copy(bytes, bytes + (std::min(to, imageEnd) - from), Image.begin() + (from - Cell));
-      if (original) Counted.push_back({from, to - from, original, bytes});
+      if (original) Counted.push_back({{from, to - from}, original, bytes});
       continue;
     }
     S.Journal.Add(from, original, bytes, to - from, first);
@@ -128,7 +126,7 @@ void StepJournal::Snapshot(std::size_t Upto, Pos Lo, Pos Hi, Pos CellEnd) {
   if (extension && any && std::any_of(Image.begin(), Image.end(), [](std::uint8_t x) { return x != 0; }))
     S.Journal.Add(Cell, nullptr, Image.data(), static_cast<Pos>(Image.size()), true);
   for (std::size_t k = 0; k < Counted.size(); ++k)
-    S.Journal.Add(Counted[k].Start, Counted[k].Original, Counted[k].Bytes, Counted[k].Count, k == 0);
+    S.Journal.Add(Counted[k].Bytes.Start, Counted[k].Original, Counted[k].Now, Counted[k].Bytes.Length, k == 0);
   Counted.clear();
 }
 

@@ -11,10 +11,12 @@
 
 namespace mirvanta {
 
-// One write of file 1 in a step: [Begin, End), over ranges FirstRange..LastRange.
-// Fresh: file 2's bytes from Begin on, for the ranges the step applies.
+// One write of file 1 in a step: Bytes, over ranges FirstRange..LastRange (every range
+// overlapping it). Fresh: file 2's bytes from Bytes.Start on, for the ranges the step
+// applies.
 struct StepBlock {
-  Pos Begin = 0, End = 0, FirstRange = 0, LastRange = 0;
+  ByteRange Bytes;
+  Pos FirstRange = 0, LastRange = 0;
   const std::uint8_t* Fresh = nullptr;
 };
 
@@ -44,8 +46,8 @@ class StepJournal {
   std::vector<std::uint8_t> Current, Image;
   // Originals of ranges in the extension, journaled in a group after the cell's image.
   struct Piece {
-    Pos Start, Count;
-    const std::uint8_t *Original, *Bytes;
+    ByteRange Bytes;
+    const std::uint8_t *Original, *Now;
   };
   std::vector<Piece> Counted;
   bool HaveCurrent = false;

@@ -35,6 +35,11 @@ struct ScanExtras {
 };
 void ScanFiles(ComparisonState& S, ScanExtras& Extras);
 
+// The open pair's files scanned as they are on disk, neither extended (a shorter one
+// reads as zeros past its end): the lengths taken, the ranges found and loaded, the
+// first range current. The headless commands' opening.
+void ScanAsOnDisk(ComparisonState& S, std::int32_t Tolerance, ScanExtras* Extras = nullptr);
+
 // The bytes of each file read at a time (0 restores the default). Tests use small
 // windows to cross window edges in small files.
 void SetScanWindow(Pos Bytes);

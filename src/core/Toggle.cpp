@@ -64,14 +64,14 @@ void RestoreRange(ComparisonState& S, Pos Index) {
   // Only ranges applied beside it in its cells need the journal: alone, the cell goes
   // back to its original.
   StepJournal journal(S, [&](Pos i) { return i == Index; }, [](Pos) { return false; });
-  journal.Block({r.Start, r.Start + r.Length, Index, Index, nullptr});
+  journal.Block({r.Bytes(), Index, Index, nullptr});
   journal.Commit();
   try {
     S.File1.Seek(r.Start);
     S.File1.WriteExact(SavedBytes(S, r), r.Length);
   } catch (...) {
     r.Torn = true;
-    if (r.Journaled) JournalWhatLanded(S, r.Start, r.Start + r.Length, Index, Index);
+    if (r.Journaled) JournalWhatLanded(S, r.Bytes(), Index, Index);
     throw;
   }
   SetApplied(S, r, false);
@@ -89,7 +89,7 @@ void ToggleRange(ComparisonState& S, Pos Index) {
   std::unique_ptr<std::uint8_t[]> file2(new std::uint8_t[static_cast<std::size_t>(r.Length)]);
   ReadFile2(S, r.Start, file2.get(), r.Length);
   StepJournal journal(S, [&](Pos i) { return i == Index; }, [](Pos) { return true; });
-  journal.Block({r.Start, r.Start + r.Length, Index, Index, file2.get()});
+  journal.Block({r.Bytes(), Index, Index, file2.get()});
   journal.Commit();
   r.Journaled = true;
   try {
@@ -97,7 +97,7 @@ void ToggleRange(ComparisonState& S, Pos Index) {
     S.File1.WriteExact(file2.get(), r.Length);
   } catch (...) {
     r.Torn = true;
-    JournalWhatLanded(S, r.Start, r.Start + r.Length, Index, Index);
+    JournalWhatLanded(S, r.Bytes(), Index, Index);
     throw;
   }
   SetApplied(S, r, true);
@@ -127,9 +127,8 @@ Pos RestoreRangesWithin(ComparisonState& S, Pos Length) {
   // Ranges do not overlap: one at most reaches past the end, and only its part before
   // the end is still there to put back.
   Pos left = 0;
-  for (Pos i = 0; i <= S.LastRange && i < static_cast<Pos>(S.Ranges.size()); ++i) {
-    TRange& r = S.Ranges[static_cast<std::size_t>(i)];
-    if (r.Start + r.Length <= Length || !(r.Applied || r.Torn)) continue;
+  for (TRange& r : LoadedRanges(S)) {
+    if (r.Bytes().End() <= Length || !(r.Applied || r.Torn)) continue;
     ++left;
     if (r.Start >= Length) continue;
     S.File1.Seek(r.Start);
@@ -137,6 +136,15 @@ Pos RestoreRangesWithin(ComparisonState& S, Pos Length) {
     r.Torn = true;  // its part past the end is not back
   }
   return left;
+}
+
+void MarkRangesTorn(ComparisonState& S, const std::vector<Pos>& Indices) {
+  for (Pos i : Indices) RangeAt(S, i).Torn = true;
+}
+
+void MarkRangesTornPast(ComparisonState& S, Pos Length) {
+  for (TRange& r : LoadedRanges(S))
+    if (r.Bytes().End() > Length) r.Torn = true;
 }
 
 bool AnyRangeChanged(const ComparisonState& S) {

@@ -11,6 +11,7 @@
 #include "core/Journal.h"
 #include "platform/Termination.h"
 #include "core/Selection.h"
+#include "core/StateFacts.h"
 #include "platform/EInOutError.h"
 #include "platform/Prompts.h"
 
@@ -57,6 +58,11 @@ Pos RestoreRangesWithin(ComparisonState&, Pos Length);
 // Writes range Index's original bytes back over file 1, whatever its state (a torn
 // range included), without reading file 2.
 void RestoreRange(ComparisonState&, Pos Index);
+// Another program wrote over these ranges of file 1 (indices), or cut file 1 inside or
+// before those reaching past Length: whatever their state says, their next write puts
+// back or applies them in full. Their applied state stays as it was.
+void MarkRangesTorn(ComparisonState&, const std::vector<Pos>& Indices);
+void MarkRangesTornPast(ComparisonState&, Pos Length);
 
 bool ClosePair(ComparisonState&, Prompts&, const std::function<void()>& RepaintDiagrams);
 // False once the pair's files are closed: after a failed close the pair is unloaded

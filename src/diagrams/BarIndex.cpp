@@ -4,11 +4,12 @@
 #include <bit>
 
 #include "DiagramLayout.h"
+#include "core/StateFacts.h"
 
 namespace mirvanta {
 
 bool BarIndex::Matches(const ComparisonState& State) const {
-  return Count_ == State.LastRange + 1 && Data_ == State.Ranges.data();
+  return Count_ == RangeCount(State) && Data_ == State.Ranges.data();
 }
 
 void BarIndex::Invalidate() {
@@ -20,7 +21,7 @@ void BarIndex::Invalidate() {
 void BarIndex::Rebuild(const ComparisonState& State) {
   Begin(State.AppliedChanges);
   // One pass over the table: it may hold tens of millions of ranges.
-  Add(State.Ranges.data(), State.LastRange + 1, 0);
+  Add(State.Ranges.data(), RangeCount(State), 0);
   Adopt(State);
 }
 
@@ -71,7 +72,7 @@ void BarIndex::Add(const TRange* First, Pos Count, Pos FirstIndex) {
 
 bool BarIndex::Adopt(const ComparisonState& State) {
   // The same table as handed over, down to its last range.
-  const bool complete = Taken_ != kNotBuilding && Taken_ == State.LastRange + 1 &&
+  const bool complete = Taken_ != kNotBuilding && Taken_ == RangeCount(State) &&
                         (Taken_ == 0 || (State.Ranges[Taken_ - 1].Start == LastStart_ &&
                                          State.Ranges[Taken_ - 1].Length == LastLength_));
   Taken_ = kNotBuilding;
@@ -80,7 +81,7 @@ bool BarIndex::Adopt(const ComparisonState& State) {
     return false;
   }
   Data_ = State.Ranges.data();
-  Count_ = State.LastRange + 1;
+  Count_ = RangeCount(State);
   RowCount_.resize(Rows_);
   RowApplied_.resize(Rows_);
   return true;

@@ -4,13 +4,14 @@
 #include <cmath>
 
 #include "platform/RangeError.h"
+#include "core/StateFacts.h"
 
 namespace mirvanta {
 
 namespace {
 const TRange* Begin(const ComparisonState& State) { return State.Ranges.data(); }
 const TRange* End(const ComparisonState& State) {
-  return State.Ranges.data() + (State.LastRange + 1);
+  return State.Ranges.data() + RangeCount(State);
 }
 }  // namespace
 
@@ -19,7 +20,7 @@ Pos SchemeHeight(const ComparisonState& State) {
   Pos h = 34 * (2 * last + 3);
   if (State.Ranges[0].Start == 0) h -= 34;
   const TRange& r = State.Ranges[last];
-  if (r.Start == State.FileLength - r.Length) h -= 34;
+  if (r.Bytes().End() == State.FileLength) h -= 34;
   return h + 16;
 }
 
@@ -78,7 +79,7 @@ inline Pos RowOf(Pos Position, double Scale) {
 }  // namespace
 
 void ComputeBars(ComparisonState& State, int Panel2Height) {
-  ComputeBarsOf(State.Ranges.data(), State.LastRange + 1, State.FileLength, Panel2Height);
+  ComputeBarsOf(State.Ranges.data(), RangeCount(State), State.FileLength, Panel2Height);
 }
 
 void ComputeBarsOf(TRange* First, Pos Count, Pos FileLength, int Panel2Height) {
@@ -89,7 +90,7 @@ void ComputeBarsOf(TRange* First, Pos Count, Pos FileLength, int Panel2Height) {
   TRange* const end = r + Count;
   for (; r != end; ++r) {
     const Pos top = RowOf(r->Start, scale) + 9;
-    Pos bottom = RowOf(r->Start + r->Length, scale) + 9;
+    Pos bottom = RowOf(r->Bytes().End(), scale) + 9;
     if (top == bottom) ++bottom;
     if (top < 0 || top > 0xFFFF || bottom < 0 || bottom > 0xFFFF) throw ERangeError();
     r->BarTop = static_cast<std::uint16_t>(top);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/ComparisonState.h"
+#include "core/IndexSpan.h"
 #include "platform/Types.h"
 
 namespace mirvanta {
@@ -20,9 +21,6 @@ Pos SchemeRangeAt(const ComparisonState& State, Pos Y);
 
 // Indices [Begin, End) of the ranges whose drawing (box, figures, stripe, the
 // gap figure below the box) can reach the schematic's rows First..Last.
-struct IndexSpan {
-  Pos Begin = 0, End = 0;
-};
 IndexSpan SchemeRangesNear(const ComparisonState& State, Pos First, Pos Last);
 
 // ---- Absolute diagram ----

@@ -4,6 +4,7 @@
 
 #include "DiagramLayout.h"
 #include "platform/NumberText.h"
+#include "core/StateFacts.h"
 
 namespace mirvanta {
 
@@ -37,7 +38,7 @@ void PaintBox1Paint(Canvas& C, const ComparisonState& State, Pos Height, Pos Top
     C.Brush.Color = clWhite;
     C.Font.Name = "Courier";
     DrawNumber(C, State, x + 39, y - 1, r.Start);
-    DrawNumber(C, State, x + 39, y + 23, r.Start + r.Length - 1);
+    DrawNumber(C, State, x + 39, y + 23, r.Bytes().End() - 1);
     C.Brush.Color = kLengthBack;
     DrawNumber(C, State, x + 55, y + 11, r.Length);
   }
@@ -51,12 +52,12 @@ void PaintBox1Paint(Canvas& C, const ComparisonState& State, Pos Height, Pos Top
   const Pos gapsEnd = std::min(near.End, State.LastRange);
   for (Pos i = near.Begin; i < gapsEnd; ++i) {
     const TRange& r = ranges[i];
-    DrawNumber(C, State, 109, row(gap(i)), ranges[i + 1].Start - r.Start - r.Length);
+    DrawNumber(C, State, 109, row(gap(i)), ranges[i + 1].Start - r.Bytes().End());
   }
   const TRange& lastRange = ranges[State.LastRange];
-  if (near.End == State.LastRange + 1 && lastRange.Start != State.FileLength - lastRange.Length)
+  if (near.End == RangeCount(State) && lastRange.Bytes().End() != State.FileLength)
     DrawNumber(C, State, 109, row(gap(State.LastRange)),
-               State.FileLength - lastRange.Start - lastRange.Length);
+               State.FileLength - lastRange.Bytes().End());
 
   // Selection stripe.
   if (State.CurrentRange >= near.Begin && State.CurrentRange < near.End) {

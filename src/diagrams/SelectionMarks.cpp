@@ -6,6 +6,7 @@
 
 #include "DiagramLayout.h"
 #include "core/Selection.h"
+#include "core/StateFacts.h"
 
 namespace mirvanta {
 
@@ -66,7 +67,7 @@ void PaintBarSelection(Canvas& C, const ComparisonState& S, const BarIndex& Inde
   const int rows = Index.Rows();
   std::vector<std::uint8_t> marked(static_cast<std::size_t>(std::max(rows, 0)), 0);
   const TRange* const b = S.Ranges.data();
-  const TRange* const e = b + (S.LastRange + 1);
+  const TRange* const e = b + RangeCount(S);
   if (Index.Ordered()) {
     // Bars in index order: the ranges covering a row are one run of indices,
     // found by two searches; a row is marked when any mark in the run is set.

@@ -4,6 +4,7 @@
 #include "patches/Patches.h"
 #include "platform/NumberText.h"
 #include "reports/reports.h"
+#include "core/StateFacts.h"
 
 namespace mirvanta {
 
@@ -45,7 +46,7 @@ std::string GeneralInfoText(const ComparisonState& S, char DecimalSeparator, Pos
   t += kCrLf;
   t += texts::kChanceMatch + IntToStr(S.ChanceMatchLimit) + kCrLf;
   t += texts::kFileLength + HexAndDec(S.FileLength, " h   = ") + kCrLf;
-  t += texts::kRangeCount + IntToStr(S.LastRange + 1) + kCrLf;
+  t += texts::kRangeCount + IntToStr(RangeCount(S)) + kCrLf;
   t += texts::kTotalBytes + HexAndDec(Total, " h   = ") + kCrLf;
   t += texts::kTotalRatio + PercentText(Total, S.FileLength, DecimalSeparator) + " %";
   if (IpsMaybeForBareImage(S)) t += std::string(kCrLf) + kCrLf + texts::kIpsMaybeHeadered;
@@ -56,7 +57,7 @@ std::string RangeInfoText(const ComparisonState& S, char DecimalSeparator) {
   const TRange& r = S.Ranges[S.CurrentRange];
   std::string t = texts::kRangeHead + IntToStr(S.CurrentRange + 1) + " ===" + kCrLf;
   t += texts::kFirstByte + HexAndDec(r.Start, " h\t= ") + kCrLf;
-  t += texts::kLastByte + HexAndDec(r.Start + r.Length - 1, " h\t= ") + kCrLf;
+  t += texts::kLastByte + HexAndDec(r.Bytes().End() - 1, " h\t= ") + kCrLf;
   t += texts::kRangeLength + HexAndDec(r.Length, " h\t= ") + kCrLf;
   t += texts::kRangeRatio + PercentText(r.Length, S.FileLength, DecimalSeparator) + " %";
   return t;

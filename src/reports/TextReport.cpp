@@ -77,7 +77,7 @@ void BuildTextReport(const ComparisonState& S, const ContentSink& Sink, ReportEn
     char line[ChunkedSink::kLongestLine];
     char* end = PutColumn<10>(line, i + 1, 7);
     end = PutColumn<16>(end, r.Start, 14);
-    end = PutColumn<16>(end, r.Start + r.Length - 1, 14);
+    end = PutColumn<16>(end, r.Bytes().End() - 1, 14);
     end = PutColumn<16>(end, r.Length, 14);
     *end++ = '\r';
     *end++ = '\n';

@@ -14,17 +14,6 @@
 
 namespace mirvanta {
 
-Pos KeptLength(const ComparisonState& S) {
-  return LengthWithRanges(S, [](const TRange& R) { return R.Applied || R.Torn; });
-}
-
-PatchInput AppliedRangesPatch(const ComparisonState& S) {
-  std::vector<ByteRange> spans;
-  for (const TRange& R : LoadedRanges(S))
-    if (R.Applied || R.Torn) spans.push_back({R.Start, R.Length});
-  return PatchFromOpening(S, std::move(spans), KeptLength(S), File1Source(S));
-}
-
 std::string PatchFileName(const std::string& Chosen, int FilterIndex, PatchFormat& Format) {
   if (const auto ByName = PatchFormatOfName(Chosen)) {
     Format = *ByName;

@@ -1,27 +1,17 @@
 #pragma once
-// The patch of the ranges the user applied: it turns file 1 as it was before the
-// opening into file 1 as it stands. No widgets here.
+// Saving the patch of the ranges the user applied (core/RangeSetPatch.h makes it) or of
+// a chosen set. No widgets here.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/ByteSource.h"
 #include "core/ComparisonState.h"
+#include "core/RangeSetPatch.h"
 #include "patches/Patches.h"
 #include "platform/Prompts.h"
 
 namespace mirvanta {
-
-// The length of file 1 with what was kept (core/RangeSetPatch.h, LengthWithRanges): a
-// range counts as kept when applied or torn.
-Pos KeptLength(const ComparisonState& S);
-
-// Source: file 1 as it was at the opening (core/ByteSource.h). Target: file 1 now, at
-// KeptLength. Spans: the applied ranges. With a patch as file 2: both files past the
-// header that patch was applied past, and its metadata. Both readers read file 1 by position, so they
-// may run on two threads at once. The input refers to S, which must stay loaded while
-// it is used.
-PatchInput AppliedRangesPatch(const ComparisonState& S);
 
 // The name the patch is saved under and its format: the extension (.ips, .bps, .ups)
 // decides; otherwise the save dialog's filter entry (1 IPS, 2 BPS, 3 UPS), and a name without any

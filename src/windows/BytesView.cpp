@@ -114,9 +114,8 @@ void BytesView::MoveCursor(Pos Offset, bool Jump) {
   if (OnCursorMoved) OnCursorMoved();
 }
 
-void BytesView::MarkFound(Pos Start, Pos Length) {
-  FoundStart_ = Length > 0 ? Start : -1;
-  FoundLength_ = Length;
+void BytesView::MarkFound(ByteRange Found) {
+  Found_ = Found;
   update();
 }
 
@@ -124,7 +123,7 @@ void BytesView::Refresh() {
   Top_ = Geometry().ClampTop(Top_, VisibleRows());
   if (!Loaded()) {
     Cursor_ = 0;
-    MarkFound(-1, 0);
+    MarkFound({});
   }
   SyncScrollBar();
   update();
@@ -212,7 +211,7 @@ void BytesView::PaintRow(QPainter& P, const ViewRow& Row, const ViewRow* Next, i
 
   auto Found = [&](int c) {
     const Pos At = Row.Offset + c;
-    return FoundStart_ >= 0 && At >= FoundStart_ && At < FoundStart_ + FoundLength_;
+    return Found_.Contains(At);
   };
   auto Back = [&](int c) -> QColor {
     const std::uint8_t F = Row.Flags[c];

@@ -38,8 +38,8 @@ class BytesView : public QWidget {
   // quarter down the view, a step scrolls no more than it must.
   void MoveCursor(Pos Offset, bool Jump = true);
   // Marks the bytes a find hit (Length 0: none).
-  void MarkFound(Pos Start, Pos Length);
-  Pos FoundStart() const { return FoundStart_; }
+  void MarkFound(ByteRange Found);  // empty: none
+  Pos FoundStart() const { return Found_.Empty() ? -1 : Found_.Start; }
   // The pair was loaded, unloaded or scrolled from outside: the scroll bar set anew.
   void Refresh();
 
@@ -65,7 +65,7 @@ class BytesView : public QWidget {
   QScrollBar* ScrollBar_;
   ByteText Text_;
   Pos Top_ = 0, Cursor_ = 0;
-  Pos FoundStart_ = -1, FoundLength_ = 0;
+  ByteRange Found_;
   int CharWidth_ = 7, LineHeight_ = 13;
   int WheelRest_ = 0;
   bool Syncing_ = false;

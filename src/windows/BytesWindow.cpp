@@ -235,7 +235,7 @@ void BytesWindow::FollowCurrentRange() {
   View->Refresh();
   if (Steering || State.LastRange == -1) return;
   const TRange& R = State.Ranges[static_cast<std::size_t>(State.CurrentRange)];
-  if (View->Cursor() >= R.Start && View->Cursor() < R.Start + R.Length) return;
+  if (R.Bytes().Contains(View->Cursor())) return;
   View->MoveCursor(R.Start);
 }
 

@@ -71,7 +71,7 @@ void BytesWindow::FindEnded() {
       Status->setText(QString::fromUtf8(Run->Forward() ? texts::kNotFoundForward : texts::kNotFoundBack));
       return;
     }
-    View->MarkFound(Hit, Run->PatternSize());
+    View->MarkFound({Hit, Run->PatternSize()});
     View->MoveCursor(Hit);
     ShowCursorPlace(texts::kFoundAt);
   });

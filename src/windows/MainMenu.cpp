@@ -6,7 +6,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-#include "cli/NameText.h"
+#include "platform/qt/NameText.h"
 #include "core/core.h"
 #include "diagrams/Diagrams.h"
 #include "platform/PathText.h"

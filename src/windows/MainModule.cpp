@@ -13,7 +13,7 @@
 #include <QPlainTextEdit>
 #include <algorithm>
 
-#include "cli/NameText.h"
+#include "platform/qt/NameText.h"
 #include "core/core.h"
 #include "diagrams/DiagramLayout.h"
 #include "diagrams/Diagrams.h"

@@ -31,7 +31,7 @@ void TForm1::N_PatchClick() {
 void TForm1::UpdatePatchItem() {
   // The core keeps the count through every flip: no pass over the table per click.
   N_Patch->setEnabled(State.LastRange != -1 && CountApplied(State) > 0);
-  N_PatchWithoutSelected->setEnabled(State.LastRange != -1 && State.SelectedCount <= State.LastRange);
+  N_PatchWithoutSelected->setEnabled(State.LastRange != -1 && State.SelectedCount < RangeCount(State));
 }
 
 bool TForm1::AskPatchName(std::string& Name, PatchFormat& Format) {
@@ -60,9 +60,7 @@ void TForm1::SaveRangeSetPatchAs(const std::vector<std::uint8_t>& Chosen) {
 void TForm1::N_PatchWithoutSelectedClick() {
   UpdatePatchItem();
   if (!N_PatchWithoutSelected->isEnabled()) return;
-  std::vector<std::uint8_t> Chosen(static_cast<std::size_t>(State.LastRange + 1));
-  for (Pos i = 0; i <= State.LastRange; ++i) Chosen[static_cast<std::size_t>(i)] = !IsSelected(State, i);
-  SaveRangeSetPatchAs(Chosen);
+  SaveRangeSetPatchAs(UnselectedRanges(State));
 }
 
 }  // namespace mirvanta

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "cli/NameText.h"
+#include "platform/qt/NameText.h"
 #include "core/core.h"
 #include "platform/PathText.h"
 #include "platform/qt/Guarded.h"

@@ -17,13 +17,6 @@ namespace mirvanta {
 
 namespace {
 
-std::vector<Pos> CandidateRanges(const ComparisonState& S) {
-  std::vector<Pos> c;
-  for (Pos i = 0; i <= S.LastRange; ++i)
-    if (S.SelectedCount == 0 || IsSelected(S, i)) c.push_back(i);
-  return c;
-}
-
 QString Text(const char* T) { return QString::fromUtf8(T); }
 
 // The numbers of the first Shown ranges, and "…" when there are more.
@@ -92,25 +85,25 @@ SearchWindow::SearchWindow(ComparisonState& State, Prompts& Ask, TForm1& Form1)
   connect(Button_SearchMore, &QPushButton::clicked, this, [this] { SearchMoreClick(); });
   connect(Button_SaveWithout, &QPushButton::clicked, this, [this] { SaveWithoutClick(); });
 
-  Begin(CandidateRanges(State));
+  Begin(SelectedRangesOrAll(State));
   // The main window's own toggling would make the answers refer to other bytes.
   Form1.LockRanges(true);
 }
 
 void SearchWindow::Begin(std::vector<Pos> Candidates) {
-  Cands = std::move(Candidates);
-  Search = GuidedSearch(std::max<Pos>(1, static_cast<Pos>(Cands.size())));
   Before.clear();
   Pos Applied = 0;
-  for (Pos i = 0; i <= State.LastRange; ++i) {
-    Before.push_back(State.Ranges[static_cast<std::size_t>(i)].Applied);
+  for (const TRange& r : LoadedRanges(State)) {
+    Before.push_back(r.Applied);
     Applied += Before.back();
   }
-  for (Pos c : Cands) Applied -= Before[static_cast<std::size_t>(c)];
+  for (Pos c : Candidates) Applied -= Before[static_cast<std::size_t>(c)];
+  Map = CandidateMap(std::move(Candidates), Before);
+  Search = GuidedSearch(std::max<Pos>(1, Map.Count()));
   Lines.clear();
   NextCap = StepCap;
   Label_Context->setText(Text(texts::kSearchContext)
-                             .arg(State.LastRange + 1 - static_cast<Pos>(Cands.size()))
+                             .arg(RangeCount(State) - Map.Count())
                              .arg(Applied));
 }
 
@@ -130,20 +123,6 @@ bool SearchWindow::Write(const std::vector<std::uint8_t>& Wanted, const std::vec
   return Ok;
 }
 
-std::vector<std::uint8_t> SearchWindow::WantedOf(const std::vector<Pos>& Subset) const {
-  std::vector<std::uint8_t> Wanted = Before;
-  for (Pos r : Cands) Wanted[static_cast<std::size_t>(r)] = 0;
-  for (Pos c : Subset) Wanted[static_cast<std::size_t>(Cands[static_cast<std::size_t>(c)])] = 1;
-  return Wanted;
-}
-
-std::vector<Pos> SearchWindow::RangesOf(const std::vector<Pos>& Subset) const {
-  std::vector<Pos> Ranges;
-  Ranges.reserve(Subset.size());
-  for (Pos c : Subset) Ranges.push_back(Cands[static_cast<std::size_t>(c)]);
-  return Ranges;
-}
-
 void SearchWindow::ShowSteps() {
   List_Steps->clear();
   List_Steps->addItems(Earlier);
@@ -153,13 +132,13 @@ void SearchWindow::ShowSteps() {
 
 void SearchWindow::ShowStep() {
   const std::vector<Pos> Subset = Search.NextSubset();
-  const bool Written = Write(WantedOf(Subset));
+  const bool Written = Write(Map.Wanted(Subset));
   StepSubset = Text(texts::kSearchLine)
                    .arg(Search.Step() + 1)
                    .arg(Subset.size())
-                   .arg(Cands.size())
+                   .arg(Map.Count())
                    .arg(!Subset.empty() && Subset.size() <= kNumbersInLine
-                            ? Text(texts::kSearchLineNumbers).arg(RangeNumbers(RangesOf(Subset)))
+                            ? Text(texts::kSearchLineNumbers).arg(RangeNumbers(Map.RangesOf(Subset)))
                             : QString());
 
   QStringList Parts;
@@ -167,9 +146,9 @@ void SearchWindow::ShowStep() {
   if (Step == 0)
     Parts << Text(texts::kSearchCheck1);
   else if (Step == 1)
-    Parts << Text(texts::kSearchCheck2).arg(Cands.size());
+    Parts << Text(texts::kSearchCheck2).arg(Map.Count());
   else
-    Parts << Text(texts::kSearchSubset).arg(Subset.size()).arg(Cands.size());
+    Parts << Text(texts::kSearchSubset).arg(Subset.size()).arg(Map.Count());
   if (!Written) {
     Parts << Text(texts::kSearchWriteFailed);
   } else {
@@ -188,7 +167,7 @@ void SearchWindow::ShowStep() {
   QString Progress = Text(texts::kSearchProgress)
                          .arg(Step + 1)
                          .arg(Search.CandidatesLeft())
-                         .arg(Cands.size())
+                         .arg(Map.Count())
                          .arg(Search.EstimatedStepsLeft());
   if (Step >= 2 && Search.BlockLeft() > 0)
     Progress += QStringLiteral("\n") + Text(texts::kSearchBlock).arg(Search.BlockLeft());
@@ -237,8 +216,8 @@ void SearchWindow::Conclude() {
   const bool Found = Search.Status() == SearchStatus::Found;
   if (Found) {
     // Written, the ranges found become the selection.
-    const std::vector<Pos> Ranges = RangesOf(Search.Found());
-    if (Write(WantedOf(Search.Found()), &Ranges))
+    const std::vector<Pos> Ranges = Map.RangesOf(Search.Found());
+    if (Write(Map.Wanted(Search.Found()), &Ranges))
       Message = Text(texts::kSearchFound).arg(Ranges.size()).arg(RangeNumbers(Ranges));
     else
       Message = Text(texts::kSearchWriteFailed);
@@ -260,14 +239,14 @@ void SearchWindow::Conclude() {
   Label_Step->setText(Text(texts::kSearchDoneProgress)
                           .arg(Search.Step())
                           .arg(Search.CandidatesLeft())
-                          .arg(Cands.size()));
+                          .arg(Map.Count()));
   Label_Text->setText(Message + QStringLiteral("\n\n") + Text(texts::kSearchCloseNote));
   ShowSteps();
   for (QPushButton* b : {Button_Present, Button_Absent, Button_Skip}) b->setEnabled(false);
   Button_Undo->setEnabled(true);
   Button_SavePatch->setEnabled(Found);
   Button_SaveWithout->setEnabled(Found);
-  Button_SearchMore->setEnabled(Found && Search.Found().size() < Cands.size());
+  Button_SearchMore->setEnabled(Found && static_cast<Pos>(Search.Found().size()) < Map.Count());
 }
 
 void SearchWindow::SavePatchClick() {
@@ -276,17 +255,15 @@ void SearchWindow::SavePatchClick() {
 
 void SearchWindow::SaveWithoutClick() {
   if (Search.Status() != SearchStatus::Found) return;
-  std::vector<std::uint8_t> Chosen(static_cast<std::size_t>(State.LastRange + 1), 1);
-  for (Pos r : RangesOf(Search.Found())) Chosen[static_cast<std::size_t>(r)] = 0;
+  std::vector<std::uint8_t> Chosen(static_cast<std::size_t>(RangeCount(State)), 1);
+  for (Pos r : Map.RangesOf(Search.Found())) Chosen[static_cast<std::size_t>(r)] = 0;
   Form1.SaveRangeSetPatchAs(Chosen);
 }
 
 void SearchWindow::SearchMoreClick() {
   if (Search.Status() != SearchStatus::Found) return;
-  const std::vector<Pos> Found = RangesOf(Search.Found());
-  std::vector<Pos> Rest;
-  for (Pos r : Cands)
-    if (!std::binary_search(Found.begin(), Found.end(), r)) Rest.push_back(r);
+  const std::vector<Pos> Found = Map.RangesOf(Search.Found());
+  std::vector<Pos> Rest = Map.RangesNotIn(Search.Found());
   if (Rest.empty()) return;
   Earlier << Lines << Text(texts::kSearchLineFound).arg(RangeNumbers(Found));
   Begin(std::move(Rest));

@@ -10,6 +10,7 @@
 
 #include "core/ComparisonState.h"
 #include "platform/Prompts.h"
+#include "search/CandidateMap.h"
 #include "search/GuidedSearch.h"
 
 class QLabel;
@@ -49,7 +50,7 @@ class SearchWindow : public QWidget {
 
   const GuidedSearch& Engine() const { return Search; }
   // Candidate i of the engine is range Candidates()[i].
-  const std::vector<Pos>& Candidates() const { return Cands; }
+  const std::vector<Pos>& Candidates() const { return Map.Ranges(); }
 
   QLabel* Label_Step;
   QLabel* Label_Context;
@@ -68,26 +69,22 @@ class SearchWindow : public QWidget {
   void closeEvent(QCloseEvent* Event) override;
 
  private:
-  // The current state of every range becomes the fixed context; Cands are searched.
+  // The current state of every range becomes the fixed context; Candidates are searched.
   void Begin(std::vector<Pos> Candidates);
   // Brings every range to Wanted through the core; false when a write failed
   // (reported in the error box). Select: these ranges then become the selection.
   // The diagrams and the counts are shown afresh.
   bool Write(const std::vector<std::uint8_t>& Wanted, const std::vector<Pos>* Select = nullptr);
-  // One entry a range: the context, with the candidates of Subset applied and the
-  // other candidates restored.
-  std::vector<std::uint8_t> WantedOf(const std::vector<Pos>& Subset) const;
   void ShowStep();
   void Conclude();
   void ShowSteps();
   // False when the user chose to stop at the cap (the window is then closed).
   bool GoOnAtCap();
-  std::vector<Pos> RangesOf(const std::vector<Pos>& Subset) const;
 
   ComparisonState& State;
   Prompts& Ask;
   TForm1& Form1;
-  std::vector<Pos> Cands;
+  CandidateMap Map;
   std::vector<std::uint8_t> Before;  // every range's Applied flag before this search
   GuidedSearch Search;
   // The subset the current step applied, as the step list tells it.

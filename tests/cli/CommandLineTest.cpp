@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "cli/CommandLine.h"
-#include "cli/NameText.h"
 #include "cli/RangeLists.h"
 
 namespace mirvanta {
@@ -57,8 +56,8 @@ TEST(CommandLine, TheSearchsListsAndCap) {
   const CommandLine line = ParseCommandLine(Args{"--bisect", "--ranges", "3-40,57", "--keep=214",
                                                  "--max-runs", "50", "a", "b", "--", "t"});
   ASSERT_EQ(line.Mode, CommandMode::Bisect) << line.Message;
-  EXPECT_EQ(line.Ranges, (std::vector<RangeSpan>{{3, 40}, {57, 57}}));
-  EXPECT_EQ(line.Keep, (std::vector<RangeSpan>{{214, 214}}));
+  EXPECT_EQ(line.Ranges, (std::vector<IndexSpan>{{2, 40}, {56, 57}}));
+  EXPECT_EQ(line.Keep, (std::vector<IndexSpan>{{213, 214}}));
   EXPECT_EQ(line.MaxRuns, 50);
   const CommandLine plain = ParseCommandLine(Args{"--bisect", "a", "b", "--", "t"});
   EXPECT_TRUE(plain.Ranges.empty());
@@ -69,11 +68,11 @@ TEST(CommandLine, TheSearchsListsAndCap) {
 TEST(CommandLine, ThePatchsLists) {
   const CommandLine only = ParseCommandLine(Args{"--patch", "p.ips", "--ranges", "2-3,7", "a", "b"});
   ASSERT_EQ(only.Mode, CommandMode::Patch) << only.Message;
-  EXPECT_EQ(only.Ranges, (std::vector<RangeSpan>{{2, 3}, {7, 7}}));
+  EXPECT_EQ(only.Ranges, (std::vector<IndexSpan>{{1, 3}, {6, 7}}));
   EXPECT_TRUE(only.Exclude.empty());
   const CommandLine but = ParseCommandLine(Args{"--patch", "p.ips", "--exclude=14,39", "a", "b"});
   ASSERT_EQ(but.Mode, CommandMode::Patch) << but.Message;
-  EXPECT_EQ(but.Exclude, (std::vector<RangeSpan>{{14, 14}, {39, 39}}));
+  EXPECT_EQ(but.Exclude, (std::vector<IndexSpan>{{13, 14}, {38, 39}}));
   EXPECT_TRUE(but.Ranges.empty());
 }
 
@@ -152,26 +151,6 @@ TEST(CommandLine, WhatItRefusesAndWhy) {
     EXPECT_EQ(line.Mode, CommandMode::Trouble) << shown;
     EXPECT_EQ(line.Message, c.Message) << shown;
   }
-}
-
-TEST(NameText, AnyBytesComeBackExactly) {
-  const std::string cases[] = {
-      "plain.bin",
-      "Участки несовпадения.txt",
-      "\xF0\x9F\x98\x80 emoji",
-      "caf\xE9",              // Latin-1
-      "\xFF\xFE\x80",         // never UTF-8
-      "\xD0",                 // a sequence cut at the end
-      "\xC0\x80 overlong",    // overlong NUL
-      "\xED\xB2\x80 surrogate",  // U+DC80 written as UTF-8: must not pass for an escaped byte
-      "\xF4\x90\x80\x80 past U+10FFFF",
-  };
-  for (const std::string& bytes : cases) {
-    EXPECT_EQ(QStringToName(NameToQString(bytes)), bytes);
-  }
-  // Valid UTF-8 reads as the text it is.
-  EXPECT_EQ(NameToQString("Участки \xF0\x9F\x98\x80"), QString::fromUtf8("Участки \xF0\x9F\x98\x80"));
-  EXPECT_EQ(QStringToName(QStringLiteral("Отчёт")), "Отчёт");
 }
 
 TEST(CommandLine, NamesKeepTheirBytes) {

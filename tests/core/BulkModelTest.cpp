@@ -57,10 +57,10 @@ class KillOracle {
     Bytes now = ReadFile(Path1);
     if (Synced) {
       for (const auto& s : Durable.Spans) {
-        if (static_cast<Pos>(now.size()) < s.Start + s.Count)
-          now.resize(static_cast<std::size_t>(s.Start + s.Count), 0);
+        if (static_cast<Pos>(now.size()) < s.Bytes.End())
+          now.resize(static_cast<std::size_t>(s.Bytes.End()), 0);
         const auto original = DurableBytes.begin() + s.Offset;
-        std::copy(original, original + s.Count, now.begin() + s.Start);
+        std::copy(original, original + s.Bytes.Length, now.begin() + s.Bytes.Start);
       }
       if (static_cast<Pos>(now.size()) > Durable.Header.Length1)
         now.resize(static_cast<std::size_t>(Durable.Header.Length1));

@@ -115,6 +115,14 @@ TEST_F(SelectionTest, ALoadBringsEmptyMarksThatTheFirstClicksUseInPlace) {
   }
 }
 
+TEST_F(SelectionTest, ASearchRunsOverTheSelectionOrEveryRangeAndAPatchTakesTheRest) {
+  EXPECT_EQ(SelectedRangesOrAll(S), (std::vector<Pos>{0, 1, 2, 3}));
+  EXPECT_EQ(UnselectedRanges(S), (Bytes{1, 1, 1, 1}));
+  SelectSpan(S, 1, 2);
+  EXPECT_EQ(SelectedRangesOrAll(S), (std::vector<Pos>{1, 2}));
+  EXPECT_EQ(UnselectedRanges(S), (Bytes{1, 0, 0, 1}));
+}
+
 TEST_F(SelectionTest, AppliedCountFollowsTogglesAndBulkCommands) {
   EXPECT_EQ(CountApplied(S), 0);
   ToggleRange(S, 1);
@@ -128,6 +136,33 @@ TEST_F(SelectionTest, AppliedCountFollowsTogglesAndBulkCommands) {
   EXPECT_EQ(CountApplied(S), Applied());
   RestoreAllRanges(S);
   EXPECT_EQ(CountApplied(S), 0);
+}
+
+// What --bisect does to the state between and after its runs: a step, a range the test
+// program wrote over, a put-back within a length it cut. The count never goes stale.
+TEST_F(SelectionTest, AppliedCountStaysTrueThroughSearchStepsAndThePutBack) {
+  EXPECT_EQ(CountApplied(S), 0);
+  ApplyRangeSet(S, {1, 0, 1, 0});
+  EXPECT_EQ(CountApplied(S), 2);
+
+  Bytes changed = ReadFile(P1);
+  changed[40] ^= 0xFF;  // the test program writes over applied range 2
+  WriteFile(P1, changed);
+  MarkRangesTorn(S, {2});
+  EXPECT_EQ(CountApplied(S), 2);
+  ApplyRangeSet(S, {0, 1, 1, 0});  // range 2 stays applied, written again in full
+  EXPECT_EQ(ReadFile(P1), WithApplied(F1, F2, S.Ranges));
+  EXPECT_EQ(CountApplied(S), 2);
+  EXPECT_EQ(CountApplied(S), Applied());
+
+  // The program cut file 1 inside range 2: what lies within the new end goes back.
+  std::filesystem::resize_file(P1, 41);
+  EXPECT_EQ(RestoreRangesWithin(S, 41), 1);
+  MarkRangesTornPast(S, 41);
+  EXPECT_EQ(ReadFile(P1), Bytes(F1.begin(), F1.begin() + 41));
+  EXPECT_EQ(CountApplied(S), 1);
+  EXPECT_EQ(CountApplied(S), Applied());
+  EXPECT_TRUE(S.Ranges[2].Torn && S.Ranges[3].Torn && !S.Ranges[1].Torn);
 }
 
 TEST_F(SelectionTest, ApplyAndRestoreChangeExactlyTheSelectedRangesOnDisk) {

@@ -1,4 +1,4 @@
-#include "cli/NameText.h"
+#include "platform/qt/NameText.h"
 
 namespace mirvanta {
 
