@@ -3,6 +3,8 @@
 
 #include "BpsFormat.h"
 #include "PatchSupport.h"
+#include "VcdiffFormat.h"
+#include "patches/PatchTexts.h"
 #include "platform/RangeError.h"
 
 namespace mirvanta {
@@ -21,6 +23,19 @@ PatchSource InMemory(const std::vector<std::uint8_t>& Bytes) {
             if (Count > 0) std::memcpy(Out, Bytes.data() + At, static_cast<std::size_t>(Count));
           }};
 }
+// The older reader seen as a ByteSource, until every reader takes one.
+class AsByteSource final : public ByteSource {
+ public:
+  explicit AsByteSource(const PatchSource& S) : S(S) {}
+  Pos Length() const override { return S.Length; }
+  void ReadAt(Pos At, std::uint8_t* Out, Pos Count) const override {
+    CheckReadSpan(*this, At, Count);
+    S.Read(At, Out, Count);
+  }
+
+ private:
+  const PatchSource& S;
+};
 }  // namespace
 
 std::optional<PatchFormat> PatchFormatOfName(const std::string& FileName) {
@@ -31,6 +46,7 @@ std::optional<PatchFormat> PatchFormatOfName(const std::string& FileName) {
   if (Ext == "ips") return PatchFormat::Ips;
   if (Ext == "bps") return PatchFormat::Bps;
   if (Ext == "ups") return PatchFormat::Ups;
+  if (Ext == "xdelta" || Ext == "vcdiff" || Ext == "delta") return PatchFormat::Vcdiff;
   return std::nullopt;
 }
 
@@ -42,6 +58,8 @@ std::optional<PatchFormat> PatchFormatOfContent(const std::uint8_t* Head, std::s
   if (Starts("PATCH")) return PatchFormat::Ips;
   if (Starts("BPS1")) return PatchFormat::Bps;
   if (Starts("UPS1")) return PatchFormat::Ups;
+  if (Count >= sizeof vcdiff::kMagic && std::memcmp(Head, vcdiff::kMagic, sizeof vcdiff::kMagic) == 0)
+    return PatchFormat::Vcdiff;
   return std::nullopt;
 }
 
@@ -50,6 +68,7 @@ const char* PatchExtension(PatchFormat Format) {
     case PatchFormat::Ips: return "ips";
     case PatchFormat::Bps: return "bps";
     case PatchFormat::Ups: return "ups";
+    case PatchFormat::Vcdiff: return "xdelta";
   }
   return "";
 }
@@ -59,6 +78,7 @@ const char* PatchFormatName(PatchFormat Format) {
     case PatchFormat::Ips: return "IPS";
     case PatchFormat::Bps: return "BPS";
     case PatchFormat::Ups: return "UPS";
+    case PatchFormat::Vcdiff: return "xdelta";
   }
   return "";
 }
@@ -68,6 +88,7 @@ void WritePatch(PatchFormat Format, const PatchInput& Input, const ByteSink& Sin
     case PatchFormat::Ips: return WriteIps(Input, Sink);
     case PatchFormat::Bps: return WriteBps(Input, Sink);
     case PatchFormat::Ups: return WriteUps(Input, Sink);
+    case PatchFormat::Vcdiff: throw EPatchError(texts::kVcdiffWriteUnsupported);
   }
 }
 
@@ -113,6 +134,7 @@ PatchApplied ApplyPatchTo(PatchFormat Format, const PatchSource& Patch, const Pa
     case PatchFormat::Ips: return patch_detail::ApplyIpsTo(Patch, Source, Target, Bounds);
     case PatchFormat::Bps: return patch_detail::ApplyBpsTo(Patch, Source, Target, Bounds, Options);
     case PatchFormat::Ups: return patch_detail::ApplyUpsTo(Patch, Source, Target, Bounds, Options);
+    case PatchFormat::Vcdiff: return vcdiff::Apply(AsByteSource(Patch), AsByteSource(Source), Target, Bounds, Options);
   }
   return {};
 }
@@ -124,7 +146,8 @@ PatchApplied ApplyPatchTo(PatchFormat Format, const std::vector<std::uint8_t>& P
 }
 
 std::optional<PatchEnds> PatchEndsOf(PatchFormat Format, const PatchSource& Patch) {
-  if (Format == PatchFormat::Ips || Patch.Length < 4 + 2 + 12) return std::nullopt;
+  if (Format == PatchFormat::Ips || Format == PatchFormat::Vcdiff || Patch.Length < 4 + 2 + 12)
+    return std::nullopt;
   try {
     patch_detail::VarintReader R(Patch, Patch.Length - 12, "");
     R.Skip(4);
