@@ -1,5 +1,7 @@
 #include "VcdiffFormat.h"
 
+#include <zlib.h>
+
 #include "patches/PatchTexts.h"
 
 namespace mirvanta::vcdiff {
@@ -73,21 +75,8 @@ const std::uint8_t* Section::Take(std::size_t Count) {
 }
 
 std::uint32_t Adler32(std::uint32_t Sum, const std::uint8_t* Data, std::size_t Count) {
-  constexpr std::uint32_t kBase = 65521;
-  constexpr std::size_t kMostBeforeModulo = 5552;
-  std::uint32_t A = Sum & 0xFFFF, B = Sum >> 16;
-  while (Count > 0) {
-    const std::size_t N = Count < kMostBeforeModulo ? Count : kMostBeforeModulo;
-    for (std::size_t I = 0; I < N; ++I) {
-      A += Data[I];
-      B += A;
-    }
-    A %= kBase;
-    B %= kBase;
-    Data += N;
-    Count -= N;
-  }
-  return (B << 16) | A;
+  // zlib's takes at most 4 GiB at a time; a window is far shorter.
+  return static_cast<std::uint32_t>(adler32_z(Sum, Data, Count));
 }
 
 }  // namespace mirvanta::vcdiff

@@ -17,58 +17,17 @@ using patch_detail::WithHex;
 constexpr Pos kBlock = Pos{1} << 20;
 constexpr std::size_t kShownHeader = 4096;
 
-// The patch read front to back through a block.
-class PatchReader {
+// A file read mostly front to back through a block; past its end (file 1 of a patch
+// opened although made for a longer file) it reads as zeros.
+class Ahead {
  public:
-  explicit PatchReader(const ByteSource& P) : P(P) {}
-  Pos Left() const { return P.Length() - At; }
-  bool AtEnd() const { return Left() == 0; }
-  Pos Offset() const { return At; }
-  // What a read past the end says.
-  void SetShort(std::string Text) { Short = std::move(Text); }
-  std::uint8_t Byte() {
-    if (At >= BlockAt + static_cast<Pos>(Block.size())) Fill(1);
-    return Block[static_cast<std::size_t>(At++ - BlockAt)];
+  explicit Ahead(const ByteSource& S) : S(S) {}
+  std::uint8_t Byte(Pos At) {
+    if (At >= BlockAt && At < BlockAt + static_cast<Pos>(Block.size())) return Block[static_cast<std::size_t>(At - BlockAt)];
+    std::uint8_t B = 0;
+    Read(At, &B, 1);
+    return B;
   }
-  std::uint64_t Number() {
-    std::uint64_t Value = 0;
-    for (;;) {
-      const std::uint8_t B = Byte();
-      if (Value >> 56) throw EPatchError(Short);
-      Value = (Value << 7) | (B & 0x7F);
-      if (!(B & 0x80)) return Value;
-    }
-  }
-  void Read(std::uint8_t* Out, Pos Count) {
-    if (Count > Left()) throw EPatchError(Short);
-    while (Count > 0) {
-      if (At >= BlockAt + static_cast<Pos>(Block.size())) Fill(1);
-      const Pos N = std::min(Count, BlockAt + static_cast<Pos>(Block.size()) - At);
-      std::memcpy(Out, Block.data() + (At - BlockAt), static_cast<std::size_t>(N));
-      Out += N;
-      At += N;
-      Count -= N;
-    }
-  }
-
- private:
-  void Fill(Pos Need) {
-    if (Need > Left()) throw EPatchError(Short);
-    Block.resize(static_cast<std::size_t>(std::min(kBlock, Left())));
-    P.ReadAt(At, Block.data(), static_cast<Pos>(Block.size()));
-    BlockAt = At;
-  }
-  const ByteSource& P;
-  std::vector<std::uint8_t> Block;
-  Pos BlockAt = 0, At = 0;
-  std::string Short = texts::kVcdiffTooShort;
-};
-
-// File 1 read mostly front to back through a block; past its end (a patch opened
-// although made for a longer file) it reads as zeros.
-class SourceReader {
- public:
-  explicit SourceReader(const ByteSource& S) : S(S) {}
   void Read(Pos At, std::uint8_t* Out, Pos Count) {
     while (Count > 0) {
       if (At >= S.Length()) {
@@ -92,6 +51,44 @@ class SourceReader {
   const ByteSource& S;
   std::vector<std::uint8_t> Block;
   Pos BlockAt = 0;
+};
+
+// The patch read front to back; a read past its end says Short.
+class PatchReader {
+ public:
+  explicit PatchReader(const ByteSource& P) : P(P), Bytes(P) {}
+  Pos Left() const { return P.Length() - At; }
+  bool AtEnd() const { return Left() == 0; }
+  Pos Offset() const { return At; }
+  void SetShort(std::string Text) { Short = std::move(Text); }
+  std::uint8_t Byte() {
+    if (At >= P.Length()) throw EPatchError(Short);
+    return Bytes.Byte(At++);
+  }
+  std::uint64_t Number() {
+    std::uint64_t Value = 0;
+    for (;;) {
+      const std::uint8_t B = Byte();
+      if (Value >> 56) throw EPatchError(Short);
+      Value = (Value << 7) | (B & 0x7F);
+      if (!(B & 0x80)) return Value;
+    }
+  }
+  void Read(std::uint8_t* Out, Pos Count) {
+    if (Count > Left()) throw EPatchError(Short);
+    Bytes.Read(At, Out, Count);
+    At += Count;
+  }
+  void Skip(std::uint64_t Count) {
+    if (Count > static_cast<std::uint64_t>(Left())) throw EPatchError(Short);
+    At += static_cast<Pos>(Count);
+  }
+
+ private:
+  const ByteSource& P;
+  Ahead Bytes;
+  Pos At = 0;
+  std::string Short = texts::kVcdiffTooShort;
 };
 
 // The names xdelta3 puts in its application header ("target//source/"), for the
@@ -177,7 +174,7 @@ class Applier {
       if (Length > static_cast<std::uint64_t>(In.Left())) throw EPatchError(texts::kVcdiffTooShort);
       std::vector<std::uint8_t> Header(static_cast<std::size_t>(std::min<std::uint64_t>(Length, kShownHeader)));
       In.Read(Header.data(), static_cast<Pos>(Header.size()));
-      for (std::uint64_t Rest = Length - Header.size(); Rest > 0; --Rest) In.Byte();
+      In.Skip(Length - Header.size());
       Applied.Description = ShownHeader(Header);
     }
   }
@@ -191,7 +188,7 @@ class Applier {
 
   PatchReader In;
   const ByteSource& Source;
-  SourceReader File1;
+  Ahead File1;
   PatchTarget& Target;
   const patch_detail::ResultBounds& Bounds;
   const PatchOptions& Options;
