@@ -20,7 +20,7 @@ const char* const kBroken = texts::kVcdiffSecondaryBroken;
 class LzmaDecoder final : public SecondaryDecoder {
  public:
   LzmaDecoder() {
-    // Memory is bounded by the stream's own dictionary, which xdelta3 keeps small.
+    // xdelta3's presets reach a dictionary of 64 MiB; a stream asking for more is refused.
     if (lzma_stream_decoder(&Stream, kMemoryLimit, LZMA_TELL_NO_CHECK) != LZMA_OK) throw EPatchError(kBroken);
   }
   ~LzmaDecoder() override { lzma_end(&Stream); }
@@ -45,7 +45,7 @@ class LzmaDecoder final : public SecondaryDecoder {
   }
 
  private:
-  static constexpr std::uint64_t kMemoryLimit = std::uint64_t{256} << 20;
+  static constexpr std::uint64_t kMemoryLimit = std::uint64_t{96} << 20;
   lzma_stream Stream = LZMA_STREAM_INIT;
 };
 
