@@ -57,16 +57,6 @@ std::uint8_t Section::Byte() {
   return *At++;
 }
 
-std::uint64_t Section::Number() {
-  std::uint64_t Value = 0;
-  for (;;) {
-    const std::uint8_t B = Byte();
-    if (Value >> 56) throw EPatchError(Malformed);
-    Value = (Value << 7) | (B & 0x7F);
-    if (!(B & 0x80)) return Value;
-  }
-}
-
 const std::uint8_t* Section::Take(std::size_t Count) {
   if (Count > Left()) throw EPatchError(Malformed);
   const std::uint8_t* Bytes = At;

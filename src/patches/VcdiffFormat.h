@@ -59,6 +59,19 @@ class AddressCache {
   int Next = 0;
 };
 
+// A VCDIFF number: 7 bits a byte, high first, the high bit set on all but the last,
+// its bytes from Next(); one of more than 63 bits throws EPatchError(Malformed).
+template <class F>
+std::uint64_t ReadNumber(F&& Next, const std::string& Malformed) {
+  std::uint64_t Value = 0;
+  for (;;) {
+    const std::uint8_t B = Next();
+    if (Value >> 56) throw EPatchError(Malformed);
+    Value = (Value << 7) | (B & 0x7F);
+    if (!(B & 0x80)) return Value;
+  }
+}
+
 // A section held in memory, read front to back; anything read past its end, or a
 // number longer than 63 bits, throws EPatchError(Malformed).
 class Section {
@@ -68,7 +81,9 @@ class Section {
   bool AtEnd() const { return At == End; }
   std::size_t Left() const { return static_cast<std::size_t>(End - At); }
   std::uint8_t Byte();
-  std::uint64_t Number();
+  std::uint64_t Number() {
+    return ReadNumber([this] { return Byte(); }, Malformed);
+  }
   const std::uint8_t* Take(std::size_t Count);
 
  private:

@@ -66,13 +66,7 @@ class PatchReader {
     return Bytes.Byte(At++);
   }
   std::uint64_t Number() {
-    std::uint64_t Value = 0;
-    for (;;) {
-      const std::uint8_t B = Byte();
-      if (Value >> 56) throw EPatchError(Short);
-      Value = (Value << 7) | (B & 0x7F);
-      if (!(B & 0x80)) return Value;
-    }
+    return ReadNumber([this] { return Byte(); }, Short);
   }
   void Read(std::uint8_t* Out, Pos Count) {
     if (Count > Left()) throw EPatchError(Short);
