@@ -267,8 +267,8 @@ TEST(PatchIn, ACacheFolderThatCannotBeMadeIsNamed) {
   EXPECT_EQ(ReadBytes(dir / "a.rom"), One);
 }
 
-// An xdelta patch made by xdelta3: the report as with the real file 2, a patch for
-// another file refused unless --ignore-checksum.
+// An xdelta patch made by xdelta3: the report as with the real file 2, a BPS of the
+// pair, a patch for another file refused unless --ignore-checksum.
 TEST(XdeltaIn, ReportAsWithTheRealFile2AndAnotherFileRefused) {
   TempDir dir;
   const Bytes One = RandomBytes(300000, 1), Two = Changed(One, 997, One.size());
@@ -282,6 +282,9 @@ TEST(XdeltaIn, ReportAsWithTheRealFile2AndAnotherFileRefused) {
     const RunResult report = RunMirvanta({"--report", "-", "a.iso", Name}, dir.Path);
     EXPECT_EQ(report.Exit, 1) << report.Err;
     EXPECT_EQ(report.Out, RunMirvanta({"--report", "-", "a.iso", std::string("real/") + Name}, dir.Path).Out);
+    const RunResult bps = RunMirvanta({"--patch", "out.bps", "a.iso", Name}, dir.Path);
+    ASSERT_EQ(bps.Exit, 1) << bps.Err;
+    EXPECT_EQ(ApplyBps(One, ReadBytes(dir / "out.bps")), Two);
   }
   // The patch on a file it was not made for: trouble, naming both files, unless asked.
   Bytes Other = One;
