@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,14 @@ void BM_XdeltaAsFile2(benchmark::State& St) {
     Mirvanta += F.Seconds;
     Peak = std::max(Peak, F.PeakBytes);
   }
+  // The ranges must be the real pair's: the reports alike past their first line (the names).
+  const auto Ranges = [](const std::string& Name) {
+    std::ifstream In(Name, std::ios::binary);
+    const std::string Text{std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+    return Text.substr(std::min(Text.size(), Text.find('\n')));
+  };
+  if (Ranges(Folder + "/real.txt") != Ranges(Folder + "/patched.txt") || Ranges(Folder + "/real.txt").empty())
+    St.SkipWithError("the reports differ");
   const auto Per = [&](double S) { return S / static_cast<double>(St.iterations()); };
   St.counters["xdelta3_d_s"] = Per(Xdelta);
   St.counters["report_real_s"] = Per(Report);
