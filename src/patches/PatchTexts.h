@@ -72,6 +72,9 @@ inline constexpr const char* kVcdiffSourceAdler =
 inline constexpr const char* kVcdiffSourceShort =
     "Патч xdelta сделан для другого файла: окну %s нужны байты файла 1 до смещения %s, а его "
     "длина %s (hex)";
+inline constexpr const char* kVcdiffUnpacked =
+    "Патч xdelta сделан программой xdelta3 между распакованными копиями сжатых файлов: "
+    "программа такой патч не применяет. Пересоздайте его программой xdelta3 с параметром -D";
 inline constexpr const char* kVcdiffNoSecondary =
     "Патч xdelta повреждён: участок окна сжат, а метод сжатия в заголовке не указан";
 // Beside file 2's name: the names xdelta3 wrote in the patch, or its header as it stands.

@@ -86,7 +86,9 @@ class PatchReader {
 };
 
 // The names xdelta3 puts in its application header ("target//source/"), for the
-// information text; other bytes as they are, control characters left out.
+// information text; other bytes as they are, control characters left out. A patch
+// xdelta3 made between files it unpacked first ("t.gz/G/s.gz/G") makes the unpacked
+// target of the unpacked source, which is not this pair: refused.
 std::string ShownHeader(const std::vector<std::uint8_t>& Bytes) {
   std::string Text;
   for (std::uint8_t B : Bytes)
@@ -98,6 +100,7 @@ std::string ShownHeader(const std::vector<std::uint8_t>& Bytes) {
     else
       Parts.back().push_back(C);
   }
+  if (Parts.size() == 4 && (!Parts[1].empty() || !Parts[3].empty())) throw EPatchError(texts::kVcdiffUnpacked);
   if (Parts.size() == 4 && !Parts[0].empty() && !Parts[2].empty())
     return texts::kVcdiffNamesSource + Parts[2] + texts::kVcdiffNamesTarget + Parts[0] + "'";
   return Text.empty() ? Text : texts::kVcdiffHeaderText + Text + "'";

@@ -110,6 +110,23 @@ TEST(Vcdiff, TheApplicationHeaderNamesTheFiles) {
   EXPECT_NE(Applied.Description.find("new.iso"), std::string::npos) << Applied.Description;
 }
 
+// xdelta3 unpacks gzip files before it compares them, and packs its result again: such a
+// patch makes neither file of the pair, and says so.
+TEST(Vcdiff, APatchBetweenUnpackedFilesIsRefused) {
+  XdeltaFolder Dir;
+  const Bytes Source = Words(30000, 8);
+  PutFile(Dir / "s", Source);
+  PutFile(Dir / "t", Edited(Source, 30000, 2));
+  ASSERT_EQ(RunProgram({"gzip", "-q", Dir / "s", Dir / "t"}), 0);
+  ASSERT_EQ(RunXdelta3({"-e", "-f", "-s", Dir / "s.gz", Dir / "t.gz", Dir / "p"}), 0);
+  try {
+    ApplyPatch(PatchFormat::Vcdiff, FileBytes(Dir / "s.gz"), FileBytes(Dir / "p"));
+    ADD_FAILURE() << "applied";
+  } catch (const EPatchError& E) {
+    EXPECT_NE(std::string(E.what()).find("-D"), std::string::npos) << E.what();
+  }
+}
+
 TEST(Vcdiff, DetectedByNameAndMagic) {
   for (const char* Name : {"a.xdelta", "b.VCDIFF", "c.Delta", "/x.y/d.xdelta"})
     EXPECT_EQ(PatchFormatOfName(Name), PatchFormat::Vcdiff) << Name;

@@ -15,18 +15,22 @@
 
 namespace mirvanta::test {
 
-// Runs xdelta3 with Arguments (no shell); its exit status.
-inline int RunXdelta3(const std::vector<std::string>& Arguments) {
-  std::vector<std::string> Args = {"xdelta3", "-q"};
-  Args.insert(Args.end(), Arguments.begin(), Arguments.end());
+// Runs a program with Arguments (the first its name, no shell); its exit status.
+inline int RunProgram(std::vector<std::string> Args) {
   std::vector<char*> Argv;
   for (std::string& A : Args) Argv.push_back(A.data());
   Argv.push_back(nullptr);
   pid_t Pid = 0;
-  if (::posix_spawnp(&Pid, "xdelta3", nullptr, nullptr, Argv.data(), environ) != 0) return -1;
+  if (::posix_spawnp(&Pid, Argv[0], nullptr, nullptr, Argv.data(), environ) != 0) return -1;
   int Status = 0;
   if (::waitpid(Pid, &Status, 0) != Pid) return -1;
   return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+}
+
+inline int RunXdelta3(const std::vector<std::string>& Arguments) {
+  std::vector<std::string> Args = {"xdelta3", "-q"};
+  Args.insert(Args.end(), Arguments.begin(), Arguments.end());
+  return RunProgram(std::move(Args));
 }
 
 // A fresh folder, removed with everything in it.
