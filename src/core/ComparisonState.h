@@ -69,7 +69,7 @@ struct ComparisonState {
   // Build a patch's result even when it is longer than a patch of that length honestly
   // makes (--allow-large-result); without it the window asks, headless commands refuse.
   bool AllowLargeResult = false;
-  // File 2 was named as a patch: "IPS", "BPS" or "UPS" (else empty). File 2 is then
+  // File 2 was named as a patch: "IPS", "BPS", "UPS" or "xdelta" (else empty). File 2 is then
   // file 1 as it was at the opening with the patch applied, read through Patched
   // (core/PatchedFile.h, File2Source), never from File2 alone: File2 is an unnamed file
   // as long as the result, which holds the whole result only for a large patch. FileName2 names
@@ -85,6 +85,9 @@ struct ComparisonState {
   bool PatchForAnotherFile = false;
   Pos PatchHeader = 0;
   std::vector<std::uint8_t> PatchMetadata;
+  // What the patch says of itself for the information text (an xdelta patch's file
+  // names, from its application header), else empty.
+  std::string PatchDescription;
   std::shared_ptr<const PatchedResult> Patched;
   // Which files the pair's handles are, to notice one replaced on disk meanwhile.
   ByteFile::Identity Id1, Id2;

@@ -130,7 +130,7 @@ class ResultTarget final : public PatchTarget {
   Pos Size = 0, OnDisk = 0;
 };
 
-// Up to 5 bytes from the start of F: enough for every magic.
+// Up to 5 bytes from the start of F: enough for every magic (xdelta's is 4).
 std::optional<PatchFormat> MagicOf(const ByteFile& F) {
   std::uint8_t head[5];
   const Pos n = std::min<Pos>(sizeof head, F.Size());
@@ -186,6 +186,7 @@ void BuildInto(ComparisonState& S, PatchFormat Format, const ByteSource& Patch, 
     S.PatchForAnotherFile = applied.ForAnotherFile;
     S.PatchHeader = Header;
     S.PatchMetadata = applied.Metadata;
+    S.PatchDescription = applied.Description;
   } catch (...) {
     S.File2.CloseQuietly();
     throw;
@@ -227,7 +228,7 @@ File2Opening BuildPatched(ComparisonState& S, PatchFormat Format, const ByteSour
     try {
       BuildInto(S, Format, Patch, header, strict);
       return File2Opening::Opened;
-    } catch (const EPatchForAnotherFile&) {
+    } catch (const EPatchForAnotherFile& e) {
       // A patch for the bare image of a headered dump.
       const std::optional<PatchEnds> ends = PatchEndsOf(Format, Patch);
       const Pos bare = length1 - kCopierHeader;
@@ -245,7 +246,9 @@ File2Opening BuildPatched(ComparisonState& S, PatchFormat Format, const ByteSour
         if (ends->SourceLength == bare || (ups && ends->TargetLength == bare)) header = kCopierHeader;
       }
       if (!options.IgnoreSourceChecksum) {
-        Message = RefusalText(S, AnotherFileText(S, Format, Patch, header));
+        // An xdelta patch names no checksum of file 1 as a whole: its own words then.
+        const std::string why = AnotherFileText(S, Format, Patch, header);
+        Message = RefusalText(S, why.empty() ? std::string(e.what()) : why);
         return File2Opening::ForAnotherFile;
       }
     }
@@ -278,6 +281,7 @@ File2Opening OpenFile2(ComparisonState& S, bool ReadOnly, std::string& Message, 
   S.PatchForAnotherFile = false;
   S.PatchHeader = 0;
   S.PatchMetadata.clear();
+  S.PatchDescription.clear();
   S.Patched.reset();
   const std::optional<PatchFormat> byName = S.RawFile2 ? std::nullopt : PatchFormatOfName(S.FileName2);
   if (byName) {

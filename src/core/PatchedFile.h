@@ -1,5 +1,5 @@
 #pragma once
-// File 2 named as a patch (IPS, BPS, UPS): file 1 as it is at the opening with the
+// File 2 named as a patch (IPS, BPS, UPS, xdelta): file 1 as it is at the opening with the
 // patch applied. Only what the patch writes is kept (in memory, or in an unnamed file
 // of the cache folder that only the pair's handle keeps alive); the rest of the result
 // is read from file 1, so a patch of a few bytes costs a few bytes however large the

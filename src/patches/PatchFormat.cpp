@@ -3,6 +3,8 @@
 
 #include "BpsFormat.h"
 #include "PatchSupport.h"
+#include "VcdiffFormat.h"
+#include "patches/PatchTexts.h"
 #include "platform/RangeError.h"
 
 namespace mirvanta {
@@ -19,6 +21,7 @@ std::optional<PatchFormat> PatchFormatOfName(const std::string& FileName) {
   if (Ext == "ips") return PatchFormat::Ips;
   if (Ext == "bps") return PatchFormat::Bps;
   if (Ext == "ups") return PatchFormat::Ups;
+  if (Ext == "xdelta" || Ext == "vcdiff" || Ext == "delta") return PatchFormat::Vcdiff;
   return std::nullopt;
 }
 
@@ -30,6 +33,8 @@ std::optional<PatchFormat> PatchFormatOfContent(const std::uint8_t* Head, std::s
   if (Starts("PATCH")) return PatchFormat::Ips;
   if (Starts("BPS1")) return PatchFormat::Bps;
   if (Starts("UPS1")) return PatchFormat::Ups;
+  if (Count >= sizeof vcdiff::kMagic && std::memcmp(Head, vcdiff::kMagic, sizeof vcdiff::kMagic) == 0)
+    return PatchFormat::Vcdiff;
   return std::nullopt;
 }
 
@@ -38,6 +43,7 @@ const char* PatchExtension(PatchFormat Format) {
     case PatchFormat::Ips: return "ips";
     case PatchFormat::Bps: return "bps";
     case PatchFormat::Ups: return "ups";
+    case PatchFormat::Vcdiff: return "xdelta";
   }
   return "";
 }
@@ -47,6 +53,7 @@ const char* PatchFormatName(PatchFormat Format) {
     case PatchFormat::Ips: return "IPS";
     case PatchFormat::Bps: return "BPS";
     case PatchFormat::Ups: return "UPS";
+    case PatchFormat::Vcdiff: return "xdelta";
   }
   return "";
 }
@@ -56,6 +63,7 @@ void WritePatch(PatchFormat Format, const PatchInput& Input, const ByteSink& Sin
     case PatchFormat::Ips: return WriteIps(Input, Sink);
     case PatchFormat::Bps: return WriteBps(Input, Sink);
     case PatchFormat::Ups: return WriteUps(Input, Sink);
+    case PatchFormat::Vcdiff: throw EPatchError(texts::kVcdiffWriteUnsupported);
   }
 }
 
@@ -101,6 +109,7 @@ PatchApplied ApplyPatchTo(PatchFormat Format, const ByteSource& Patch, const Byt
     case PatchFormat::Ips: return patch_detail::ApplyIpsTo(Patch, Source, Target, Bounds);
     case PatchFormat::Bps: return patch_detail::ApplyBpsTo(Patch, Source, Target, Bounds, Options);
     case PatchFormat::Ups: return patch_detail::ApplyUpsTo(Patch, Source, Target, Bounds, Options);
+    case PatchFormat::Vcdiff: return vcdiff::Apply(Patch, Source, Target, Bounds, Options);
   }
   return {};
 }
@@ -112,7 +121,8 @@ PatchApplied ApplyPatchTo(PatchFormat Format, const std::vector<std::uint8_t>& P
 }
 
 std::optional<PatchEnds> PatchEndsOf(PatchFormat Format, const ByteSource& Patch) {
-  if (Format == PatchFormat::Ips || Patch.Length() < 4 + 2 + 12) return std::nullopt;
+  if (Format == PatchFormat::Ips || Format == PatchFormat::Vcdiff || Patch.Length() < 4 + 2 + 12)
+    return std::nullopt;
   try {
     patch_detail::VarintReader R(Patch, Patch.Length() - 12, "");
     R.Skip(4);

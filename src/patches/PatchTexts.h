@@ -44,6 +44,45 @@ inline constexpr const char* kUpsOtherFile =
 inline constexpr const char* kUpsTargetCrc =
     "Патч UPS не дал ожидаемого файла: контрольная сумма результата не совпадает";
 
+// VCDIFF (xdelta) reader
+inline constexpr const char* kVcdiffNoHeader = "Это не патч xdelta (VCDIFF): в начале нет его метки D6 C3 C4 00";
+inline constexpr const char* kVcdiffTooShort = "Патч xdelta слишком короткий: он обрывается до конца заголовка";
+inline constexpr const char* kVcdiffVersion =
+    "Патч xdelta другой версии формата VCDIFF (%s): программа читает только версию 0";
+inline constexpr const char* kVcdiffMalformed = "Патч xdelta повреждён: его заголовок или окна нарушают формат VCDIFF";
+inline constexpr const char* kVcdiffWindowMalformed =
+    "Патч xdelta повреждён: окно %s нарушает формат VCDIFF (его команды выходят за границы окна)";
+inline constexpr const char* kVcdiffCodeTable =
+    "Патч xdelta со своей таблицей команд (VCD_CODETABLE) не поддерживается: сделайте его "
+    "программой xdelta3";
+inline constexpr const char* kVcdiffWindowTooLarge =
+    "Патч xdelta повреждён или слишком велик: окно %s длиной %s байт (hex), а окно не больше %s";
+inline constexpr const char* kVcdiffUnknownSecondary =
+    "Патч xdelta сжат неизвестным вторичным методом (номер %s, hex)";
+inline constexpr const char* kVcdiffFgk =
+    "Патч xdelta сжат вторичным методом FGK, который программа не читает: пересоздайте патч "
+    "программой xdelta3 с параметром -S lzma, -S djw или -S none";
+inline constexpr const char* kVcdiffSecondaryBroken =
+    "Патч xdelta повреждён: сжатый участок окна не распаковывается";
+inline constexpr const char* kVcdiffTargetAdler =
+    "Патч xdelta повреждён: контрольная сумма Adler32 окна %s не совпадает";
+inline constexpr const char* kVcdiffSourceAdler =
+    "Патч xdelta сделан для другого файла: контрольная сумма Adler32 окна %s, взятого из "
+    "файла 1, не совпадает";
+inline constexpr const char* kVcdiffSourceShort =
+    "Патч xdelta сделан для другого файла: окну %s нужны байты файла 1 до смещения %s, а его "
+    "длина %s (hex)";
+inline constexpr const char* kVcdiffUnpacked =
+    "Патч xdelta сделан программой xdelta3 между распакованными копиями сжатых файлов: "
+    "программа такой патч не применяет. Пересоздайте его программой xdelta3 с параметром -D";
+inline constexpr const char* kVcdiffNoSecondary =
+    "Патч xdelta повреждён: участок окна сжат, а метод сжатия в заголовке не указан";
+// Beside file 2's name: the names xdelta3 wrote in the patch, or its header as it stands.
+inline constexpr const char* kVcdiffNamesSource = "Патч xdelta сделан из файла '";
+inline constexpr const char* kVcdiffNamesTarget = "' в файл '";
+inline constexpr const char* kVcdiffHeaderText = "Заголовок патча xdelta: '";
+inline constexpr const char* kVcdiffWriteUnsupported = "Запись патчей xdelta (VCDIFF) пока не поддерживается";
+
 // Any reader
 inline constexpr const char* kPatchTooLarge =
     "Патч повреждён или слишком велик: результат длиной %s байт (hex) не поместится на диске";

@@ -76,7 +76,7 @@ class EResultTooLarge : public EPatchError {
   Pos Declared, Honest;
 };
 
-enum class PatchFormat { Ips, Bps, Ups };
+enum class PatchFormat { Ips, Bps, Ups, Vcdiff };
 
 // What a BPS or UPS patch says of the files it was made between: their lengths and
 // CRC32s (UPS applies either way).
@@ -149,6 +149,9 @@ struct PatchApplied {
   bool ForAnotherFile = false;
   // A BPS patch's metadata (as it stands, often XML), empty when it has none.
   std::vector<std::uint8_t> Metadata;
+  // What the patch says of itself, for the information text (an xdelta patch's file
+  // names); empty when it says nothing.
+  std::string Description;
 };
 
 struct PatchOptions {

@@ -44,6 +44,7 @@ std::string GeneralInfoText(const ComparisonState& S, char DecimalSeparator, Pos
   t += S.FileName2;
   t += PatchNote(S);
   t += kCrLf;
+  if (!S.PatchDescription.empty()) t += S.PatchDescription + kCrLf;
   t += texts::kChanceMatch + IntToStr(S.ChanceMatchLimit) + kCrLf;
   t += texts::kFileLength + HexAndDec(S.FileLength, " h   = ") + kCrLf;
   t += texts::kRangeCount + IntToStr(RangeCount(S)) + kCrLf;

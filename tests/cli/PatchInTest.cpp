@@ -1,6 +1,7 @@
 // A patch named as FILE2 on the command line: the report and the patch of FILE1 with
 // the patch applied, formats converted, --raw, a patch for another file refused, and
-// --bisect finding the record that brings an effect about.
+// --bisect finding the record that brings an effect about; xdelta patches made by
+// xdelta3 likewise.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "CliTestSupport.h"
 #include "patches/PatchTestSupport.h"
 #include "patches/Patches.h"
+#include "patches/Xdelta3.h"
 
 namespace mirvanta::test {
 namespace {
@@ -262,6 +264,57 @@ TEST(PatchIn, ACacheFolderThatCannotBeMadeIsNamed) {
                                 (dir / "a.rom") + "/mirvanta': "))
       << r.Err;
   EXPECT_EQ(r.Err.find("Ошибка при чтении"), std::string::npos) << r.Err;
+  EXPECT_EQ(ReadBytes(dir / "a.rom"), One);
+}
+
+// An xdelta patch made by xdelta3: the report as with the real file 2, a BPS of the
+// pair, a patch for another file refused unless --ignore-checksum.
+TEST(XdeltaIn, ReportAsWithTheRealFile2AndAnotherFileRefused) {
+  TempDir dir;
+  const Bytes One = RandomBytes(300000, 1), Two = Changed(One, 997, One.size());
+  WriteBytes(dir / "a.iso", One);
+  WriteBytes(dir / "b.iso", Two);
+  for (const char* Name : {"p.xdelta", "p.vcdiff", "p.DELTA"}) {
+    SCOPED_TRACE(Name);
+    ASSERT_EQ(RunXdelta3({"-e", "-f", "-s", dir / "a.iso", dir / "b.iso", dir / Name}), 0);
+    std::filesystem::create_directories(dir / "real");
+    WriteBytes(dir / "real/" + Name, Two);
+    const RunResult report = RunMirvanta({"--report", "-", "a.iso", Name}, dir.Path);
+    EXPECT_EQ(report.Exit, 1) << report.Err;
+    EXPECT_EQ(report.Out, RunMirvanta({"--report", "-", "a.iso", std::string("real/") + Name}, dir.Path).Out);
+    const RunResult bps = RunMirvanta({"--patch", "out.bps", "a.iso", Name}, dir.Path);
+    ASSERT_EQ(bps.Exit, 1) << bps.Err;
+    EXPECT_EQ(ApplyBps(One, ReadBytes(dir / "out.bps")), Two);
+  }
+  // The patch on a file it was not made for: trouble, naming both files, unless asked.
+  Bytes Other = One;
+  Other[5000] ^= 1;
+  WriteBytes(dir / "other.iso", Other);
+  const RunResult refused = RunMirvanta({"--report", "r.txt", "other.iso", "p.xdelta"}, dir.Path);
+  EXPECT_EQ(refused.Exit, 2);
+  EXPECT_NE(refused.Err.find(dir / "p.xdelta"), std::string::npos) << refused.Err;
+  EXPECT_NE(refused.Err.find("сделан для другого файла"), std::string::npos) << refused.Err;
+  EXPECT_FALSE(Exists(dir / "r.txt"));
+  const RunResult anyway = RunMirvanta({"--ignore-checksum", "--report", "-", "other.iso", "p.xdelta"}, dir.Path);
+  EXPECT_EQ(anyway.Exit, 1) << anyway.Err;
+  EXPECT_EQ(ReadBytes(dir / "other.iso"), Other);
+}
+
+// 1,000 one-byte changes in an xdelta3 patch: --bisect finds the one whose byte the
+// program looks for, and file 1 is left as it was.
+TEST(XdeltaIn, BisectFindsTheCulpritChange) {
+  TempDir dir;
+  const Bytes One = RandomBytes(100000, 4);
+  const Bytes Two = Changed(One, 100, One.size());
+  WriteBytes(dir / "a.rom", One);
+  WriteBytes(dir / "b.rom", Two);
+  ASSERT_EQ(RunXdelta3({"-e", "-f", "-S", "djw", "-s", dir / "a.rom", dir / "b.rom", dir / "p.xdelta"}), 0);
+  const std::size_t Culprit = 7 + 100 * 613;
+  const std::string test = "[ \"$(od -An -tu1 -j " + std::to_string(Culprit) + " -N1 \"$0\" | tr -d ' ')\" != " +
+                           std::to_string(Two[Culprit]) + " ]";
+  const RunResult r = RunMirvanta({"--bisect", "-L", "0", "a.rom", "p.xdelta", "--", "sh", "-c", test}, dir.Path);
+  ASSERT_EQ(r.Exit, 1) << r.Err;
+  EXPECT_EQ(r.Out, "614\tEF7B\t1\n");
   EXPECT_EQ(ReadBytes(dir / "a.rom"), One);
 }
 

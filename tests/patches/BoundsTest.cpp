@@ -36,6 +36,7 @@ Bytes ZerosPatch(PatchFormat Format, Pos Length) {
     case PatchFormat::Ups:  // no hunk at all
       return Sealed(Cat({Text("UPS1"), Varint(0), Varint(static_cast<std::uint64_t>(Length)), Le32(0),
                          Le32(Crc(Zeros))}));
+    case PatchFormat::Vcdiff: break;  // its bounds are in VcdiffMalformedTest
   }
   return {};
 }

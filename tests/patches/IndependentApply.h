@@ -146,6 +146,7 @@ inline std::vector<std::uint8_t> ApplyIndependently(PatchFormat Format, const st
     case PatchFormat::Ips: return independent::Ips(Source, Patch);
     case PatchFormat::Bps: return independent::Bps(Source, Patch);
     case PatchFormat::Ups: return independent::Ups(Source, Patch);
+    case PatchFormat::Vcdiff: break;  // xdelta3 is its independent applier
   }
   throw std::logic_error("format");
 }

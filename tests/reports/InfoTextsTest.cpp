@@ -106,8 +106,9 @@ TEST(GeneralInfoText, WholeFileInOneRange) {
             "Их отношение к длине файла: 100,00 %");
 }
 
-// File 2's line says how a patch was applied; a headered-looking file 1 with an IPS
-// applied from its first byte gets a word on --skip-header at the end.
+// File 2's line says how a patch was applied, and the next what the patch says of
+// itself; a headered-looking file 1 with an IPS applied from its first byte gets a
+// word on --skip-header at the end.
 TEST(GeneralInfoText, HowAPatchAsFile2WasApplied) {
   struct Case {
     const char* Format;
@@ -115,6 +116,7 @@ TEST(GeneralInfoText, HowAPatchAsFile2WasApplied) {
     Pos Header, FileLength;
     const char* Line2;
     bool SkipHeaderWord;
+    const char* Description = "";
   };
   const Case Cases[] = {
       {"BPS", false, false, 0, 0x600, "  (патч BPS, применён к файлу 1)", false},
@@ -126,6 +128,8 @@ TEST(GeneralInfoText, HowAPatchAsFile2WasApplied) {
       {"IPS", false, false, 0, 0x800, "  (патч IPS, применён к файлу 1)", false},
       {"IPS", false, false, 512, 0x600, "  (патч IPS, применён к файлу 1 после заголовка копировщика в 512 байт)",
        false},
+      {"xdelta", false, false, 0, 0x600, "  (патч xdelta, применён к файлу 1)", false,
+       "Патч xdelta сделан из файла 'old.iso' в файл 'new.iso'"},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Line2);
@@ -135,8 +139,12 @@ TEST(GeneralInfoText, HowAPatchAsFile2WasApplied) {
     s.PatchReversed = C.Reversed;
     s.PatchForAnotherFile = C.ForAnotherFile;
     s.PatchHeader = C.Header;
+    s.PatchDescription = C.Description;
     const std::string t = GeneralInfoText(s, ',');
-    EXPECT_NE(t.find("/home/user/roms/Приключения (v1.1).nes" + std::string(C.Line2) + "\r\n"), std::string::npos)
+    const std::string Line3 = *C.Description ? C.Description + std::string("\r\n") : "";
+    EXPECT_NE(t.find("/home/user/roms/Приключения (v1.1).nes" + std::string(C.Line2) + "\r\n" + Line3 +
+                     texts::kChanceMatch),
+              std::string::npos)
         << t;
     const std::string word = std::string("\r\n\r\n") + texts::kIpsMaybeHeadered;
     EXPECT_EQ(t.size() > word.size() && t.compare(t.size() - word.size(), word.size(), word) == 0, C.SkipHeaderWord)

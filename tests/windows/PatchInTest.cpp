@@ -10,6 +10,7 @@
 #include "WindowsTestSupport.h"
 #include "core/PatchedFile.h"
 #include "patches/Patches.h"
+#include "patches/Xdelta3.h"
 #include "reports/reports.h"
 #include "windows/Controls.h"
 
@@ -111,6 +112,25 @@ TEST(PatchIn, APatchForAnotherFileIsAskedAboutNoTheDefault) {
             std::string::npos)
       << P.Form1.Memo1->toPlainText().toStdString();
   EXPECT_EQ(ReadBytes(A), SampleFile1());
+}
+
+// An xdelta patch made by xdelta3: the information names the files it was made
+// between, on a line of its own, and the box scrolls should that not fit.
+TEST(PatchIn, AnXdeltaPatchNamesItsFiles) {
+  TempFolder Dir;
+  Program P;
+  ModalScript Script;
+  WriteBytes(Dir / "a.bin", SampleFile1());
+  WriteBytes(Dir / "b.bin", SampleFile2());
+  ASSERT_EQ(RunXdelta3({"-e", "-f", "-s", Dir / "a.bin", Dir / "b.bin", Dir / "p.xdelta"}), 0);
+  ASSERT_TRUE(P.Load(Dir / "a.bin", Dir / "p.xdelta", Script));
+  ASSERT_TRUE(Script.Done());
+  EXPECT_EQ(P.State.LastRange, 2);
+  const std::string Text = P.Form1.Memo1->toPlainText().toStdString();
+  EXPECT_NE(Text.find("p.xdelta  (патч xdelta, применён к файлу 1)\nПатч xdelta сделан из файла '"), std::string::npos)
+      << Text;
+  EXPECT_NE(Text.find("b.bin'"), std::string::npos) << Text;
+  EXPECT_EQ(P.Form1.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
 }
 
 }  // namespace
