@@ -209,13 +209,13 @@ TEST(VcdiffWindows, APatchForAnotherFileOpensWhenAsked) {
   MemoryTarget To;
   PatchOptions Options;
   Options.IgnoreSourceChecksum = true;
-  const PatchSource From{static_cast<Pos>(Other.size()), ReaderOver(Other)};
+  const SpanSource From(Other);
   const PatchApplied Applied = ApplyPatchTo(PatchFormat::Vcdiff, Patch, From, To, kMemoryTargetLimit, Options);
   EXPECT_TRUE(Applied.ForAnotherFile);
   EXPECT_EQ(To.Data, Text("0123XY45678!ABCDEF23XYZZZZZZZXY23ZZZZ"));
   // File 1 shorter than the window's segment: the missing bytes read as zeros.
   const Bytes Short = Text("0123456789");
-  const PatchSource FromShort{static_cast<Pos>(Short.size()), ReaderOver(Short)};
+  const SpanSource FromShort(Short);
   EXPECT_TRUE(ApplyPatchTo(PatchFormat::Vcdiff, Patch, FromShort, To, kMemoryTargetLimit, Options).ForAnotherFile);
   EXPECT_EQ(Bytes(To.Data.begin(), To.Data.begin() + 18), Cat({Text("0123XY456789"), Bytes(6, 0)}));
 }

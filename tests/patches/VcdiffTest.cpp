@@ -103,7 +103,7 @@ TEST(Vcdiff, TheApplicationHeaderNamesTheFiles) {
   PutFile(Dir / "new.iso", Edited(Source, 5000, 1));
   ASSERT_EQ(RunXdelta3({"-e", "-f", "-s", Dir / "old.iso", Dir / "new.iso", Dir / "p.xdelta"}), 0);
   MemoryTarget To;
-  const PatchSource From{static_cast<Pos>(Source.size()), ReaderOver(Source)};
+  const SpanSource From(Source);
   const PatchApplied Applied =
       ApplyPatchTo(PatchFormat::Vcdiff, FileBytes(Dir / "p.xdelta"), From, To, kMemoryTargetLimit);
   EXPECT_NE(Applied.Description.find("old.iso"), std::string::npos) << Applied.Description;
