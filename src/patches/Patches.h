@@ -117,10 +117,6 @@ void WriteUps(const PatchInput& Input, const ByteSink& Sink);
 
 void WritePatch(PatchFormat Format, const PatchInput& Input, const ByteSink& Sink);
 
-// The readers take the file a patch is applied to as a ByteSource (the BPS and UPS
-// readers sum its CRC on a thread of their own meanwhile), and the patch itself as one,
-// which they read front to back in windows and never hold whole.
-
 // Where an applied patch's result is built; it starts empty and grows as written, and
 // reads as a ByteSource (not while it is written).
 class PatchTarget : public ByteSource {
@@ -172,13 +168,15 @@ std::optional<PatchEnds> PatchEndsOf(PatchFormat Format, const std::vector<std::
 Pos HonestResultLength(Pos SourceLength, Pos PatchLength);
 inline constexpr Pos kNoLengthLimit = INT64_MAX;
 
-// Applies Patch to Source into Target (emptied first). Throws EPatchError when the
-// patch is malformed, fails its own CRC or its result's, or would make a result
-// longer than MaxTargetLength (checked before anything of that size is written);
-// EResultTooLarge, likewise early, when the result would be longer than
-// HonestResultLength, unless Options allow it; EPatchForAnotherFile when BPS or UPS
-// sizes or CRC32s say it was made for another source (unless Options ignore it). IPS
-// accepts RLE records and a truncation length after "EOF".
+// Applies Patch to Source into Target (emptied first). The patch is read front to back
+// in windows, never whole; a BPS or UPS reader sums Source's CRC on a thread of its
+// own meanwhile. Throws EPatchError when the patch is malformed, fails its own CRC or
+// its result's, or would make a result longer than MaxTargetLength (checked before
+// anything of that size is written); EResultTooLarge, likewise early, when the result
+// would be longer than HonestResultLength, unless Options allow it;
+// EPatchForAnotherFile when BPS or UPS sizes or CRC32s say it was made for another
+// source (unless Options ignore it). IPS accepts RLE records and a truncation length
+// after "EOF".
 PatchApplied ApplyPatchTo(PatchFormat Format, const ByteSource& Patch, const ByteSource& Source,
                           PatchTarget& Target, Pos MaxTargetLength, const PatchOptions& Options = {});
 // The same with the patch in memory (read where it is, not copied).
