@@ -3,6 +3,8 @@
 
 #include "BpsFormat.h"
 #include "PatchSupport.h"
+#include "SourceAdapter.h"
+#include "patches/PatchTexts.h"
 #include "platform/RangeError.h"
 
 namespace mirvanta {
@@ -31,6 +33,8 @@ std::optional<PatchFormat> PatchFormatOfName(const std::string& FileName) {
   if (Ext == "ips") return PatchFormat::Ips;
   if (Ext == "bps") return PatchFormat::Bps;
   if (Ext == "ups") return PatchFormat::Ups;
+  if (Ext == "xdelta" || Ext == "vcdiff") return PatchFormat::Vcdiff;
+  if (Ext == "ppf") return PatchFormat::Ppf;
   return std::nullopt;
 }
 
@@ -42,6 +46,7 @@ std::optional<PatchFormat> PatchFormatOfContent(const std::uint8_t* Head, std::s
   if (Starts("PATCH")) return PatchFormat::Ips;
   if (Starts("BPS1")) return PatchFormat::Bps;
   if (Starts("UPS1")) return PatchFormat::Ups;
+  if (Starts("PPF10") || Starts("PPF20") || Starts("PPF30")) return PatchFormat::Ppf;
   return std::nullopt;
 }
 
@@ -50,6 +55,8 @@ const char* PatchExtension(PatchFormat Format) {
     case PatchFormat::Ips: return "ips";
     case PatchFormat::Bps: return "bps";
     case PatchFormat::Ups: return "ups";
+    case PatchFormat::Vcdiff: return "xdelta";
+    case PatchFormat::Ppf: return "ppf";
   }
   return "";
 }
@@ -59,6 +66,8 @@ const char* PatchFormatName(PatchFormat Format) {
     case PatchFormat::Ips: return "IPS";
     case PatchFormat::Bps: return "BPS";
     case PatchFormat::Ups: return "UPS";
+    case PatchFormat::Vcdiff: return "VCDIFF";
+    case PatchFormat::Ppf: return "PPF";
   }
   return "";
 }
@@ -68,6 +77,8 @@ void WritePatch(PatchFormat Format, const PatchInput& Input, const ByteSink& Sin
     case PatchFormat::Ips: return WriteIps(Input, Sink);
     case PatchFormat::Bps: return WriteBps(Input, Sink);
     case PatchFormat::Ups: return WriteUps(Input, Sink);
+    case PatchFormat::Vcdiff: return WriteVcdiff(Input, Sink);
+    case PatchFormat::Ppf: return WritePpf(Input, Sink);
   }
 }
 
@@ -113,6 +124,11 @@ PatchApplied ApplyPatchTo(PatchFormat Format, const PatchSource& Patch, const Pa
     case PatchFormat::Ips: return patch_detail::ApplyIpsTo(Patch, Source, Target, Bounds);
     case PatchFormat::Bps: return patch_detail::ApplyBpsTo(Patch, Source, Target, Bounds, Options);
     case PatchFormat::Ups: return patch_detail::ApplyUpsTo(Patch, Source, Target, Bounds, Options);
+    case PatchFormat::Vcdiff: throw EPatchError(texts::kVcdiffNotRead);
+    case PatchFormat::Ppf: {
+      const patch_detail::FunctionSource P(Patch), S(Source);
+      return patch_detail::ApplyPpfTo(P, S, Target, Bounds, Options);
+    }
   }
   return {};
 }
@@ -124,7 +140,7 @@ PatchApplied ApplyPatchTo(PatchFormat Format, const std::vector<std::uint8_t>& P
 }
 
 std::optional<PatchEnds> PatchEndsOf(PatchFormat Format, const PatchSource& Patch) {
-  if (Format == PatchFormat::Ips || Patch.Length < 4 + 2 + 12) return std::nullopt;
+  if ((Format != PatchFormat::Bps && Format != PatchFormat::Ups) || Patch.Length < 4 + 2 + 12) return std::nullopt;
   try {
     patch_detail::VarintReader R(Patch, Patch.Length - 12, "");
     R.Skip(4);

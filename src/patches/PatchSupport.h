@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "patches/Patches.h"
+#include "platform/ByteSource.h"
 
 namespace mirvanta::patch_detail {
 
@@ -160,6 +161,8 @@ PatchApplied ApplyIpsTo(const PatchSource& Patch, const PatchSource& Source, Pat
 PatchApplied ApplyBpsTo(const PatchSource& Patch, const PatchSource& Source, PatchTarget& Target,
                         const ResultBounds& Bounds, const PatchOptions& Options);
 PatchApplied ApplyUpsTo(const PatchSource& Patch, const PatchSource& Source, PatchTarget& Target,
+                        const ResultBounds& Bounds, const PatchOptions& Options);
+PatchApplied ApplyPpfTo(const ByteSource& Patch, const ByteSource& Source, PatchTarget& Target,
                         const ResultBounds& Bounds, const PatchOptions& Options);
 // Refuses a result longer than the bounds allow before any of it is written.
 void CheckTargetLength(std::uint64_t Length, const ResultBounds& Bounds);

@@ -44,6 +44,27 @@ inline constexpr const char* kUpsOtherFile =
 inline constexpr const char* kUpsTargetCrc =
     "Патч UPS не дал ожидаемого файла: контрольная сумма результата не совпадает";
 
+// PPF reader
+inline constexpr const char* kPpfNoHeader = "Это не патч PPF: в начале нет заголовка PPF10, PPF20 или PPF30";
+inline constexpr const char* kPpfTooShort = "Патч PPF слишком короткий: в нём нет даже заголовка";
+inline constexpr const char* kPpfCutShort = "Патч PPF повреждён: его последняя запись обрывается";
+inline constexpr const char* kPpfBadHeader =
+    "Патч PPF повреждён: в его заголовке неизвестный тип образа или флаг";
+inline constexpr const char* kPpfBadDiz = "Патч PPF повреждён: у описания FILE_ID.DIZ в его конце нет начала";
+inline constexpr const char* kPpfSourceLength =
+    "Патч PPF сделан для другого файла: длина файла 1 %s, а патч ждёт %s (hex)";
+inline constexpr const char* kPpfBlockCheck =
+    "Патч PPF сделан для другого файла: 1024 байта файла 1 по смещению %s (hex) не совпадают с "
+    "блоком проверки патча";
+
+// Writers
+inline constexpr const char* kPpfCannotCut =
+    "Формат PPF не может укоротить файл до длины %s (hex): его записи только заменяют и "
+    "дописывают байты. Сохраните патч в формате BPS или xdelta";
+
+// Until VCDIFF is read
+inline constexpr const char* kVcdiffNotRead = "Патчи VCDIFF (xdelta) пока только записываются";
+
 // Any reader
 inline constexpr const char* kPatchTooLarge =
     "Патч повреждён или слишком велик: результат длиной %s байт (hex) не поместится на диске";
