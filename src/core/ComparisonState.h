@@ -81,6 +81,9 @@ struct ComparisonState {
   bool PatchForAnotherFile = false;
   Pos PatchHeader = 0;
   std::vector<std::uint8_t> PatchMetadata;
+  // What the patch says of itself (a PPF's description and FILE_ID.DIZ), shown in
+  // the information text: UTF-8, lines ended by "\n"; empty when it says nothing.
+  std::string PatchDescription;
   std::shared_ptr<const PatchedResult> Patched;
   // Which files the pair's handles are, to notice one replaced on disk meanwhile.
   ByteFile::Identity Id1, Id2;

@@ -185,6 +185,7 @@ void BuildInto(ComparisonState& S, PatchFormat Format, const PatchSource& Patch,
     S.PatchForAnotherFile = applied.ForAnotherFile;
     S.PatchHeader = Header;
     S.PatchMetadata = applied.Metadata;
+    S.PatchDescription = applied.Description;
   } catch (...) {
     S.File2.CloseQuietly();
     throw;
@@ -226,7 +227,7 @@ File2Opening BuildPatched(ComparisonState& S, PatchFormat Format, const PatchSou
     try {
       BuildInto(S, Format, Patch, header, strict);
       return File2Opening::Opened;
-    } catch (const EPatchForAnotherFile&) {
+    } catch (const EPatchForAnotherFile& e) {
       // A patch for the bare image of a headered dump.
       const std::optional<PatchEnds> ends = PatchEndsOf(Format, Patch);
       const Pos bare = length1 - kCopierHeader;
@@ -244,7 +245,9 @@ File2Opening BuildPatched(ComparisonState& S, PatchFormat Format, const PatchSou
         if (ends->SourceLength == bare || (ups && ends->TargetLength == bare)) header = kCopierHeader;
       }
       if (!options.IgnoreSourceChecksum) {
-        Message = RefusalText(S, AnotherFileText(S, Format, Patch, header));
+        // A format without sizes and sums to name (PPF) says what did not match.
+        const std::string why = AnotherFileText(S, Format, Patch, header);
+        Message = RefusalText(S, why.empty() ? e.what() : why);
         return File2Opening::ForAnotherFile;
       }
     }
@@ -277,6 +280,7 @@ File2Opening OpenFile2(ComparisonState& S, bool ReadOnly, std::string& Message, 
   S.PatchForAnotherFile = false;
   S.PatchHeader = 0;
   S.PatchMetadata.clear();
+  S.PatchDescription.clear();
   S.Patched.reset();
   const std::optional<PatchFormat> byName = S.RawFile2 ? std::nullopt : PatchFormatOfName(S.FileName2);
   if (byName) {

@@ -178,7 +178,7 @@ void TForm1::ShowLoadedPair() {
   Memo1->setPlainText(MemoText(
       GeneralInfoText(State, DecimalSeparator(), static_cast<Pos>(State.Buffer1.size()))));
   // The word on a headered file 1 may not fit the box: it scrolls then.
-  Memo1->setVerticalScrollBarPolicy(IpsMaybeForBareImage(State) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  Memo1->setVerticalScrollBarPolicy(InfoMayScroll(State) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   Label1->show();
   Memo3->show();
   UpdateItems();

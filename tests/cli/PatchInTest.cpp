@@ -237,9 +237,9 @@ TEST(PatchIn, FormatUpsOnTheCommandLine) {
   const RunResult r = RunMirvanta({"--patch", "-", "--format", "UPS", "a.rom", "b.rom"}, dir.Path);
   ASSERT_EQ(r.Exit, 1) << r.Err;
   EXPECT_EQ(ApplyUps(One, Bytes(r.Out.begin(), r.Out.end())), Two);
-  const RunResult bad = RunMirvanta({"--patch", "-", "--format", "xdelta", "a.rom", "b.rom"}, dir.Path);
+  const RunResult bad = RunMirvanta({"--patch", "-", "--format", "zip", "a.rom", "b.rom"}, dir.Path);
   EXPECT_EQ(bad.Exit, 2);
-  EXPECT_NE(bad.Err.find("ips, bps и ups"), std::string::npos) << bad.Err;
+  EXPECT_NE(bad.Err.find("ips, bps, ups, xdelta и ppf"), std::string::npos) << bad.Err;
   const RunResult help = RunMirvanta({"--help"}, dir.Path);
   EXPECT_NE(help.Out.find("--raw"), std::string::npos);
 }

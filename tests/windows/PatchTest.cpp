@@ -266,6 +266,8 @@ TEST(Patch, NameAndFormatFromTheExtensionOrTheFilter) {
       {"/d/x.bps", 1, "/d/x.bps", PatchFormat::Bps}, {"/d/x.IPS", 2, "/d/x.IPS", PatchFormat::Ips},
       {"/d/x", 1, "/d/x.ips", PatchFormat::Ips},     {"/d/x", 2, "/d/x.bps", PatchFormat::Bps},
       {"/d/x.dat", 2, "/d/x.dat", PatchFormat::Bps}, {"/d.v/x", 2, "/d.v/x.bps", PatchFormat::Bps},
+      {"/d/x", 4, "/d/x.xdelta", PatchFormat::Vcdiff}, {"/d/x.VCDIFF", 1, "/d/x.VCDIFF", PatchFormat::Vcdiff},
+      {"/d/x", 5, "/d/x.ppf", PatchFormat::Ppf},     {"/d/x.ppf", 4, "/d/x.ppf", PatchFormat::Ppf},
   };
   for (const Case& C : Cases) {
     PatchFormat F = PatchFormat::Ips;

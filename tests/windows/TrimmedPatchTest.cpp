@@ -107,6 +107,23 @@ void CheckRoundTrip(PatchFormat Format, const Pair& Files, Random& R, const std:
         ExpectedLength(static_cast<Pos>(Files.One.size()), static_cast<Pos>(Files.Two.size()), S)));
     ASSERT_EQ(ApplyPatch(Out, Files.One, Trimmed), Want) << What << ", out " << PatchExtension(Out);
   }
+  // The formats written only: xdelta3 -d applies the VCDIFF, and the PPF (which cannot
+  // cut a file) comes back through both PPF readers.
+  const auto TrimmedAs = [&](PatchFormat Out) {
+    Bytes Trimmed;
+    WritePatch(Out, AppliedRangesPatch(S),
+               [&](const std::uint8_t* D, std::size_t N) { Trimmed.insert(Trimmed.end(), D, D + N); });
+    return Trimmed;
+  };
+  Bytes Want = ReadFile(Name1);
+  Want.resize(static_cast<std::size_t>(
+      ExpectedLength(static_cast<Pos>(Files.One.size()), static_cast<Pos>(Files.Two.size()), S)));
+  EXPECT_EQ(ApplyIndependently(PatchFormat::Vcdiff, Files.One, TrimmedAs(PatchFormat::Vcdiff)), Want) << What;
+  if (Want.size() >= Files.One.size()) {
+    const Bytes Ppf = TrimmedAs(PatchFormat::Ppf);
+    EXPECT_EQ(ApplyPatch(PatchFormat::Ppf, Files.One, Ppf), Want) << What;
+    EXPECT_EQ(ApplyIndependently(PatchFormat::Ppf, Files.One, Ppf), Want) << What;
+  }
   Unload(S, P);
   EXPECT_EQ(ReadFile(Name1), Files.One) << What;
 }
