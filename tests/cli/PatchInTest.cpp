@@ -14,13 +14,6 @@
 namespace mirvanta::test {
 namespace {
 
-Bytes RandomBytes(std::size_t Length, unsigned Seed) {
-  std::mt19937 random(Seed);
-  Bytes b(Length);
-  for (auto& x : b) x = static_cast<std::uint8_t>(random());
-  return b;
-}
-
 // Single changed bytes every Step bytes, then the length given.
 Bytes Changed(Bytes B, std::size_t Step, std::size_t Length) {
   for (std::size_t i = 7; i < B.size(); i += Step) B[i] ^= 0xA5;

@@ -12,13 +12,6 @@
 namespace mirvanta::test {
 namespace {
 
-Bytes RandomBytes(std::size_t Length, unsigned Seed) {
-  std::mt19937 random(Seed);
-  Bytes b(Length);
-  for (auto& x : b) x = static_cast<std::uint8_t>(random());
-  return b;
-}
-
 // Single changed bytes every 997 bytes from 7 on: one range each.
 Bytes Changed(Bytes B, std::size_t Length) {
   for (std::size_t i = 7; i < B.size(); i += 997) B[i] ^= 0xA5;

@@ -9,13 +9,6 @@ namespace {
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 
-Bytes RandomBytes(std::size_t N, std::uint32_t Seed) {
-  std::mt19937 R(Seed);
-  Bytes B(N);
-  for (auto& X : B) X = static_cast<std::uint8_t>(R());
-  return B;
-}
-
 struct Pair {
   const char* Name;
   Bytes Source, Target;

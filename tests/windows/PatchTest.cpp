@@ -111,7 +111,8 @@ TEST(Patch, HoldsOnlyTheAppliedRangesAndGivesFile1AsItStands) {
   EXPECT_EQ(D.ObjectName, QStringLiteral("SavePatchDialog"));
   EXPECT_TRUE(D.Save);
   EXPECT_EQ(D.Title, QStringLiteral("Определите файл для сохранения патча"));
-  EXPECT_EQ(D.Filters, (QStringList{"Патчи IPS (*.ips)", "Патчи BPS (*.bps)", "Патчи UPS (*.ups)"}));
+  EXPECT_EQ(D.Filters, (QStringList{"Патчи IPS (*.ips)", "Патчи BPS (*.bps)", "Патчи UPS (*.ups)",
+                                    "Патчи xdelta (*.xdelta *.vcdiff)", "Патчи PPF (*.ppf)"}));
   EXPECT_EQ(D.FileNameBox, QStringLiteral("a.ips"));
   EXPECT_EQ(D.Directory, Dir.Dir.path());
 
