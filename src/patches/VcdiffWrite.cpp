@@ -129,7 +129,7 @@ void WriteVcdiff(const PatchInput& In, const ByteSink& Sink) {
     const Pos End = std::min(Window + kWindow, In.TargetLength);
     const Pos N = End - Window;
     const Pos Segment = std::clamp<Pos>(In.SourceLength - Window, 0, N);
-    In.ReadTarget(Window, Target.data(), N);
+    if (N > 0) In.ReadTarget(Window, Target.data(), N);
     const auto Adler = static_cast<std::uint32_t>(::adler32_z(1, Target.data(), static_cast<std::size_t>(N)));
     const auto T = [&](Pos At) { return Target.data() + (At - Window); };  // by the target's positions
     S.Clear();
