@@ -14,6 +14,7 @@
 
 #include "Launcher.h"
 #include "PairFiles.h"
+#include "support/TempDir.h"
 
 using namespace mirvanta::bench;
 
@@ -27,7 +28,8 @@ std::int64_t Mebibytes() {
 
 void BM_XdeltaAsFile2(benchmark::State& St) {
   const auto Length = static_cast<std::uint64_t>(St.range(0)) << 20;
-  const std::string Folder = MakeTempFolder();
+  const mirvanta::test::TempDir Temp;
+  const std::string Folder = Temp.Path;
   // About one small difference every 100 KiB: some 10,000 in a GiB.
   const PairPaths Files = WritePair(PairKind::Sparse, Length, Folder + "/pair");
   const std::string Patch = Folder + "/p.xdelta", Applied = Folder + "/applied.bin";
@@ -65,7 +67,6 @@ void BM_XdeltaAsFile2(benchmark::State& St) {
   St.counters["report_xdelta_s"] = Per(Mirvanta);
   St.counters["ratio"] = Xdelta + Report > 0 ? Mirvanta / (Xdelta + Report) : 0;
   St.counters["peak_MiB"] = static_cast<double>(Peak) / (1 << 20);
-  RemoveFolder(Folder);
 }
 
 BENCHMARK(BM_XdeltaAsFile2)->Arg(Mebibytes())->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -56,6 +56,6 @@ if(MIRVANTA_DPKG_SHLIBDEPS)
 else()
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
          ", libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4), "
-         "libisal2 (>= 2.30), zlib1g (>= 1:1.2), liblzma5 (>= 5.2), libstdc++6 (>= 12), libc6 (>= 2.36)")
+         "libisal2 (>= 2.30), zlib1g (>= 1:1.2), liblzma5 (>= 5.4), libstdc++6 (>= 12), libc6 (>= 2.36)")
 endif()
 include(CPack)

@@ -12,12 +12,12 @@ inline constexpr const char* kHelp =
     "  mirvanta --report ВЫХОД [--encoding utf-8|cp1251] [-L N] ФАЙЛ1 ФАЙЛ2\n"
     "      записать текстовый отчёт об участках несовпадения в ВЫХОД (\"-\" — стандартный\n"
     "      вывод)\n"
-    "  mirvanta --patch ВЫХОД [--format ips|bps|ups] [--ranges СПИСОК | --exclude СПИСОК]\n"
-    "                  [-L N] ФАЙЛ1 ФАЙЛ2\n"
+    "  mirvanta --patch ВЫХОД [--format ips|bps|ups|xdelta|ppf]\n"
+    "                  [--ranges СПИСОК | --exclude СПИСОК] [-L N] ФАЙЛ1 ФАЙЛ2\n"
     "      записать патч, превращающий ФАЙЛ1 в ФАЙЛ2 (длина тоже); формат — по расширению\n"
-    "      ВЫХОДА (.ips, .bps, .ups) или по --format (для \"-\" обязателен); с --ranges —\n"
-    "      патч только этих участков, с --exclude — всех, кроме этих (длина — как у\n"
-    "      патча из окна)\n"
+    "      ВЫХОДА (.ips, .bps, .ups, .xdelta или .vcdiff, .ppf) или по --format (для \"-\"\n"
+    "      обязателен); с --ranges — патч только этих участков, с --exclude — всех,\n"
+    "      кроме этих (длина — как у патча из окна)\n"
     "  mirvanta --bisect [-L N] [--timeout СЕКУНДЫ] [--max-runs N] [--ranges СПИСОК]\n"
     "                   [--keep СПИСОК] ФАЙЛ1 ФАЙЛ2 -- ПРОГРАММА [АРГУМЕНТ...]\n"
     "      найти наименьший набор участков, вызывающий эффект; ПРОГРАММА получает полный\n"
@@ -34,14 +34,15 @@ inline constexpr const char* kHelp =
     "  -L, --tolerance N     количество байт, считающихся совпадающими случайно\n"
     "                        (0..999998, по умолчанию 32)\n"
     "  --emulator ПРОГРАММА  внешняя программа для запуска файла 1\n"
-    "  --format ips|bps|ups  формат патча\n"
+    "  --format ips|bps|ups|xdelta|ppf\n"
+    "                        формат патча (xdelta — VCDIFF, как у xdelta3; ppf — PPF 3.0)\n"
     "  --raw                 сравнивать патч, указанный как ФАЙЛ2, как обычный файл\n"
     "  --allow-large-result  строить результат патча, указанного как ФАЙЛ2, даже когда он\n"
     "                        длиннее, чем честно даёт патч такой длины (файл 1, тысяча\n"
     "                        байт на байт патча и 16 МиБ); без него окно спрашивает,\n"
     "                        а команды без окна отказываются\n"
-    "  --ignore-checksum     применять патч BPS, UPS или xdelta, сделанный для другого\n"
-    "                        файла (в окне без этого параметра задаётся вопрос)\n"
+    "  --ignore-checksum     применять патч BPS, UPS, xdelta или PPF, сделанный для\n"
+    "                        другого файла (в окне без этого параметра задаётся вопрос)\n"
     "  --skip-header         применять патч после первых 512 байт ФАЙЛА1 (заголовка\n"
     "                        копировщика); для IPS, у которого нет контрольных сумм\n"
     "  --encoding utf-8|cp1251\n"
@@ -112,7 +113,7 @@ inline constexpr const char* kMaxRunsAfter = "': нужно целое поло�
 inline constexpr const char* kFormatBefore = "Неизвестный формат патча '";
 inline constexpr const char* kEncodingBefore = "Неизвестная кодировка отчёта '";
 inline constexpr const char* kEncodingAfter = "': допустимы utf-8 и cp1251";
-inline constexpr const char* kFormatAfter = "': допустимы ips, bps и ups";
+inline constexpr const char* kFormatAfter = "': допустимы ips, bps, ups, xdelta и ppf";
 inline constexpr const char* kOnlyWithBefore = "Параметр '";
 inline constexpr const char* kOnlyWithMiddle = "' используется только с ";
 inline constexpr const char* kRangesWith = "--bisect и --patch";
@@ -124,10 +125,11 @@ inline constexpr const char* kProgramOnlyBisect =
     "Программа после '--' используется только с --bisect";
 inline constexpr const char* kBisectNeedsProgram = "Для --bisect укажите программу после '--'";
 inline constexpr const char* kStdoutNeedsFormat =
-    "Для вывода патча в стандартный вывод (\"-\") укажите --format ips, bps или ups";
+    "Для вывода патча в стандартный вывод (\"-\") укажите --format ips, bps, ups, xdelta "
+    "или ppf";
 inline constexpr const char* kNoFormatBefore = "Формат патча не определить по имени '";
 inline constexpr const char* kNoFormatAfter =
-    "': укажите расширение .ips, .bps или .ups или параметр --format";
+    "': укажите расширение .ips, .bps, .ups, .xdelta, .vcdiff или .ppf или параметр --format";
 
 // Running the commands
 inline constexpr const char* kReadErrorBefore = "Ошибка при чтении файлов '";

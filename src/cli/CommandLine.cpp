@@ -202,7 +202,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     if (c.Mode != CommandMode::Patch)
       return Trouble(OnlyWith("--format", "--patch"));
     c.Format = AsciiLower(given.Value("format"));
-    if (c.Format != "ips" && c.Format != "bps" && c.Format != "ups")
+    if (c.Format != "ips" && c.Format != "bps" && c.Format != "ups" && c.Format != "xdelta" && c.Format != "ppf")
       return Trouble(texts::kFormatBefore + given.Value("format") + texts::kFormatAfter);
   }
   if (given.IsSet("encoding")) {

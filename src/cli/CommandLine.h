@@ -17,7 +17,7 @@ struct CommandLine {
   std::int32_t Tolerance = kDefaultTolerance;  // -L, --tolerance
   std::string Emulator;          // --emulator (window)
   std::string Output;            // OUT of --report / --patch; "-" is standard output
-  std::string Format;            // --format: "ips", "bps" or "ups" (any case given); "" for none
+  std::string Format;            // --format: "ips", "bps", "ups", "xdelta" or "ppf" (any case given); "" for none
   std::string Encoding;          // --encoding of --report: "utf-8" or "cp1251"; "" for none
   bool Raw = false;              // --raw: a patch named as FILE2 is compared as a file
   bool AllowLargeResult = false;  // --allow-large-result: such a patch's result built however long

@@ -253,10 +253,10 @@ int RunPatch(const CommandLine& Line) {
 
   ComparisonState S;
   ScanExtras extras;
-  // The checksummed formats: both CRCs summed on the way. Summing costs less than
+  // The CRC32-summed formats: both CRCs summed on the way. Summing costs less than
   // the writer's deriving the target's from the source's bytes of every differing
   // stretch, a read each, which a pair with many small differences pays dearly.
-  extras.SumFile1 = extras.SumFile2 = *format != PatchFormat::Ips;
+  extras.SumFile1 = extras.SumFile2 = *format == PatchFormat::Bps || *format == PatchFormat::Ups;
   extras.KeepFile2Bytes = true;
   if (!ScanPair(S, Line, out, false, extras)) return kExitTrouble;
   if (Identical(S)) return kExitSame;

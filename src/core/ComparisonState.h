@@ -85,8 +85,9 @@ struct ComparisonState {
   bool PatchForAnotherFile = false;
   Pos PatchHeader = 0;
   std::vector<std::uint8_t> PatchMetadata;
-  // What the patch says of itself for the information text (an xdelta patch's file
-  // names, from its application header), else empty.
+  // What the patch says of itself, shown in the information text (an xdelta patch's
+  // file names, a PPF's description and FILE_ID.DIZ): UTF-8, lines ended by "\n";
+  // empty when it says nothing.
   std::string PatchDescription;
   std::shared_ptr<const PatchedResult> Patched;
   // Which files the pair's handles are, to notice one replaced on disk meanwhile.

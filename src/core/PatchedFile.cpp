@@ -246,7 +246,8 @@ File2Opening BuildPatched(ComparisonState& S, PatchFormat Format, const ByteSour
         if (ends->SourceLength == bare || (ups && ends->TargetLength == bare)) header = kCopierHeader;
       }
       if (!options.IgnoreSourceChecksum) {
-        // An xdelta patch names no checksum of file 1 as a whole: its own words then.
+        // A format without sizes and sums of file 1 as a whole to name (xdelta, PPF)
+        // says what did not match in its own words.
         const std::string why = AnotherFileText(S, Format, Patch, header);
         Message = RefusalText(S, why.empty() ? std::string(e.what()) : why);
         return File2Opening::ForAnotherFile;

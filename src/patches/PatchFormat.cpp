@@ -22,6 +22,7 @@ std::optional<PatchFormat> PatchFormatOfName(const std::string& FileName) {
   if (Ext == "bps") return PatchFormat::Bps;
   if (Ext == "ups") return PatchFormat::Ups;
   if (Ext == "xdelta" || Ext == "vcdiff" || Ext == "delta") return PatchFormat::Vcdiff;
+  if (Ext == "ppf") return PatchFormat::Ppf;
   return std::nullopt;
 }
 
@@ -35,6 +36,7 @@ std::optional<PatchFormat> PatchFormatOfContent(const std::uint8_t* Head, std::s
   if (Starts("UPS1")) return PatchFormat::Ups;
   if (Count >= sizeof vcdiff::kMagic && std::memcmp(Head, vcdiff::kMagic, sizeof vcdiff::kMagic) == 0)
     return PatchFormat::Vcdiff;
+  if (Starts("PPF10") || Starts("PPF20") || Starts("PPF30")) return PatchFormat::Ppf;
   return std::nullopt;
 }
 
@@ -44,6 +46,7 @@ const char* PatchExtension(PatchFormat Format) {
     case PatchFormat::Bps: return "bps";
     case PatchFormat::Ups: return "ups";
     case PatchFormat::Vcdiff: return "xdelta";
+    case PatchFormat::Ppf: return "ppf";
   }
   return "";
 }
@@ -54,6 +57,7 @@ const char* PatchFormatName(PatchFormat Format) {
     case PatchFormat::Bps: return "BPS";
     case PatchFormat::Ups: return "UPS";
     case PatchFormat::Vcdiff: return "xdelta";
+    case PatchFormat::Ppf: return "PPF";
   }
   return "";
 }
@@ -63,7 +67,8 @@ void WritePatch(PatchFormat Format, const PatchInput& Input, const ByteSink& Sin
     case PatchFormat::Ips: return WriteIps(Input, Sink);
     case PatchFormat::Bps: return WriteBps(Input, Sink);
     case PatchFormat::Ups: return WriteUps(Input, Sink);
-    case PatchFormat::Vcdiff: throw EPatchError(texts::kVcdiffWriteUnsupported);
+    case PatchFormat::Vcdiff: return WriteVcdiff(Input, Sink);
+    case PatchFormat::Ppf: return WritePpf(Input, Sink);
   }
 }
 
@@ -110,6 +115,7 @@ PatchApplied ApplyPatchTo(PatchFormat Format, const ByteSource& Patch, const Byt
     case PatchFormat::Bps: return patch_detail::ApplyBpsTo(Patch, Source, Target, Bounds, Options);
     case PatchFormat::Ups: return patch_detail::ApplyUpsTo(Patch, Source, Target, Bounds, Options);
     case PatchFormat::Vcdiff: return vcdiff::Apply(Patch, Source, Target, Bounds, Options);
+    case PatchFormat::Ppf: return patch_detail::ApplyPpfTo(Patch, Source, Target, Bounds, Options);
   }
   return {};
 }
@@ -121,7 +127,7 @@ PatchApplied ApplyPatchTo(PatchFormat Format, const std::vector<std::uint8_t>& P
 }
 
 std::optional<PatchEnds> PatchEndsOf(PatchFormat Format, const ByteSource& Patch) {
-  if (Format == PatchFormat::Ips || Format == PatchFormat::Vcdiff || Patch.Length() < 4 + 2 + 12)
+  if ((Format != PatchFormat::Bps && Format != PatchFormat::Ups) || Patch.Length() < 4 + 2 + 12)
     return std::nullopt;
   try {
     patch_detail::VarintReader R(Patch, Patch.Length() - 12, "");

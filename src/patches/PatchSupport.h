@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "patches/Patches.h"
+#include "platform/ByteSource.h"
 
 namespace mirvanta::patch_detail {
 
@@ -160,6 +161,8 @@ PatchApplied ApplyIpsTo(const ByteSource& Patch, const ByteSource& Source, Patch
 PatchApplied ApplyBpsTo(const ByteSource& Patch, const ByteSource& Source, PatchTarget& Target,
                         const ResultBounds& Bounds, const PatchOptions& Options);
 PatchApplied ApplyUpsTo(const ByteSource& Patch, const ByteSource& Source, PatchTarget& Target,
+                        const ResultBounds& Bounds, const PatchOptions& Options);
+PatchApplied ApplyPpfTo(const ByteSource& Patch, const ByteSource& Source, PatchTarget& Target,
                         const ResultBounds& Bounds, const PatchOptions& Options);
 // Refuses a result longer than the bounds allow before any of it is written.
 void CheckTargetLength(std::uint64_t Length, const ResultBounds& Bounds);

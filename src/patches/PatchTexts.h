@@ -81,7 +81,24 @@ inline constexpr const char* kVcdiffNoSecondary =
 inline constexpr const char* kVcdiffNamesSource = "Патч xdelta сделан из файла '";
 inline constexpr const char* kVcdiffNamesTarget = "' в файл '";
 inline constexpr const char* kVcdiffHeaderText = "Заголовок патча xdelta: '";
-inline constexpr const char* kVcdiffWriteUnsupported = "Запись патчей xdelta (VCDIFF) пока не поддерживается";
+
+// PPF reader
+inline constexpr const char* kPpfNoHeader = "Это не патч PPF: в начале нет заголовка PPF10, PPF20 или PPF30";
+inline constexpr const char* kPpfTooShort = "Патч PPF слишком короткий: в нём нет даже заголовка";
+inline constexpr const char* kPpfCutShort = "Патч PPF повреждён: его последняя запись обрывается";
+inline constexpr const char* kPpfBadHeader =
+    "Патч PPF повреждён: в его заголовке неизвестный тип образа или флаг";
+inline constexpr const char* kPpfBadDiz = "Патч PPF повреждён: у описания FILE_ID.DIZ в его конце нет начала";
+inline constexpr const char* kPpfSourceLength =
+    "Патч PPF сделан для другого файла: длина файла 1 %s, а патч ждёт %s (hex)";
+inline constexpr const char* kPpfBlockCheck =
+    "Патч PPF сделан для другого файла: 1024 байта файла 1 по смещению %s (hex) не совпадают с "
+    "блоком проверки патча";
+
+// Writers
+inline constexpr const char* kPpfCannotCut =
+    "Формат PPF не может укоротить файл до длины %s (hex): его записи только заменяют и "
+    "дописывают байты. Сохраните патч в формате BPS или xdelta";
 
 // Any reader
 inline constexpr const char* kPatchTooLarge =

@@ -1,7 +1,7 @@
 #pragma once
-// IPS, BPS and UPS patches: writers that stream from two byte sources into a byte
-// sink, and readers that apply a patch (a byte source) to a byte source, building the
-// result in a target that grows as it is written. No Qt.
+// IPS, BPS, UPS, xdelta (VCDIFF) and PPF patches: writers that stream from two byte
+// sources into a byte sink, and readers that apply a patch (a byte source) to a byte
+// source, building the result in a target that grows as it is written. No Qt.
 #include <cstddef>
 #include <cstdint>
 #include <climits>
@@ -76,7 +76,9 @@ class EResultTooLarge : public EPatchError {
   Pos Declared, Honest;
 };
 
-enum class PatchFormat { Ips, Bps, Ups, Vcdiff };
+// Vcdiff: RFC 3284, as xdelta3 writes and reads it. Ppf: PlayStation Patch Format
+// 1.0, 2.0 and 3.0.
+enum class PatchFormat { Ips, Bps, Ups, Vcdiff, Ppf };
 
 // What a BPS or UPS patch says of the files it was made between: their lengths and
 // CRC32s (UPS applies either way).
@@ -85,14 +87,15 @@ struct PatchEnds {
   std::uint32_t SourceCrc = 0, TargetCrc = 0;
 };
 
-// The format a file name's extension asks for (".ips", ".bps", ".ups", any case);
-// nothing for any other name.
+// The format a file name's extension asks for (".ips", ".bps", ".ups", ".xdelta",
+// ".vcdiff", ".ppf", any case); nothing for any other name.
 std::optional<PatchFormat> PatchFormatOfName(const std::string& FileName);
-// The format whose magic ("PATCH", "BPS1", "UPS1") starts Head; nothing otherwise.
+// The format whose magic ("PATCH", "BPS1", "UPS1", "PPF10", "PPF20", "PPF30") starts
+// Head; nothing otherwise.
 std::optional<PatchFormat> PatchFormatOfContent(const std::uint8_t* Head, std::size_t Count);
-// "ips" / "bps" / "ups", without the dot.
+// "ips" / "bps" / "ups" / "xdelta" / "ppf", without the dot.
 const char* PatchExtension(PatchFormat Format);
-// "IPS" / "BPS" / "UPS".
+// "IPS" / "BPS" / "UPS" / "VCDIFF" / "PPF".
 const char* PatchFormatName(PatchFormat Format);
 
 // IPS: "PATCH", records of at most 65535 bytes (none starts at 0x454F46, which would
@@ -114,6 +117,20 @@ void WriteBps(const PatchInput& Input, const ByteSink& Sink);
 // longer of the two lengths, then the CRC32 of source, target and patch. Reads the
 // spans of both files and the longer file's tail; the CRCs as WriteBps does.
 void WriteUps(const PatchInput& Input, const ByteSink& Sink);
+
+// VCDIFF (RFC 3284) as xdelta3 -d reads it: the default code table, one window per
+// 8 MiB of the target with the source's stretch at the same position (VCD_SOURCE)
+// and the window's Adler32 (xdelta3's VCD_ADLER32); equal stretches are COPYs of the
+// same position, the spans and the tail ADDs, runs of equal bytes RUNs. The sections
+// go through LZMA (xdelta3's secondary compression) when the patch carries enough
+// data for that to pay. Reads the target whole, a window at a time; never the source.
+void WriteVcdiff(const PatchInput& Input, const ByteSink& Sink);
+
+// PPF 3.0: "PPF30", a description, no block check, records of at most 255 bytes with
+// 64-bit offsets and the source's bytes as undo data (zeros past its end). Throws
+// EPatchError before writing anything when the target is shorter than the source
+// (PPF cannot cut a file).
+void WritePpf(const PatchInput& Input, const ByteSink& Sink);
 
 void WritePatch(PatchFormat Format, const PatchInput& Input, const ByteSink& Sink);
 
@@ -145,8 +162,9 @@ struct PatchApplied {
   bool ForAnotherFile = false;
   // A BPS patch's metadata (as it stands, often XML), empty when it has none.
   std::vector<std::uint8_t> Metadata;
-  // What the patch says of itself, for the information text (an xdelta patch's file
-  // names); empty when it says nothing.
+  // What the patch says of itself for the user (an xdelta patch's file names, a PPF's
+  // description and FILE_ID.DIZ): UTF-8, lines ended by "\n", control characters left
+  // out; empty when it says nothing.
   std::string Description;
 };
 
@@ -158,8 +176,8 @@ struct PatchOptions {
   bool AllowLargeResult = false;
 };
 
-// What a BPS or UPS patch says of its ends; nothing for IPS or a patch too short to
-// say. Reads only the patch's head and tail.
+// What a BPS or UPS patch says of its ends; nothing for the other formats or a patch
+// too short to say. Reads only the patch's head and tail.
 std::optional<PatchEnds> PatchEndsOf(PatchFormat Format, const ByteSource& Patch);
 std::optional<PatchEnds> PatchEndsOf(PatchFormat Format, const std::vector<std::uint8_t>& Patch);
 
@@ -174,9 +192,11 @@ inline constexpr Pos kNoLengthLimit = INT64_MAX;
 // its result's, or would make a result longer than MaxTargetLength (checked before
 // anything of that size is written); EResultTooLarge, likewise early, when the result
 // would be longer than HonestResultLength, unless Options allow it;
-// EPatchForAnotherFile when BPS or UPS sizes or CRC32s say it was made for another
-// source (unless Options ignore it). IPS accepts RLE records and a truncation length
-// after "EOF".
+// EPatchForAnotherFile when BPS or UPS sizes or CRC32s, a PPF's size or block check,
+// or an xdelta window's Adler32 say it was made for another source (unless Options
+// ignore it). IPS accepts RLE records and a truncation length after "EOF". A PPF 3.0
+// with undo data whose every record file 1 already holds is applied backwards (its
+// undo data written), as a UPS is.
 PatchApplied ApplyPatchTo(PatchFormat Format, const ByteSource& Patch, const ByteSource& Source,
                           PatchTarget& Target, Pos MaxTargetLength, const PatchOptions& Options = {});
 // The same with the patch in memory (read where it is, not copied).

@@ -27,6 +27,8 @@ std::string PatchNote(const ComparisonState& S) {
   return t + texts::kPatchAfter;
 }
 
+bool InfoMayScroll(const ComparisonState& S) { return IpsMaybeForBareImage(S) || !S.PatchDescription.empty(); }
+
 bool IpsMaybeForBareImage(const ComparisonState& S) {
   return S.PatchFormatName == PatchFormatName(PatchFormat::Ips) && S.PatchHeader == 0 &&
          LooksHeadered(File1LengthAtOpening(S));
@@ -51,6 +53,10 @@ std::string GeneralInfoText(const ComparisonState& S, char DecimalSeparator, Pos
   t += texts::kTotalBytes + HexAndDec(Total, " h   = ") + kCrLf;
   t += texts::kTotalRatio + PercentText(Total, S.FileLength, DecimalSeparator) + " %";
   if (IpsMaybeForBareImage(S)) t += std::string(kCrLf) + kCrLf + texts::kIpsMaybeHeadered;
+  if (!S.PatchDescription.empty()) {
+    t += std::string(kCrLf) + kCrLf + texts::kPatchDescription;
+    for (const char c : "\n" + S.PatchDescription) t += c == '\n' ? std::string(kCrLf) : std::string(1, c);
+  }
   return t;
 }
 

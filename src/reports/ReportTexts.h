@@ -51,6 +51,13 @@ inline constexpr const char* kIpsMaybeHeadered =
     "программу с параметром --skip-header";
 // Lines of the report's header after its first when file 2 is a patch applied so.
 inline constexpr const char* kReportReversed = "Патч UPS применён в обратную сторону.";
+inline constexpr const char* kReportReversedPpf =
+    "Патч PPF применён в обратную сторону: файл 1 уже содержал его изменения, взяты данные отмены.";
+inline constexpr const char* kReportForAnotherFilePpf =
+    "Патч сделан для другого файла (длина или блок проверки не совпадают) и применён по выбору "
+    "пользователя.";
+// Before a patch's own description, after the information's last line.
+inline constexpr const char* kPatchDescription = "Описание патча:";
 inline constexpr const char* kReportPastHeader =
     "Патч применён к файлу 1 после заголовка копировщика (первые 512 байт не изменены).";
 inline constexpr const char* kReportForAnotherFile =

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "patches/Patches.h"
 #include "platform/EInOutError.h"
 #include "platform/NumberText.h"
 #include "platform/PathText.h"
@@ -66,9 +67,11 @@ void BuildTextReport(const ComparisonState& S, const ContentSink& Sink, ReportEn
                      ExtractFileName(S.FileName2) + texts::kReportLimit +
                      IntToStr(S.ChanceMatchLimit) + texts::kReportUnits + "\r\n";
   // How a patch as file 2 was applied, when not simply to file 1.
-  if (S.PatchReversed) head += texts::kReportReversed + std::string("\r\n");
+  const bool ppf = S.PatchFormatName == PatchFormatName(PatchFormat::Ppf);
+  if (S.PatchReversed) head += (ppf ? texts::kReportReversedPpf : texts::kReportReversed) + std::string("\r\n");
   if (S.PatchHeader > 0) head += texts::kReportPastHeader + std::string("\r\n");
-  if (S.PatchForAnotherFile) head += texts::kReportForAnotherFile + std::string("\r\n");
+  if (S.PatchForAnotherFile)
+    head += (ppf ? texts::kReportForAnotherFilePpf : texts::kReportForAnotherFile) + std::string("\r\n");
   head += std::string("\r\n") + texts::kReportColumns + "\r\n";
   if (Encoding == ReportEncoding::Windows1251) head = ToWindows1251(head);
   out.Append(head.data(), head.data() + head.size());

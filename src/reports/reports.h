@@ -24,6 +24,8 @@ std::string PatchNote(const ComparisonState&);
 // File 1 looks headered and an IPS patch was applied from its first byte: the
 // information ends with a word on --skip-header.
 bool IpsMaybeForBareImage(const ComparisonState&);
+// Whether the general information may not fit its box (a hint or a patch's description).
+bool InfoMayScroll(const ComparisonState&);
 // Memo2: the figures of Ranges[CurrentRange].
 std::string RangeInfoText(const ComparisonState&, char DecimalSeparator);
 // One line of Memo3: the two bytes before the range, then Count bytes from Start, with a

@@ -19,7 +19,10 @@ std::string PatchFileName(const std::string& Chosen, int FilterIndex, PatchForma
     Format = *ByName;
     return Chosen;
   }
-  Format = FilterIndex == 2 ? PatchFormat::Bps : FilterIndex == 3 ? PatchFormat::Ups : PatchFormat::Ips;
+  // The save dialog's filters, in order from 1.
+  constexpr PatchFormat kByFilter[] = {PatchFormat::Ips, PatchFormat::Bps, PatchFormat::Ups, PatchFormat::Vcdiff,
+                                       PatchFormat::Ppf};
+  Format = FilterIndex >= 1 && FilterIndex <= 5 ? kByFilter[FilterIndex - 1] : PatchFormat::Ips;
   const std::string Last = ExtractFileName(Chosen);
   if (Last.empty() || Last.find('.') != std::string::npos) return Chosen;
   return Chosen + "." + PatchExtension(Format);

@@ -177,10 +177,9 @@ void TForm1::ShowLoadedPair() {
   // The store holds exactly the bytes of all ranges: their sum without a pass over them.
   Memo1->setPlainText(MemoText(
       GeneralInfoText(State, DecimalSeparator(), static_cast<Pos>(State.Buffer1.size()))));
-  // The word on a headered file 1, or the line of what a patch says of itself, may not
-  // fit the box: it scrolls then.
-  const bool Longer = IpsMaybeForBareImage(State) || !State.PatchDescription.empty();
-  Memo1->setVerticalScrollBarPolicy(Longer ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  // The word on a headered file 1, or what a patch says of itself, may not fit the
+  // box: it scrolls then.
+  Memo1->setVerticalScrollBarPolicy(InfoMayScroll(State) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   Label1->show();
   Memo3->show();
   UpdateItems();

@@ -28,7 +28,8 @@ inline constexpr const char* kEmulTitle = "Определите программ
 inline constexpr const char* kEmulFilter = "Все файлы|*.*|Исполняемые файлы (*.exe)|*.exe";
 inline constexpr const char* kPatchTitle = "Определите файл для сохранения патча";
 inline constexpr const char* kPatchFilter =
-    "Патчи IPS (*.ips)|*.ips|Патчи BPS (*.bps)|*.bps|Патчи UPS (*.ups)|*.ups";
+    "Патчи IPS (*.ips)|*.ips|Патчи BPS (*.bps)|*.bps|Патчи UPS (*.ups)|*.ups|"
+    "Патчи xdelta (*.xdelta, *.vcdiff)|*.xdelta; *.vcdiff|Патчи PPF (*.ppf)|*.ppf";
 inline constexpr const char* kPatchOverPairFile =
     "Патч нельзя записать на место сравниваемого файла. Выберите другое имя.";
 inline constexpr const char* kPatchNotAFile =
@@ -130,6 +131,6 @@ inline constexpr const char* kCancelCaption = "Отмена";
 inline constexpr const char* kChoiceTitle = "Выберите файл для сравнения";
 inline constexpr const char* kChoiceFilter =
     "Все файлы|*.*|NES (*.nes)|*.nes|GameBoy (*.gb, *.gbc)|*.gb; *.gbc|SNES (*.smc, *.sfc, *.fig)|*.smc; *.sfc; *.fig|Sega Genesis (*.smd, *.bin)|*.smd; *.bin|GBA (*.gba)|*.gba|"
-    "Патчи (*.ips, *.bps, *.ups)|*.ips; *.bps; *.ups";
+    "Патчи (*.ips, *.bps, *.ups, *.xdelta, *.vcdiff, *.ppf)|*.ips; *.bps; *.ups; *.xdelta; *.vcdiff; *.ppf";
 
 }  // namespace mirvanta::texts

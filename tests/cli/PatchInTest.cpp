@@ -16,13 +16,6 @@
 namespace mirvanta::test {
 namespace {
 
-Bytes RandomBytes(std::size_t Length, unsigned Seed) {
-  std::mt19937 random(Seed);
-  Bytes b(Length);
-  for (auto& x : b) x = static_cast<std::uint8_t>(random());
-  return b;
-}
-
 // Single changed bytes every Step bytes, then the length given.
 Bytes Changed(Bytes B, std::size_t Step, std::size_t Length) {
   for (std::size_t i = 7; i < B.size(); i += Step) B[i] ^= 0xA5;
@@ -239,9 +232,9 @@ TEST(PatchIn, FormatUpsOnTheCommandLine) {
   const RunResult r = RunMirvanta({"--patch", "-", "--format", "UPS", "a.rom", "b.rom"}, dir.Path);
   ASSERT_EQ(r.Exit, 1) << r.Err;
   EXPECT_EQ(ApplyUps(One, Bytes(r.Out.begin(), r.Out.end())), Two);
-  const RunResult bad = RunMirvanta({"--patch", "-", "--format", "xdelta", "a.rom", "b.rom"}, dir.Path);
+  const RunResult bad = RunMirvanta({"--patch", "-", "--format", "zip", "a.rom", "b.rom"}, dir.Path);
   EXPECT_EQ(bad.Exit, 2);
-  EXPECT_NE(bad.Err.find("ips, bps и ups"), std::string::npos) << bad.Err;
+  EXPECT_NE(bad.Err.find("ips, bps, ups, xdelta и ppf"), std::string::npos) << bad.Err;
   const RunResult help = RunMirvanta({"--help"}, dir.Path);
   EXPECT_NE(help.Out.find("--raw"), std::string::npos);
 }

@@ -233,6 +233,26 @@ TEST(PatchAsFile2, UpsFromTheOtherSideIsAppliedBackwards) {
   UnloadAnsweringYes(S, P);
 }
 
+// A PPF3 as file 2: its description reaches the pair, and on a file 1 that already
+// holds its changes its undo data makes file 2 the original.
+TEST(PatchAsFile2, PpfDescriptionAndUndoData) {
+  TempDir Dir;
+  const Bytes One = Pattern(5000), Two = WithDiffs(Pattern(5000), {10, 4000});
+  WriteFile(Dir / "one.bin", One);
+  WriteFile(Dir / "two.bin", Two);
+  WriteFile(Dir / "p.PPF", PatchOf(PatchFormat::Ppf, One, Two));
+  for (const char* File1 : {"one.bin", "two.bin"}) {
+    FakePrompts P;
+    ComparisonState S;
+    ASSERT_TRUE(Load(S, P, Dir / File1, Dir / "p.PPF")) << File1;
+    EXPECT_EQ(S.PatchFormatName, "PPF");
+    EXPECT_EQ(S.PatchReversed, std::string(File1) == "two.bin");
+    EXPECT_EQ(S.PatchDescription, "Mirvanta");
+    EXPECT_EQ(RangesOf(S), (std::vector<std::pair<Pos, Pos>>{{10, 1}, {4000, 1}}));
+    UnloadAnsweringYes(S, P);
+  }
+}
+
 // --raw, a name without the extension, or a file 1 that is itself such a patch: the
 // two files are compared as they are.
 TEST(PatchAsFile2, ComparedAsAFileWhenAskedOrWhenItIsNotAPatch) {

@@ -3,10 +3,19 @@
 // program's readers, so that a patch the program writes is checked by other code.
 // A malformed patch fails the test that applies it.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "patches/Patches.h"
@@ -137,6 +146,75 @@ inline Bytes Ups(const Bytes& Source, const Bytes& P) {
   return T;
 }
 
+// PPF 1.0, 2.0 and 3.0: records after the header (its length by version and, in
+// PPF3, the block check flag), up to a trailing FILE_ID.DIZ; the block check is not
+// looked at.
+inline Bytes Ppf(const Bytes& Source, const Bytes& P) {
+  if (P.size() < 56 || std::string(P.begin(), P.begin() + 3) != "PPF") throw std::runtime_error("PPF magic");
+  const int Version = P[3] - '0';
+  std::size_t At = Version == 1 ? 56 : Version == 2 ? 1084 : P.at(57) ? 1084 : 60;
+  const std::size_t OffsetBytes = Version == 3 ? 8 : 4;
+  const bool Undo = Version == 3 && P.at(58);
+  std::size_t End = P.size();
+  const std::string Tail(P.end() - std::min<std::size_t>(P.size(), 22), P.end());
+  const std::size_t Mark = Tail.find("@END_FILE_ID.DIZ");
+  if (Version > 1 && Mark != std::string::npos) {
+    const std::string Whole(P.begin(), P.end());
+    End = Whole.rfind("@BEGIN_FILE_ID.DIZ");
+    if (End == std::string::npos) throw std::runtime_error("PPF DIZ");
+  }
+  Bytes T = Source;
+  while (At < End) {
+    std::uint64_t Offset = 0;
+    for (std::size_t i = 0; i < OffsetBytes; ++i) Offset |= static_cast<std::uint64_t>(P.at(At + i)) << (8 * i);
+    const std::size_t Length = P.at(At + OffsetBytes);
+    At += OffsetBytes + 1;
+    if (At + Length * (Undo ? 2 : 1) > End) throw std::runtime_error("PPF record past the end");
+    if (T.size() < Offset + Length) T.resize(Offset + Length, 0);
+    std::copy_n(P.begin() + static_cast<std::ptrdiff_t>(At), Length, T.begin() + static_cast<std::ptrdiff_t>(Offset));
+    At += Length * (Undo ? 2 : 1);
+  }
+  return T;
+}
+
+// VCDIFF through Debian's xdelta3 -d, the format's reference, on files in a
+// temporary folder.
+inline Bytes Xdelta3(const Bytes& Source, const Bytes& P) {
+  char Name[] = "/tmp/mirvanta-xdelta3-XXXXXX";
+  if (!::mkdtemp(Name)) throw std::runtime_error("mkdtemp");
+  const std::string Dir = Name;
+  const auto Write = [&](const std::string& File, const Bytes& Data) {
+    std::ofstream(Dir + "/" + File, std::ios::binary).write(reinterpret_cast<const char*>(Data.data()),
+                                                            static_cast<std::streamsize>(Data.size()));
+  };
+  Write("source", Source);
+  Write("patch", P);
+  const std::string Source_ = Dir + "/source", Patch_ = Dir + "/patch", Out = Dir + "/out", Err = Dir + "/err";
+  std::vector<std::string> Args = {"/usr/bin/xdelta3", "-d", "-f", "-s", Source_, Patch_, Out};
+  std::vector<char*> Argv;
+  for (auto& A : Args) Argv.push_back(A.data());
+  Argv.push_back(nullptr);
+  posix_spawn_file_actions_t Actions;
+  posix_spawn_file_actions_init(&Actions);
+  posix_spawn_file_actions_addopen(&Actions, 2, Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t Pid = 0;
+  char* NoEnvironment[] = {nullptr};
+  const int Failed = ::posix_spawn(&Pid, Argv[0], &Actions, nullptr, Argv.data(), NoEnvironment);
+  posix_spawn_file_actions_destroy(&Actions);
+  int Status = 0;
+  if (!Failed) ::waitpid(Pid, &Status, 0);
+  const auto Read = [](const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(In), {});
+  };
+  const Bytes Result = Read(Out), Said = Read(Err);
+  std::error_code Ignored;
+  std::filesystem::remove_all(Dir, Ignored);
+  if (Failed || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
+    throw std::runtime_error("xdelta3 -d: " + std::string(Said.begin(), Said.end()));
+  return Result;
+}
+
 }  // namespace independent
 
 // Format's patch applied to Source by the appliers above.
@@ -146,7 +224,8 @@ inline std::vector<std::uint8_t> ApplyIndependently(PatchFormat Format, const st
     case PatchFormat::Ips: return independent::Ips(Source, Patch);
     case PatchFormat::Bps: return independent::Bps(Source, Patch);
     case PatchFormat::Ups: return independent::Ups(Source, Patch);
-    case PatchFormat::Vcdiff: break;  // xdelta3 is its independent applier
+    case PatchFormat::Vcdiff: return independent::Xdelta3(Source, Patch);
+    case PatchFormat::Ppf: return independent::Ppf(Source, Patch);
   }
   throw std::logic_error("format");
 }

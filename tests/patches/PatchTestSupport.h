@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -81,6 +82,14 @@ inline Bytes PatchOf(PatchFormat Format, const Bytes& From, const Bytes& To) {
   PatchInput In = InputOf(From, To);
   In.Spans = {{0, static_cast<Pos>(std::max(From.size(), To.size()))}};
   return Written(Format, In);
+}
+
+// Length bytes of a seeded generator.
+inline Bytes RandomBytes(std::size_t Length, unsigned Seed) {
+  std::mt19937 R(Seed);
+  Bytes B(Length);
+  for (auto& X : B) X = static_cast<std::uint8_t>(R());
+  return B;
 }
 
 inline Bytes Text(const char* S) { return Bytes(S, S + std::strlen(S)); }

@@ -78,7 +78,7 @@ TEST(Vcdiff, AppliesAsXdelta3Does) {
 
 TEST(Vcdiff, APatchWithoutSourceMakesItsTarget) {
   const Bytes Target = Words(100000, 3);
-  XdeltaFolder Dir;
+  TempDir Dir;
   PutFile(Dir / "target", Target);
   ASSERT_EQ(RunXdelta3({"-e", "-f", Dir / "target", Dir / "patch"}), 0);
   EXPECT_EQ(ApplyPatch(PatchFormat::Vcdiff, Words(10, 1), FileBytes(Dir / "patch")), Target);
@@ -98,7 +98,7 @@ TEST(Vcdiff, FgkIsRefusedByName) {
 
 TEST(Vcdiff, TheApplicationHeaderNamesTheFiles) {
   const Bytes Source = Words(5000, 5);
-  XdeltaFolder Dir;
+  TempDir Dir;
   PutFile(Dir / "old.iso", Source);
   PutFile(Dir / "new.iso", Edited(Source, 5000, 1));
   ASSERT_EQ(RunXdelta3({"-e", "-f", "-s", Dir / "old.iso", Dir / "new.iso", Dir / "p.xdelta"}), 0);
@@ -113,7 +113,7 @@ TEST(Vcdiff, TheApplicationHeaderNamesTheFiles) {
 // xdelta3 unpacks gzip files before it compares them, and packs its result again: such a
 // patch makes neither file of the pair, and says so.
 TEST(Vcdiff, APatchBetweenUnpackedFilesIsRefused) {
-  XdeltaFolder Dir;
+  TempDir Dir;
   const Bytes Source = Words(30000, 8);
   PutFile(Dir / "s", Source);
   PutFile(Dir / "t", Edited(Source, 30000, 2));

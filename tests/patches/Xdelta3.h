@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace mirvanta::test {
 
 // Runs a program with Arguments (the first its name, no shell); its exit status.
@@ -34,22 +36,6 @@ inline int RunXdelta3(const std::vector<std::string>& Arguments) {
 }
 
 // A fresh folder, removed with everything in it.
-class XdeltaFolder {
- public:
-  XdeltaFolder() {
-    std::string Pattern = (std::filesystem::temp_directory_path() / "mirvanta-xdelta-XXXXXX").string();
-    if (!::mkdtemp(Pattern.data())) throw std::runtime_error("mkdtemp failed");
-    Path = Pattern;
-  }
-  ~XdeltaFolder() {
-    std::error_code Ec;
-    std::filesystem::remove_all(Path, Ec);
-  }
-  XdeltaFolder(const XdeltaFolder&) = delete;
-  XdeltaFolder& operator=(const XdeltaFolder&) = delete;
-  std::string operator/(const std::string& Name) const { return Path + "/" + Name; }
-  std::string Path;
-};
 
 inline void PutFile(const std::string& Path, const std::vector<std::uint8_t>& Data) {
   std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(Data.data()),
@@ -66,7 +52,7 @@ inline std::vector<std::uint8_t> FileBytes(const std::string& Path) {
 inline std::vector<std::uint8_t> Xdelta3Patch(const std::vector<std::uint8_t>& Source,
                                               const std::vector<std::uint8_t>& Target,
                                               const std::vector<std::string>& Options) {
-  XdeltaFolder Dir;
+  TempDir Dir;
   PutFile(Dir / "source", Source);
   PutFile(Dir / "target", Target);
   std::vector<std::string> Args = {"-e", "-f"};
@@ -79,7 +65,7 @@ inline std::vector<std::uint8_t> Xdelta3Patch(const std::vector<std::uint8_t>& S
 // What `xdelta3 -d` makes of Patch on Source; ok false when it refuses.
 inline std::vector<std::uint8_t> Xdelta3Apply(const std::vector<std::uint8_t>& Source,
                                               const std::vector<std::uint8_t>& Patch, bool& Ok) {
-  XdeltaFolder Dir;
+  TempDir Dir;
   PutFile(Dir / "source", Source);
   PutFile(Dir / "patch", Patch);
   Ok = RunXdelta3({"-d", "-f", "-s", Dir / "source", Dir / "patch", Dir / "out"}) == 0;

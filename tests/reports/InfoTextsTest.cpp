@@ -152,6 +152,23 @@ TEST(GeneralInfoText, HowAPatchAsFile2WasApplied) {
   }
 }
 
+// A patch's own description (a PPF's, with its FILE_ID.DIZ) ends the information,
+// its lines ended as the panel's are, and the panel may scroll then.
+TEST(GeneralInfoText, APatchsDescriptionComesLast) {
+  ComparisonState s;
+  Load(s, 160, {Range(0x10, 4)});
+  s.PatchFormatName = "PPF";
+  s.PatchReversed = true;
+  s.PatchDescription = "Перевод v2\n\n  by someone";
+  const std::string t = GeneralInfoText(s, ',');
+  EXPECT_NE(t.find("  (патч PPF, применён в обратную сторону)\r\n"), std::string::npos) << t;
+  EXPECT_TRUE(t.ends_with("\r\n\r\nОписание патча:\r\nПеревод v2\r\n\r\n  by someone")) << t;
+  EXPECT_TRUE(InfoMayScroll(s));
+  s.PatchDescription.clear();
+  EXPECT_TRUE(GeneralInfoText(s, ',').ends_with(" %"));
+  EXPECT_FALSE(InfoMayScroll(s));
+}
+
 TEST(GeneralInfoText, TotalsAllRanges) {
   // 4 + 0x20 + 8 = 44 bytes of 160: 27.5 %.
   ComparisonState s;

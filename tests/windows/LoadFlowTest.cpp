@@ -92,7 +92,7 @@ TEST(LoadFlow, ChoiceButtonsAndLoadButtonLoadThePair) {
   EXPECT_FALSE(First.Save);
   EXPECT_EQ(First.Filters, (QStringList{"Все файлы (*)", "NES (*.nes)", "GameBoy (*.gb *.gbc)",
                                         "SNES (*.smc *.sfc *.fig)", "Sega Genesis (*.smd *.bin)",
-                                        "GBA (*.gba)", "Патчи (*.ips *.bps *.ups)"}));
+                                        "GBA (*.gba)", "Патчи (*.ips *.bps *.ups *.xdelta *.vcdiff *.ppf)"}));
   EXPECT_EQ(First.SelectedFilter, QStringLiteral("Все файлы (*)"));
   // The dialog remembers the last chosen name for both buttons.
   EXPECT_EQ(Script.FileDialogs[1].FileNameBox, QStringLiteral("a.nes"));

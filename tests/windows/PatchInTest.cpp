@@ -117,7 +117,7 @@ TEST(PatchIn, APatchForAnotherFileIsAskedAboutNoTheDefault) {
 // An xdelta patch made by xdelta3: the information names the files it was made
 // between, on a line of its own, and the box scrolls should that not fit.
 TEST(PatchIn, AnXdeltaPatchNamesItsFiles) {
-  TempFolder Dir;
+  TempDir Dir;
   Program P;
   ModalScript Script;
   WriteBytes(Dir / "a.bin", SampleFile1());

@@ -111,7 +111,8 @@ TEST(Patch, HoldsOnlyTheAppliedRangesAndGivesFile1AsItStands) {
   EXPECT_EQ(D.ObjectName, QStringLiteral("SavePatchDialog"));
   EXPECT_TRUE(D.Save);
   EXPECT_EQ(D.Title, QStringLiteral("Определите файл для сохранения патча"));
-  EXPECT_EQ(D.Filters, (QStringList{"Патчи IPS (*.ips)", "Патчи BPS (*.bps)", "Патчи UPS (*.ups)"}));
+  EXPECT_EQ(D.Filters, (QStringList{"Патчи IPS (*.ips)", "Патчи BPS (*.bps)", "Патчи UPS (*.ups)",
+                                    "Патчи xdelta (*.xdelta *.vcdiff)", "Патчи PPF (*.ppf)"}));
   EXPECT_EQ(D.FileNameBox, QStringLiteral("a.ips"));
   EXPECT_EQ(D.Directory, QString::fromStdString(Dir.Path));
 
@@ -266,6 +267,8 @@ TEST(Patch, NameAndFormatFromTheExtensionOrTheFilter) {
       {"/d/x.bps", 1, "/d/x.bps", PatchFormat::Bps}, {"/d/x.IPS", 2, "/d/x.IPS", PatchFormat::Ips},
       {"/d/x", 1, "/d/x.ips", PatchFormat::Ips},     {"/d/x", 2, "/d/x.bps", PatchFormat::Bps},
       {"/d/x.dat", 2, "/d/x.dat", PatchFormat::Bps}, {"/d.v/x", 2, "/d.v/x.bps", PatchFormat::Bps},
+      {"/d/x", 4, "/d/x.xdelta", PatchFormat::Vcdiff}, {"/d/x.VCDIFF", 1, "/d/x.VCDIFF", PatchFormat::Vcdiff},
+      {"/d/x", 5, "/d/x.ppf", PatchFormat::Ppf},     {"/d/x.ppf", 4, "/d/x.ppf", PatchFormat::Ppf},
   };
   for (const Case& C : Cases) {
     PatchFormat F = PatchFormat::Ips;

@@ -94,6 +94,23 @@ void CheckRoundTrip(PatchFormat Format, const Pair& Files, Random& R, const std:
     Want.resize(Result.size());
     ASSERT_EQ(Result, Want) << What << ", out " << PatchExtension(Out);
   }
+  // The formats written only: xdelta3 -d applies the VCDIFF, and the PPF (which cannot
+  // cut a file) comes back through both PPF readers.
+  const auto TrimmedAs = [&](PatchFormat Out) {
+    Bytes Trimmed;
+    WritePatch(Out, AppliedRangesPatch(S),
+               [&](const std::uint8_t* D, std::size_t N) { Trimmed.insert(Trimmed.end(), D, D + N); });
+    return Trimmed;
+  };
+  // The length the BPS taken out gives (its rule is checked on the fixtures below).
+  Bytes Want = ReadFile(Name1);
+  Want.resize(ApplyPatch(PatchFormat::Bps, Files.One, TrimmedAs(PatchFormat::Bps)).size());
+  EXPECT_EQ(ApplyIndependently(PatchFormat::Vcdiff, Files.One, TrimmedAs(PatchFormat::Vcdiff)), Want) << What;
+  if (Want.size() >= Files.One.size()) {
+    const Bytes Ppf = TrimmedAs(PatchFormat::Ppf);
+    EXPECT_EQ(ApplyPatch(PatchFormat::Ppf, Files.One, Ppf), Want) << What;
+    EXPECT_EQ(ApplyIndependently(PatchFormat::Ppf, Files.One, Ppf), Want) << What;
+  }
   Unload(S, P);
   EXPECT_EQ(ReadFile(Name1), Files.One) << What;
 }
