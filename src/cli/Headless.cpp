@@ -92,7 +92,7 @@ void WriteStandardOutput(const std::uint8_t* Data, std::size_t Size) {
   }
 }
 
-std::string Quoted(const char* Before, const std::string& Name, const char* After) {
+std::string Quoted(const std::string& Before, const std::string& Name, const std::string& After) {
   return Before + Name + After;
 }
 
