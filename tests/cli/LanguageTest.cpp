@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -190,7 +191,7 @@ TEST(Language, HeadlessCommandsSpeakEnglish) {
     EXPECT_FALSE(HasCyrillic(R.Out)) << R.Out;
     EXPECT_FALSE(HasCyrillic(R.Err)) << R.Err;
     EXPECT_FALSE(R.Out.empty() && R.Err.empty());
-    if (Line[0] == "--report" && R.Status == 1) EXPECT_TRUE(IsAscii(R.Out));
+    if (Line[0] == "--report" && R.Exit == 1) EXPECT_TRUE(IsAscii(R.Out));
   }
 }
 
@@ -204,8 +205,8 @@ TEST(Language, RussianReportUnchangedEnglishOneKeepsItsLayout) {
   const RunResult Ru = RunMirvanta({"--report", "-", "a.bin", "b.bin"}, Dir.Path);
   const RunResult RuByOption = RunMirvanta({"--lang", "ru", "--report", "-", "a.bin", "b.bin"}, Dir.Path);
   const RunResult En = RunMirvanta({"--lang", "en", "--report", "-", "a.bin", "b.bin"}, Dir.Path);
-  ASSERT_EQ(Ru.Status, 1);
-  ASSERT_EQ(En.Status, 1);
+  ASSERT_EQ(Ru.Exit, 1);
+  ASSERT_EQ(En.Exit, 1);
   EXPECT_EQ(RuByOption.Out, Ru.Out);
   // Line for line the same, the range lines byte for byte.
   const auto Lines = [](const std::string& T) {
@@ -238,7 +239,7 @@ TEST(Language, RememberedChoiceAndEnvironmentReachTheProgram) {
   EXPECT_EQ(ByEnvironment.Err.substr(0, 7), "Unknown");
   // A bad --lang is trouble, told in the language otherwise chosen.
   const RunResult Bad = RunMirvanta({"--lang", "fr", "--report", "-", "a.bin", "a.bin"}, Dir.Path);
-  EXPECT_EQ(Bad.Status, 2);
+  EXPECT_EQ(Bad.Exit, 2);
   EXPECT_TRUE(HasCyrillic(Bad.Err));
 }
 
