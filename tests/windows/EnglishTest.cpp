@@ -56,15 +56,20 @@ bool HasCyrillic(const QString& T) {
 void CollectTexts(QWidget* W, QStringList& Out) {
   Out << W->windowTitle() << W->toolTip();
   for (QWidget* C : W->findChildren<QWidget*>()) {
+    bool InLanguageMenu = false;
+    for (QObject* O = C; O; O = O->parent())
+      InLanguageMenu = InLanguageMenu || O->objectName() == QLatin1String("LanguageMenu");
+    if (InLanguageMenu) continue;
     Out << C->toolTip() << C->whatsThis() << C->statusTip();
     if (auto* L = qobject_cast<QLabel*>(C)) Out << L->text();
     if (auto* B = qobject_cast<QAbstractButton*>(C)) Out << B->text();
     if (auto* Box = qobject_cast<QComboBox*>(C))
       for (int i = 0; i < Box->count(); ++i) Out << Box->itemText(i);
     if (auto* M = qobject_cast<QMenu*>(C)) {
-      if (M->objectName() == QLatin1String("LanguageMenu")) continue;
       Out << M->title();
-      for (QAction* A : M->actions()) Out << A->text() << A->toolTip();
+      for (QAction* A : M->actions())
+        if (!A->menu() || A->menu()->objectName() != QLatin1String("LanguageMenu"))
+          Out << A->text() << A->toolTip();
     }
   }
 }
