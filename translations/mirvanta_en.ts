@@ -1378,15 +1378,15 @@ Files compared:&#xd;
     </message>
     <message>
         <source>&amp;Переключить все участки</source>
-        <translation>&amp;Toggle all ranges</translation>
+        <translation>T&amp;oggle all ranges</translation>
     </message>
     <message>
         <source>Выделенные участки переместить на&amp;лево</source>
-        <translation>Move selected ranges to the &amp;left</translation>
+        <translation>Move selected ranges to the le&amp;ft</translation>
     </message>
     <message>
         <source>Выделенные участки переместить напр&amp;аво</source>
-        <translation>Move selected ranges to the ri&amp;ght</translation>
+        <translation>Move selected ranges to the r&amp;ight</translation>
     </message>
     <message>
         <source>Выделить вс&amp;е участки</source>

@@ -24,9 +24,9 @@ inline constexpr Phrase kMenuPatchWithoutSelected = "Результаты без
 inline constexpr Phrase kCaptionCounts = " — применено: %1, выделено: %2";
 // The language menu reads alike in every language, so that anyone finds the way back;
 // each language is named in itself.
-inline constexpr const char* kMenuLanguage = "Язык / Language";
-inline constexpr const char* kLanguageRussian = "Русский";
-inline constexpr const char* kLanguageEnglish = "English";
+inline constexpr const char* kMenuLanguage = "Язык / &Language";
+inline constexpr const char* kLanguageRussian = "&Русский";
+inline constexpr const char* kLanguageEnglish = "&English";
 inline constexpr const char* kLanguageNextStart =
     "Язык интерфейса сменится при следующем запуске программы.\n\n"
     "The interface language changes at the next start of the program.";

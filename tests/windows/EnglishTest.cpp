@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <set>
 
 #include "WindowsTestSupport.h"
 #include "platform/qt/Application.h"
@@ -126,6 +127,21 @@ TEST_F(EnglishProgram, EveryTextFitsItsControl) {
   // The menu bar's titles in one row, as in Russian.
   QMenuBar* Bar = P.Form1.menuBar();
   EXPECT_LE(Bar->sizeHint().width(), P.Form1.width());
+}
+
+TEST_F(EnglishProgram, MenuAccessKeysStayUnique) {
+  std::vector<QList<QAction*>> Menus{P.Form1.menuBar()->actions()};
+  for (QAction* Top : P.Form1.menuBar()->actions())
+    if (Top->menu()) Menus.push_back(Top->menu()->actions());
+  for (const QList<QAction*>& Items : Menus) {
+    std::set<QChar> Seen;
+    for (QAction* Item : Items) {
+      if (Item->isSeparator()) continue;
+      const int At = Item->text().indexOf(QLatin1Char('&'));
+      ASSERT_GE(At, 0) << Item->text().toStdString();
+      EXPECT_TRUE(Seen.insert(Item->text()[At + 1].toLower()).second) << Item->text().toStdString();
+    }
+  }
 }
 
 TEST(EnglishWindows, RussianAgainAfterSwitchingBack) {

@@ -83,7 +83,7 @@ TEST(StartState, MainWindowAsDesigned) {
   // The menu: captions, order, enabled items and the bold default items.
   const QList<QAction*> Bar = F.menuBar()->actions();
   ASSERT_EQ(Bar.size(), 3);  // the language menu last
-  EXPECT_EQ(Bar[2]->text(), QStringLiteral("Язык / Language"));
+  EXPECT_EQ(Bar[2]->text(), QStringLiteral("Язык / &Language"));
   EXPECT_EQ(Bar[0]->text(), QStringLiteral("&Управление"));
   EXPECT_TRUE(Bar[0]->isEnabled());
   EXPECT_EQ(Bar[1]->text(), QStringLiteral("&с.с.: hex"));
