@@ -37,7 +37,7 @@ std::optional<Pos> Number(const std::string& Digits, int Base) {
   return Value;
 }
 
-std::string Replace1(const char* Pattern, const std::string& Value) {
+std::string Replace1(const std::string& Pattern, const std::string& Value) {
   std::string T = Pattern;
   const std::size_t At = T.find("%1");
   if (At != std::string::npos) T.replace(At, 2, Value);

@@ -1,12 +1,13 @@
 #pragma once
+#include "platform/Language.h"
 // The texts of the command line, UTF-8. A name goes between the quotes of a
 // ...Before / ...After pair; the messages end without a full stop, as the window's do.
 
 namespace mirvanta::texts {
 
-inline constexpr const char* kHelp =
+inline constexpr Phrase kHelp =
     "Использование:\n"
-    "  mirvanta [-L N] [--raw] [--emulator ПРОГРАММА] [ФАЙЛ1 ФАЙЛ2]\n"
+    "  mirvanta [-L N] [--raw] [--emulator ПРОГРАММА] [--lang ru|en] [ФАЙЛ1 ФАЙЛ2]\n"
     "      окно программы; с ФАЙЛ1 ФАЙЛ2 пара открывается при запуске так же, как из окна\n"
     "      выбора файлов\n"
     "  mirvanta --report ВЫХОД [--encoding utf-8|cp1251] [-L N] ФАЙЛ1 ФАЙЛ2\n"
@@ -59,6 +60,8 @@ inline constexpr const char* kHelp =
     "  --keep СПИСОК         эти участки применены на каждом шаге поиска; остальные\n"
     "                        участки вне поиска не применяются\n"
     "  --exclude СПИСОК      с --patch: записать в патч все участки, кроме этих\n"
+    "  --lang ru|en          язык интерфейса (по умолчанию — выбранный в меню окна, иначе\n"
+    "                        LANGUAGE, LC_ALL, LC_MESSAGES или LANG: английский для en*)\n"
     "  -h, --help            эта справка\n"
     "  --version             версия программы\n"
     "\n"
@@ -82,82 +85,84 @@ inline constexpr const char* kHelp =
     "(заголовка копировщика), патч применяется после заголовка, и патч, записанный из\n"
     "такой пары, тоже сделан для файла без заголовка.\n";
 
-inline constexpr const char* kSeeHelp = "Справка: mirvanta --help";
-inline constexpr const char* kAllowLargeResult =
+inline constexpr Phrase kSeeHelp = "Справка: mirvanta --help";
+inline constexpr Phrase kAllowLargeResult =
     ". Чтобы построить такой результат всё равно, укажите --allow-large-result";
 
 // The command line itself
-inline constexpr const char* kUnknownOptionBefore = "Неизвестный параметр командной строки '";
-inline constexpr const char* kUnknownOptionAfter = "'";
-inline constexpr const char* kMissingValueBefore = "Не указано значение параметра '";
-inline constexpr const char* kMissingValueAfter = "'";
-inline constexpr const char* kNoValueBefore = "Параметр '";
-inline constexpr const char* kNoValueAfter = "' не принимает значения";
-inline constexpr const char* kTwiceBefore = "Параметр '";
-inline constexpr const char* kTwiceAfter = "' указан более одного раза";
-inline constexpr const char* kBadCommandLine = "Ошибка в командной строке: ";
-inline constexpr const char* kOneCommand = "Параметры --report, --patch и --bisect нельзя указывать вместе";
-inline constexpr const char* kTwoFiles = "Нужно указать два файла: ФАЙЛ1 и ФАЙЛ2";
-inline constexpr const char* kTwoFilesOrNone =
+inline constexpr Phrase kUnknownOptionBefore = "Неизвестный параметр командной строки '";
+inline constexpr Phrase kUnknownOptionAfter = "'";
+inline constexpr Phrase kMissingValueBefore = "Не указано значение параметра '";
+inline constexpr Phrase kMissingValueAfter = "'";
+inline constexpr Phrase kNoValueBefore = "Параметр '";
+inline constexpr Phrase kNoValueAfter = "' не принимает значения";
+inline constexpr Phrase kTwiceBefore = "Параметр '";
+inline constexpr Phrase kTwiceAfter = "' указан более одного раза";
+inline constexpr Phrase kBadCommandLine = "Ошибка в командной строке: ";
+inline constexpr Phrase kOneCommand = "Параметры --report, --patch и --bisect нельзя указывать вместе";
+inline constexpr Phrase kTwoFiles = "Нужно указать два файла: ФАЙЛ1 и ФАЙЛ2";
+inline constexpr Phrase kTwoFilesOrNone =
     "Для окна укажите два файла (ФАЙЛ1 и ФАЙЛ2) или ни одного";
-inline constexpr const char* kToleranceBefore = "Недопустимое значение допуска '";
-inline constexpr const char* kToleranceAfter = "': нужно целое число от 0 до 999998";
-inline constexpr const char* kTimeoutBefore = "Недопустимое значение --timeout '";
-inline constexpr const char* kTimeoutAfter = "': нужно положительное число секунд";
-inline constexpr const char* kListBefore = "Недопустимое значение ";
-inline constexpr const char* kListMiddle = " '";
-inline constexpr const char* kListAfter =
+inline constexpr Phrase kToleranceBefore = "Недопустимое значение допуска '";
+inline constexpr Phrase kToleranceAfter = "': нужно целое число от 0 до 999998";
+inline constexpr Phrase kTimeoutBefore = "Недопустимое значение --timeout '";
+inline constexpr Phrase kTimeoutAfter = "': нужно положительное число секунд";
+inline constexpr Phrase kListBefore = "Недопустимое значение ";
+inline constexpr Phrase kListMiddle = " '";
+inline constexpr Phrase kListAfter =
     "': нужны номера участков и промежутки через запятую, например 3-40,57";
-inline constexpr const char* kMaxRunsBefore = "Недопустимое значение --max-runs '";
-inline constexpr const char* kMaxRunsAfter = "': нужно целое положительное число";
-inline constexpr const char* kFormatBefore = "Неизвестный формат патча '";
-inline constexpr const char* kEncodingBefore = "Неизвестная кодировка отчёта '";
-inline constexpr const char* kEncodingAfter = "': допустимы utf-8 и cp1251";
-inline constexpr const char* kFormatAfter = "': допустимы ips, bps, ups, xdelta и ppf";
-inline constexpr const char* kOnlyWithBefore = "Параметр '";
-inline constexpr const char* kOnlyWithMiddle = "' используется только с ";
-inline constexpr const char* kRangesWith = "--bisect и --patch";
-inline constexpr const char* kRangesOrExclude =
+inline constexpr Phrase kMaxRunsBefore = "Недопустимое значение --max-runs '";
+inline constexpr Phrase kMaxRunsAfter = "': нужно целое положительное число";
+inline constexpr Phrase kFormatBefore = "Неизвестный формат патча '";
+inline constexpr Phrase kEncodingBefore = "Неизвестная кодировка отчёта '";
+inline constexpr Phrase kEncodingAfter = "': допустимы utf-8 и cp1251";
+inline constexpr Phrase kFormatAfter = "': допустимы ips, bps, ups, xdelta и ppf";
+inline constexpr Phrase kOnlyWithBefore = "Параметр '";
+inline constexpr Phrase kOnlyWithMiddle = "' используется только с ";
+inline constexpr Phrase kRangesWith = "--bisect и --patch";
+inline constexpr Phrase kRangesOrExclude =
     "Параметры --ranges и --exclude нельзя указывать вместе";
-inline constexpr const char* kEmulatorInWindow =
+inline constexpr Phrase kBadLanguageBefore = "Неизвестный язык интерфейса '";
+inline constexpr Phrase kBadLanguageAfter = "': допустимы ru и en";
+inline constexpr Phrase kEmulatorInWindow =
     "Параметр '--emulator' используется только для окна, без --report, --patch и --bisect";
-inline constexpr const char* kProgramOnlyBisect =
+inline constexpr Phrase kProgramOnlyBisect =
     "Программа после '--' используется только с --bisect";
-inline constexpr const char* kBisectNeedsProgram = "Для --bisect укажите программу после '--'";
-inline constexpr const char* kStdoutNeedsFormat =
+inline constexpr Phrase kBisectNeedsProgram = "Для --bisect укажите программу после '--'";
+inline constexpr Phrase kStdoutNeedsFormat =
     "Для вывода патча в стандартный вывод (\"-\") укажите --format ips, bps, ups, xdelta "
     "или ppf";
-inline constexpr const char* kNoFormatBefore = "Формат патча не определить по имени '";
-inline constexpr const char* kNoFormatAfter =
+inline constexpr Phrase kNoFormatBefore = "Формат патча не определить по имени '";
+inline constexpr Phrase kNoFormatAfter =
     "': укажите расширение .ips, .bps, .ups, .xdelta, .vcdiff или .ppf или параметр --format";
 
 // Running the commands
-inline constexpr const char* kReadErrorBefore = "Ошибка при чтении файлов '";
-inline constexpr const char* kReadErrorAnd = "' и '";
-inline constexpr const char* kReadErrorAfter = "': ";
+inline constexpr Phrase kReadErrorBefore = "Ошибка при чтении файлов '";
+inline constexpr Phrase kReadErrorAnd = "' и '";
+inline constexpr Phrase kReadErrorAfter = "': ";
 // The scan's progress on a terminal, followed by the percent of bytes read.
-inline constexpr const char* kReadingProgress = "Чтение и сравнение файлов . . . ";
+inline constexpr Phrase kReadingProgress = "Чтение и сравнение файлов . . . ";
 // The window's program could not be started; then the system's reason.
-inline constexpr const char* kNoWindowBefore = "Не удалось запустить окно программы '";
-inline constexpr const char* kNoWindowAfter = "': ";
-inline constexpr const char* kReadFileBefore = "Ошибка при чтении файла '";
-inline constexpr const char* kReadFileAfter = "': ";
-inline constexpr const char* kWriteErrorBefore = "Ошибка при записи файла '";
-inline constexpr const char* kWriteErrorAfter = "': ";
-inline constexpr const char* kStdoutError = "Ошибка при записи в стандартный вывод: ";
-inline constexpr const char* kStdoutReaderGone =
+inline constexpr Phrase kNoWindowBefore = "Не удалось запустить окно программы '";
+inline constexpr Phrase kNoWindowAfter = "': ";
+inline constexpr Phrase kReadFileBefore = "Ошибка при чтении файла '";
+inline constexpr Phrase kReadFileAfter = "': ";
+inline constexpr Phrase kWriteErrorBefore = "Ошибка при записи файла '";
+inline constexpr Phrase kWriteErrorAfter = "': ";
+inline constexpr Phrase kStdoutError = "Ошибка при записи в стандартный вывод: ";
+inline constexpr Phrase kStdoutReaderGone =
     "стандартный вывод закрыт: программа, которая его читала, завершилась";
-inline constexpr const char* kStdoutClosed = "стандартный вывод закрыт";
-inline constexpr const char* kOutOfMemory = "Недостаточно памяти";
+inline constexpr Phrase kStdoutClosed = "стандартный вывод закрыт";
+inline constexpr Phrase kOutOfMemory = "Недостаточно памяти";
 // After the message of a patch made for another file.
-inline constexpr const char* kIgnoreChecksumHint =
+inline constexpr Phrase kIgnoreChecksumHint =
     ". Чтобы применить патч всё равно, укажите --ignore-checksum";
-inline constexpr const char* kPatchNotAFileBefore = "Файл '";
-inline constexpr const char* kPatchNotAFileAfter =
+inline constexpr Phrase kPatchNotAFileBefore = "Файл '";
+inline constexpr Phrase kPatchNotAFileAfter =
     "' не является обычным файлом (это папка, устройство или канал). Патч можно записать "
     "только в обычный файл";
-inline constexpr const char* kPatchPairFileBefore = "Файл '";
-inline constexpr const char* kPatchPairFileAfter =
+inline constexpr Phrase kPatchPairFileBefore = "Файл '";
+inline constexpr Phrase kPatchPairFileAfter =
     "' является одним из сравниваемых файлов. Патч не может быть записан на его место";
 
 }  // namespace mirvanta::texts

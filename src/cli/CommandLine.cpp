@@ -16,7 +16,8 @@ namespace {
 bool TakesValue(const std::string& Name) {
   return Name == "L" || Name == "tolerance" || Name == "report" || Name == "patch" ||
          Name == "format" || Name == "emulator" || Name == "timeout" || Name == "ranges" ||
-         Name == "keep" || Name == "exclude" || Name == "max-runs" || Name == "encoding";
+         Name == "keep" || Name == "exclude" || Name == "max-runs" || Name == "encoding" ||
+         Name == "lang";
 }
 
 bool IsFlag(const std::string& Name) {
@@ -86,7 +87,7 @@ bool ParseSeconds(const std::string& Text, double& Out) {
 }
 
 // An option given without the command it belongs to.
-std::string OnlyWith(const char* Option, const char* Command) {
+std::string OnlyWith(const char* Option, const std::string& Command) {
   return std::string(texts::kOnlyWithBefore) + Option + texts::kOnlyWithMiddle + Command;
 }
 
@@ -182,7 +183,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     return Trouble(texts::kMissingValueBefore + given.MissingValue + texts::kMissingValueAfter);
 
   for (const char* o : {"tolerance", "emulator", "report", "patch", "format", "encoding", "timeout",
-                        "ranges", "keep", "exclude", "max-runs"})
+                        "ranges", "keep", "exclude", "max-runs", "lang"})
     if (given.IsSet(o) && given.Values.at(o).size() > 1)
       return Trouble(texts::kTwiceBefore + std::string("--") + o + texts::kTwiceAfter);
 
@@ -224,7 +225,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     const char* Option;
     std::vector<IndexSpan>* Spans;
     bool Allowed;
-    const char* With;
+    Phrase With;
   } lists[] = {
       {"ranges", &c.Ranges, c.Mode == CommandMode::Bisect || c.Mode == CommandMode::Patch,
        texts::kRangesWith},
@@ -245,6 +246,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     const std::string& text = given.Value("max-runs");
     if (!ParsePositive(text, c.MaxRuns))
       return Trouble(texts::kMaxRunsBefore + text + texts::kMaxRunsAfter);
+  }
+  if (given.IsSet("lang")) {
+    Language chosen;
+    if (!ParseLanguage(given.Value("lang"), chosen))
+      return Trouble(texts::kBadLanguageBefore + given.Value("lang") + texts::kBadLanguageAfter);
+    c.Lang = given.Value("lang");
   }
   if (given.IsSet("emulator")) {
     if (c.Mode != CommandMode::Window) return Trouble(texts::kEmulatorInWindow);
@@ -271,6 +278,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
   }
   if (c.Mode == CommandMode::Bisect && c.Program.empty()) return Trouble(texts::kBisectNeedsProgram);
   return c;
+}
+
+std::string GivenLanguage(const std::vector<std::string>& Arguments) {
+  std::string problem, compacted;
+  const GivenOptions given = WalkOptions(Arguments, SplitAtDashes(Arguments, problem, compacted));
+  return given.IsSet("lang") ? given.Values.at("lang").back() : std::string();
 }
 
 CommandLine ParseCommandLine(int Argc, const char* const* Argv) {

@@ -29,6 +29,7 @@ struct CommandLine {
   std::vector<IndexSpan> Ranges, Keep;  // --ranges (bisect, patch), --keep (bisect)
   std::vector<IndexSpan> Exclude;       // --exclude (patch)
   std::int64_t MaxRuns = kDefaultMaxRuns;  // --max-runs (bisect)
+  std::string Lang;              // --lang: "ru" or "en"; "" for none
   std::string Message;           // Trouble: what is wrong, in Russian
   bool ForWindow = false;        // Trouble: the window was asked for with one file (a launcher)
 };
@@ -36,6 +37,9 @@ struct CommandLine {
 // Arguments without the program's own name (argv[1..]).
 CommandLine ParseCommandLine(const std::vector<std::string>& Arguments);
 CommandLine ParseCommandLine(int Argc, const char* const* Argv);
+// The --lang value as given (valid or not), before the rest is looked at: the messages
+// of the parse itself are told in the language it chooses.
+std::string GivenLanguage(const std::vector<std::string>& Arguments);
 
 inline constexpr std::int32_t kMaxTolerance = 999998;
 

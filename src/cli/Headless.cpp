@@ -94,7 +94,7 @@ class NamedSource final : public ByteSource {
   std::string Path;
 };
 
-std::string Quoted(const char* Before, const std::string& Name, const char* After) {
+std::string Quoted(const std::string& Before, const std::string& Name, const std::string& After) {
   return Before + Name + After;
 }
 

@@ -10,6 +10,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Headless.h"
+#include "cli/LanguageChoice.h"
 #include "cli/StartWindow.h"
 #include "core/PatchedFile.h"
 
@@ -29,6 +30,7 @@ static void HoldStandardStreams() {
 
 int main(int argc, char** argv) {
   HoldStandardStreams();
+  mirvanta::ChooseLanguage(argc, argv);
   const mirvanta::CommandLine Line = mirvanta::ParseCommandLine(argc, argv);
   // A faulty window line (one file from a desktop launcher) is told in a box, so the
   // window program says it.

@@ -87,7 +87,7 @@ bool OpenFilePair(ComparisonState& S, Prompts& P, const std::string& Edit1Text,
                      : file2 == File2Opening::ForAnotherFile ? &consent.AnotherFile
                                                              : nullptr;
       if (!agreed || *agreed) break;
-      const char* question =
+      const Phrase question =
           file2 == File2Opening::TooLarge ? texts::kBuildLargeQuestion : texts::kNearMissQuestion;
       if (P.MessageDlg(refusal + question, TMsgDlgButtons::YesNoDefaultNo) != mrYes) {
         S.File1.CloseQuietly();

@@ -3,6 +3,8 @@
 // where they are, and made so that no one else can read them or slip a link in.
 #include <string>
 
+#include "platform/Language.h"
+
 namespace mirvanta {
 
 // $HOME when it is an absolute path, else the account's own home (never a folder
@@ -11,8 +13,8 @@ std::string AccountHome();
 
 // What a folder refused is told by: the text after "Папка '" and its path.
 struct FolderRefusal {
-  const char* Foreign;  // someone else's, or not a folder
-  const char* Link;     // a symbolic link
+  Phrase Foreign;  // someone else's, or not a folder
+  Phrase Link;   // a symbolic link
 };
 
 // Makes Path with its missing parents (only the last one private) and checks that it

@@ -48,7 +48,7 @@ void AskKeep(Prompts& P, const std::string& Text, const std::string& Path) {
 }
 
 std::string KeepText(RecoveryCheck How, const AbandonedJournal& J, const std::string& Name1) {
-  const char* middle = How == RecoveryCheck::Missing ? texts::kMissingMiddle : texts::kForeignMiddle;
+  const Phrase middle = How == RecoveryCheck::Missing ? texts::kMissingMiddle : texts::kForeignMiddle;
   return std::string(texts::kInterrupted) + Name1 + middle + J.Path;
 }
 

@@ -122,7 +122,7 @@ void VarintReader::SkipBytes(std::uint64_t N) {
 }
 
 Footer CheckSealed(const ByteSource& Patch, const std::uint8_t* Magic, std::size_t MagicLength, Pos MinLength,
-                   const char* NoHeader, const char* TooShort, const char* BadCrc) {
+                   Phrase NoHeader, Phrase TooShort, Phrase BadCrc) {
   const Pos HeadLength = std::min(Patch.Length(), static_cast<Pos>(MagicLength));
   std::vector<std::uint8_t> Head(MagicLength);
   Patch.ReadAt(0, Head.data(), HeadLength);
@@ -191,8 +191,8 @@ void CheckTargetLength(std::uint64_t Length, const ResultBounds& Bounds) {
     throw EResultTooLarge(WithHex(texts::kResultNotHonest, {Shown, Bounds.Honest}), Shown, Bounds.Honest);
 }
 
-std::string WithHex(const char* Text, std::initializer_list<Pos> Numbers) {
-  std::string Result = Text;
+std::string WithHex(const Phrase& Message, std::initializer_list<Pos> Numbers) {
+  std::string Result = Message;
   std::size_t At = 0;
   for (Pos N : Numbers) {
     At = Result.find("%s", At);

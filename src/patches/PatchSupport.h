@@ -8,6 +8,7 @@
 
 #include "patches/Patches.h"
 #include "platform/ByteSource.h"
+#include "platform/Language.h"
 
 namespace mirvanta::patch_detail {
 
@@ -55,7 +56,7 @@ class BufferedSink {
 // next call. Anything cut short throws EPatchError(Short).
 class PatchStream {
  public:
-  PatchStream(const ByteSource& P, Pos Limit, const char* Short) : P(P), Limit(Limit), Short(Short) {}
+  PatchStream(const ByteSource& P, Pos Limit, Phrase Short) : P(P), Limit(Limit), Short(Short) {}
   bool AtEnd() const { return At >= Limit; }
   Pos Offset() const { return At; }
   Pos Left() const { return Limit - At; }
@@ -84,7 +85,7 @@ class PatchStream {
   bool Hold(Pos Count);
   const ByteSource& P;
   Pos Limit;
-  const char* Short;
+  Phrase Short;
   std::vector<std::uint8_t> Window;
   Pos WindowAt = 0, At = 0;
 };
@@ -94,7 +95,7 @@ class PatchStream {
 // cut short or overlong throws EPatchError(Malformed).
 class VarintReader : public PatchStream {
  public:
-  VarintReader(const ByteSource& P, Pos Limit, const char* Malformed)
+  VarintReader(const ByteSource& P, Pos Limit, Phrase Malformed)
       : PatchStream(P, Limit, Malformed), Malformed(Malformed) {}
   std::uint64_t Number();
   std::int64_t SignedNumber();
@@ -102,7 +103,7 @@ class VarintReader : public PatchStream {
   void SkipBytes(std::uint64_t N);
 
  private:
-  const char* Malformed;
+  Phrase Malformed;
 };
 
 // The last 12 bytes of a BPS or UPS patch: the CRC32s of source, target and the patch
@@ -113,7 +114,7 @@ struct Footer {
   std::uint8_t Bytes[12];
 };
 Footer CheckSealed(const ByteSource& Patch, const std::uint8_t* Magic, std::size_t MagicLength, Pos MinLength,
-                   const char* NoHeader, const char* TooShort, const char* BadCrc);
+                   Phrase NoHeader, Phrase TooShort, Phrase BadCrc);
 
 // Reads a source mostly front to back through a buffer of a megabyte: a patch's many
 // small stretches then cost a read a megabyte, not one each.
@@ -168,6 +169,6 @@ PatchApplied ApplyPpfTo(const ByteSource& Patch, const ByteSource& Source, Patch
 void CheckTargetLength(std::uint64_t Length, const ResultBounds& Bounds);
 
 // Text with each "%s" replaced by the next number in upper-case hex.
-std::string WithHex(const char* Text, std::initializer_list<Pos> Numbers);
+std::string WithHex(const Phrase& Message, std::initializer_list<Pos> Numbers);
 
 }  // namespace mirvanta::patch_detail

@@ -140,7 +140,7 @@ class Applier {
   }
 
  private:
-  std::string WindowText(const char* Text) const { return WithHex(Text, {Number}); }
+  std::string WindowText(const Phrase& Text) const { return WithHex(Text, {Number}); }
   [[noreturn]] void Malformed() const { throw EPatchError(WindowText(texts::kVcdiffWindowMalformed)); }
 
   void ReadHeader() {

@@ -15,7 +15,7 @@ namespace mirvanta::vcdiff {
 
 namespace {
 
-const char* const kBroken = texts::kVcdiffSecondaryBroken;
+const Phrase kBroken = texts::kVcdiffSecondaryBroken;
 
 class LzmaDecoder final : public SecondaryDecoder {
  public:

@@ -50,7 +50,7 @@ class ChunkedSink {
   std::string Buffer;
 };
 
-std::string Quoted(const char* Before, const std::string& Name, const char* After) {
+std::string Quoted(const std::string& Before, const std::string& Name, const std::string& After) {
   return Before + Name + After;
 }
 

@@ -1,4 +1,5 @@
 // The bytes view's model without widgets, the other half: src/bytesview/.
+#include "platform/qt/UiText.h"
 #include "windows/BytesView.h"
 
 #include <QFontMetrics>
@@ -167,12 +168,12 @@ void BytesView::paintEvent(QPaintEvent*) {
 
   // The header: which column is which file.
   P.setPen(kOffsetText);
-  P.drawText(kMargin, Base, QString::fromUtf8(texts::kHeaderOffset).left(L.Hex1() - 1));
+  P.drawText(kMargin, Base, UiText(texts::kHeaderOffset).left(L.Hex1() - 1));
   if (Loaded()) {
     const int Width = (L.Text1() + kBytesPerRow - L.Hex1()) * CharWidth_;
     for (int File : {1, 2}) {
       const std::string& Name = File == 1 ? State_.FileName1 : State_.FileName2;
-      const QString Caption = QString::fromUtf8(texts::kHeaderFile)
+      const QString Caption = UiText(texts::kHeaderFile)
                                   .arg(File)
                                   .arg(QString::fromStdString(ExtractFileName(Name)));
       P.drawText(kMargin + (File == 1 ? L.Hex1() : L.Hex2()) * CharWidth_, Base,

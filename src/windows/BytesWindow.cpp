@@ -1,4 +1,5 @@
 // The bytes view's model without widgets, the other half: src/bytesview/.
+#include "platform/qt/UiText.h"
 #include "windows/BytesWindow.h"
 
 #include <QComboBox>
@@ -48,25 +49,25 @@ QString LineNumbers(const std::vector<int>& Lines) {
 BytesWindow::BytesWindow(const ComparisonState& State, Prompts& Ask, TForm1& Form1)
     : QWidget(&Form1, Qt::Window), State(State), Ask(Ask), Form1(Form1) {
   setObjectName(QStringLiteral("BytesWindow"));
-  setWindowTitle(QString::fromUtf8(texts::kBytesCaption));
+  setWindowTitle(UiText(texts::kBytesCaption));
   setFont(WindowFont());
 
   TextChoice = new QComboBox(this);
   TextChoice->addItems({QStringLiteral("ASCII"), QStringLiteral("Windows-1251"),
-                        QStringLiteral("Shift-JIS"), QString::fromUtf8(texts::kTextTableItem)});
+                        QStringLiteral("Shift-JIS"), UiText(texts::kTextTableItem)});
   TableName = new QLabel(this);
   GoToEdit = new QLineEdit(this);
   GoToEdit->setObjectName(QStringLiteral("GoToEdit"));
   GoToEdit->setPlaceholderText(QStringLiteral("0x3D5DF, № 214"));
   FindEdit = new QLineEdit(this);
   FindEdit->setObjectName(QStringLiteral("FindEdit"));
-  FindEdit->setToolTip(QString::fromUtf8(texts::kFindTip));
+  FindEdit->setToolTip(UiText(texts::kFindTip));
   FindKind = new QComboBox(this);
-  FindKind->addItems({QString::fromUtf8(texts::kFindHexItem), QString::fromUtf8(texts::kFindTextItem)});
+  FindKind->addItems({UiText(texts::kFindHexItem), UiText(texts::kFindTextItem)});
   FindFile = new QComboBox(this);
-  FindFile->addItems({QString::fromUtf8(texts::kFindIn1Item), QString::fromUtf8(texts::kFindIn2Item)});
-  FindBack = new QPushButton(QString::fromUtf8(texts::kFindBackCaption), this);
-  FindNext = new QPushButton(QString::fromUtf8(texts::kFindNextCaption), this);
+  FindFile->addItems({UiText(texts::kFindIn1Item), UiText(texts::kFindIn2Item)});
+  FindBack = new QPushButton(UiText(texts::kFindBackCaption), this);
+  FindNext = new QPushButton(UiText(texts::kFindNextCaption), this);
   ScrollBar = new QScrollBar(Qt::Vertical, this);
   View = new BytesView(State, ScrollBar, this);
   Status = new QLabel(this);
@@ -75,19 +76,19 @@ BytesWindow::BytesWindow(const ComparisonState& State, Prompts& Ask, TForm1& For
   FindProgress->setRange(0, 1000);
   FindProgress->setMaximumWidth(160);
   FindProgress->hide();
-  FindStop = new QPushButton(QString::fromUtf8(texts::kFindStopCaption), this);
+  FindStop = new QPushButton(UiText(texts::kFindStopCaption), this);
   FindStop->hide();
   ProgressTimer = new QTimer(this);
   ProgressTimer->setInterval(kProgressEveryMs);
 
   auto* Top = new QHBoxLayout;
-  Top->addWidget(new QLabel(QString::fromUtf8(texts::kTextLabel), this));
+  Top->addWidget(new QLabel(UiText(texts::kTextLabel), this));
   Top->addWidget(TextChoice);
   Top->addWidget(TableName, 1);
-  Top->addWidget(new QLabel(QString::fromUtf8(texts::kGoToLabel), this));
+  Top->addWidget(new QLabel(UiText(texts::kGoToLabel), this));
   Top->addWidget(GoToEdit);
   auto* Find = new QHBoxLayout;
-  Find->addWidget(new QLabel(QString::fromUtf8(texts::kFindLabel), this));
+  Find->addWidget(new QLabel(UiText(texts::kFindLabel), this));
   Find->addWidget(FindEdit, 1);
   Find->addWidget(FindKind);
   Find->addWidget(FindFile);
@@ -109,8 +110,8 @@ BytesWindow::BytesWindow(const ComparisonState& State, Prompts& Ask, TForm1& For
   resize(sizeHint().width(), 460);
 
   TableDialog.ObjectName = QStringLiteral("TableDialog");
-  TableDialog.Title = QString::fromUtf8(texts::kTableTitle);
-  TableDialog.Filter = QString::fromUtf8(texts::kTableFilter);
+  TableDialog.Title = UiText(texts::kTableTitle);
+  TableDialog.Filter = UiText(texts::kTableFilter);
 
   connect(TextChoice, &QComboBox::activated, this, [this](int I) { TextChoiceChanged(I); });
   connect(GoToEdit, &QLineEdit::returnPressed, this, [this] { GoToClick(); });
@@ -149,7 +150,7 @@ BytesWindow::BytesWindow(const ComparisonState& State, Prompts& Ask, TForm1& For
       ApplyText(0);
       S.setValue(QString::fromLatin1(kTextKey), 0);
       TablePath = Path;
-      Ask.ShowMessage((Why + QLatin1Char(' ') + QString::fromUtf8(texts::kTableFellBack)).toStdString());
+      Ask.ShowMessage((Why + QLatin1Char(' ') + UiText(texts::kTableFellBack)).toStdString());
     }
   } else {
     ApplyText(std::clamp(Saved, 0, kTableItem - 1));
@@ -185,7 +186,7 @@ std::shared_ptr<const TextTable> BytesWindow::ReadTable(const QString& Path, QSt
   const QString Name = QFileInfo(Path).fileName();
   QFile File(Path);
   if (Path.isEmpty() || !File.open(QIODevice::ReadOnly) || File.size() > kLargestTable) {
-    Why = QString::fromUtf8(texts::kTableUnreadable).arg(Path);
+    Why = UiText(texts::kTableUnreadable).arg(Path);
     return nullptr;
   }
   const QByteArray Content = File.readAll();
@@ -194,18 +195,18 @@ std::shared_ptr<const TextTable> BytesWindow::ReadTable(const QString& Path, QSt
       TextTable::Parse(std::string_view(Content.constData(), Content.size()), Found));
   QStringList Reasons;
   if (!Found.Unreadable.empty())
-    Reasons << QString::fromUtf8(texts::kTableUnreadableLines).arg(LineNumbers(Found.Unreadable));
+    Reasons << UiText(texts::kTableUnreadableLines).arg(LineNumbers(Found.Unreadable));
   if (!Found.TooLong.empty())
-    Reasons << QString::fromUtf8(texts::kTableLongLines)
+    Reasons << UiText(texts::kTableLongLines)
                    .arg(LineNumbers(Found.TooLong))
                    .arg(TextTable::kLongestText);
   if (Read->Empty()) {
-    Why = Reasons.empty() ? QString::fromUtf8(texts::kTableNoEntries).arg(Name)
-                          : QString::fromUtf8(texts::kTableNothingRead).arg(Name, Reasons.join(QStringLiteral("; ")));
+    Why = Reasons.empty() ? UiText(texts::kTableNoEntries).arg(Name)
+                          : UiText(texts::kTableNothingRead).arg(Name, Reasons.join(QStringLiteral("; ")));
     return nullptr;
   }
   if (!Reasons.empty())
-    Skipped = QString::fromUtf8(texts::kTableBadLines).arg(Name, Reasons.join(QStringLiteral("; ")));
+    Skipped = UiText(texts::kTableBadLines).arg(Name, Reasons.join(QStringLiteral("; ")));
   return Read;
 }
 
@@ -267,13 +268,13 @@ void BytesWindow::GoToClick() {
   });
 }
 
-void BytesWindow::ShowCursorPlace(const char* Pattern) {
+void BytesWindow::ShowCursorPlace(const Phrase& Pattern) {
   if (State.LastRange == -1) return;
   const Pos At = View->Cursor();
   const Pos Range = RangeHolding(State, At);
-  const QString Where = Range >= 0 ? QString::fromUtf8(texts::kInRange).arg(Range + 1)
-                                   : QString::fromUtf8(texts::kOutsideRanges);
-  Status->setText(QString::fromUtf8(Pattern).arg(QString::number(At, 16).toUpper(), Where));
+  const QString Where = Range >= 0 ? UiText(texts::kInRange).arg(Range + 1)
+                                   : UiText(texts::kOutsideRanges);
+  Status->setText(UiText(Pattern).arg(QString::number(At, 16).toUpper(), Where));
 }
 
 void BytesWindow::Steer(Pos Index) {

@@ -8,6 +8,7 @@
 
 #include "bytesview/TextTable.h"
 #include "core/ComparisonState.h"
+#include "platform/Language.h"
 #include "platform/Prompts.h"
 #include "platform/qt/FileDialog.h"
 
@@ -86,7 +87,7 @@ class BytesWindow : public QWidget {
   void UseTable(std::shared_ptr<const TextTable> Read, const QString& Path);
   void TextChoiceChanged(int Index);
   void ApplyText(int Index);
-  void ShowCursorPlace(const char* Pattern);
+  void ShowCursorPlace(const Phrase& Pattern);
   // Asks the main window to make Index current without this window jumping away.
   void Steer(Pos Index);
 

@@ -10,6 +10,7 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include "platform/qt/UiText.h"
 #include "bytesview/ByteFind.h"
 #include "bytesview/BytesViewTexts.h"
 #include "core/ByteSource.h"
@@ -64,11 +65,11 @@ void BytesWindow::FindEnded() {
   Guarded([&] {
     const Pos Hit = Run->Result();
     if (Hit == kFindStopped) {
-      Status->setText(QString::fromUtf8(texts::kFindStoppedText));
+      Status->setText(UiText(texts::kFindStoppedText));
       return;
     }
     if (Hit < 0) {
-      Status->setText(QString::fromUtf8(Run->Forward() ? texts::kNotFoundForward : texts::kNotFoundBack));
+      Status->setText(UiText(Run->Forward() ? texts::kNotFoundForward : texts::kNotFoundBack));
       return;
     }
     View->MarkFound({Hit, Run->PatternSize()});
@@ -81,7 +82,7 @@ void BytesWindow::EndFindNow() {
   if (!Running) return;
   Running.reset();
   ShowFinding(false);
-  Status->setText(QString::fromUtf8(texts::kFindStoppedText));
+  Status->setText(UiText(texts::kFindStoppedText));
 }
 
 void BytesWindow::ShowFinding(bool On) {
@@ -92,7 +93,7 @@ void BytesWindow::ShowFinding(bool On) {
   FindNext->setEnabled(!On);
   StopKey->setEnabled(On);
   if (On) {
-    Status->setText(QString::fromUtf8(texts::kFinding));
+    Status->setText(UiText(texts::kFinding));
     ProgressTimer->start();
   } else {
     ProgressTimer->stop();

@@ -1,5 +1,7 @@
 #include "LoadProgressDialog.h"
 
+#include "platform/qt/UiText.h"
+
 #include <QCoreApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -11,7 +13,7 @@ namespace mirvanta {
 namespace {
 constexpr int kSteps = 1000;  // the bar's own scale: file sizes exceed an int
 constexpr std::chrono::milliseconds kPumpEvery(30);
-const char* const kReading = "Чтение и сравнение файлов . . .";
+const Phrase kReading = "Чтение и сравнение файлов . . .";
 
 // Stays up until the reading ends: neither Esc nor the close box take it away.
 class ReadingDialog : public QProgressDialog {
@@ -25,9 +27,9 @@ class ReadingDialog : public QProgressDialog {
 }  // namespace
 
 LoadProgressDialog::LoadProgressDialog(ComparisonState& State, QWidget* Owner,
-                           std::chrono::milliseconds Delay, const char* Label,
+                           std::chrono::milliseconds Delay, const Phrase* Label,
                            std::function<Clock::time_point()> Now)
-    : State(State), Owner(Owner), Delay(Delay), Label(Label ? Label : kReading), Now(std::move(Now)) {
+    : State(State), Owner(Owner), Delay(Delay), Label(Label ? *Label : kReading), Now(std::move(Now)) {
   State.OnLoadProgress = [this](Pos Done, Pos Total) { Update(Done, Total); };
 }
 
@@ -45,7 +47,7 @@ void LoadProgressDialog::Update(Pos Done, Pos Total) {
     if (now - *Started < Delay || Done >= Total) return;
     Box = std::make_unique<ReadingDialog>(Owner);
     Box->setWindowTitle(QStringLiteral("Mirvanta"));
-    Box->setLabelText(QString::fromUtf8(Label));
+    Box->setLabelText(UiText(Label));
     Box->setCancelButton(nullptr);  // the reading cannot be broken off halfway
     Box->setRange(0, kSteps);
     Box->setMinimumDuration(0);

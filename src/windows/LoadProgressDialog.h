@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/ComparisonState.h"
+#include "platform/Language.h"
 
 class QProgressDialog;
 class QWidget;
@@ -20,7 +21,7 @@ class LoadProgressDialog {
   using Clock = std::chrono::steady_clock;
   LoadProgressDialog(ComparisonState& State, QWidget* Owner,
                std::chrono::milliseconds Delay = std::chrono::milliseconds(500),
-               const char* Label = nullptr,  // UTF-8; the reading's text by default
+               const Phrase* Label = nullptr,  // the reading's text by default
                std::function<Clock::time_point()> Now = Clock::now);
   ~LoadProgressDialog();
   LoadProgressDialog(const LoadProgressDialog&) = delete;
@@ -33,7 +34,7 @@ class LoadProgressDialog {
   ComparisonState& State;
   QWidget* Owner;
   std::chrono::milliseconds Delay;
-  const char* Label;
+  Phrase Label;
   std::function<Clock::time_point()> Now;
   std::optional<Clock::time_point> Started, LastPump;
   std::unique_ptr<QProgressDialog> Box;

@@ -1,4 +1,5 @@
 // The main window's menu: its items, when they may be used, and what they do.
+#include "platform/qt/UiText.h"
 #include "MainModule.h"
 
 #include <QAction>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 
 #include "platform/qt/NameText.h"
+#include "windows/LanguageMenu.h"
 #include "core/core.h"
 #include "diagrams/Diagrams.h"
 #include "platform/PathText.h"
@@ -24,10 +26,10 @@
 namespace mirvanta {
 
 namespace {
-const char* const kWritingRanges = "Запись участков в файл . . .";
+const Phrase kWritingRanges = "Запись участков в файл . . .";
 
-QAction* AddItem(QMenu* Menu, const char* Caption, bool Enabled, bool Default = false) {
-  QAction* A = Menu->addAction(QString::fromUtf8(Caption));
+QAction* AddItem(QMenu* Menu, const Phrase& Caption, bool Enabled, bool Default = false) {
+  QAction* A = Menu->addAction(UiText(Caption));
   A->setEnabled(Enabled);
   if (Default) {
     QFont F = A->font();
@@ -39,7 +41,7 @@ QAction* AddItem(QMenu* Menu, const char* Caption, bool Enabled, bool Default = 
 }  // namespace
 
 void TForm1::BuildMenu() {
-  N1 = menuBar()->addMenu(QString::fromUtf8(texts::kMenuControl));
+  N1 = menuBar()->addMenu(UiText(texts::kMenuControl));
   N_FilesIn = AddItem(N1, texts::kMenuFilesIn, true, true);
   N_EmulIn = AddItem(N1, texts::kMenuEmulIn, true);
   N_TXT = AddItem(N1, texts::kMenuTxt, false);
@@ -58,9 +60,10 @@ void TForm1::BuildMenu() {
   N_GoTo = AddItem(N1, texts::kMenuGoTo, false);
   N_GoTo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   N_PatchWithoutSelected = AddItem(N1, texts::kMenuPatchWithoutSelected, false);
-  N2 = menuBar()->addMenu(QString::fromUtf8(texts::kMenuBaseHex));
+  N2 = menuBar()->addMenu(UiText(texts::kMenuBaseHex));
   N2->menuAction()->setEnabled(false);
   N_HexDec = AddItem(N2, texts::kMenuHexDec, true, true);
+  AddLanguageMenu(menuBar(), Ask);
 
   connect(N_FilesIn, &QAction::triggered, this, [this] { N_FilesInClick(); });
   connect(N_EmulIn, &QAction::triggered, this, [this] { N_EmulInClick(); });
@@ -98,7 +101,7 @@ void TForm1::UpdateItems() {
 void TForm1::RunBulkCommand(const std::function<void()>& Command) {
   Guarded([&] {
     {
-      LoadProgressDialog Progress(State, this, std::chrono::milliseconds(500), kWritingRanges);
+      LoadProgressDialog Progress(State, this, std::chrono::milliseconds(500), &kWritingRanges);
       Command();
     }
     Diagram->RepaintDiagrams();
@@ -182,7 +185,7 @@ void TForm1::Button_ShellExecuteClick() {
 void TForm1::N_HexDecClick() {
   Guarded([&] {
     State.ShowHex = !State.ShowHex;
-    N2->setTitle(QString::fromUtf8(State.ShowHex ? texts::kMenuBaseHex : texts::kMenuBaseDec));
+    N2->setTitle(UiText(State.ShowHex ? texts::kMenuBaseHex : texts::kMenuBaseDec));
     Diagram->RepaintDiagrams();
   });
 }

@@ -1,3 +1,4 @@
+#include "platform/qt/UiText.h"
 #include "MainModule.h"
 
 #include <QAbstractButton>
@@ -40,7 +41,7 @@ constexpr int kBoxPitch = 68;  // rows per range on the schematic
 
 TForm1::TForm1(ComparisonState& State, Prompts& Prompts) : State(State), Ask(Prompts) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QString::fromUtf8(texts::kForm1Caption));
+  setWindowTitle(UiText(texts::kForm1Caption));
   setFont(WindowFont());
 
   Client = new QWidget(this);
@@ -68,20 +69,20 @@ TForm1::TForm1(ComparisonState& State, Prompts& Prompts) : State(State), Ask(Pro
   move(254, 135);
 
   SaveDialog1.ObjectName = QStringLiteral("SaveDialog1");
-  SaveDialog1.Title = QString::fromUtf8(kReportTitle);
-  SaveDialog1.Filter = QString::fromUtf8(kReportFilter);
+  SaveDialog1.Title = UiText(kReportTitle);
+  SaveDialog1.Filter = UiText(kReportFilter);
   SaveDialog1.FilterIndex = kReportFilterIndex;
-  SaveDialog1.DefaultExt = QString::fromUtf8(kReportDefaultExt);
+  SaveDialog1.DefaultExt = UiText(kReportDefaultExt);
   SaveDialog1.FileName = kReportDefaultName;
 
   OpenDialogEmul.ObjectName = QStringLiteral("OpenDialogEmul");
-  OpenDialogEmul.Title = QString::fromUtf8(texts::kEmulTitle);
-  OpenDialogEmul.Filter = QString::fromUtf8(texts::kEmulFilter);
+  OpenDialogEmul.Title = UiText(texts::kEmulTitle);
+  OpenDialogEmul.Filter = UiText(texts::kEmulFilter);
   OpenDialogEmul.FilterIndex = 2;
 
   SavePatchDialog.ObjectName = QStringLiteral("SavePatchDialog");
-  SavePatchDialog.Title = QString::fromUtf8(texts::kPatchTitle);
-  SavePatchDialog.Filter = QString::fromUtf8(texts::kPatchFilter);
+  SavePatchDialog.Title = UiText(texts::kPatchTitle);
+  SavePatchDialog.Filter = UiText(texts::kPatchFilter);
 
   qApp->installEventFilter(this);
   RecallExternalProgram();
@@ -95,11 +96,11 @@ void TForm1::RecallExternalProgram() {
 }
 
 void TForm1::BuildLeftColumn() {
-  Label1 = MakeLabel(QString::fromUtf8(kRangeHeadLabel), Client, 8, 340, 369, 33);
+  Label1 = MakeLabel(UiText(kRangeHeadLabel), Client, 8, 340, 369, 33);
   Label1->setVisible(false);
 
   Button_ShellExecute =
-      new WordWrapButton(QString::fromUtf8(texts::kShellExecuteCaption), Client);
+      new WordWrapButton(UiText(texts::kShellExecuteCaption), Client);
   Button_ShellExecute->setGeometry(208, 0, 169, 41);
   Button_ShellExecute->setEnabled(false);
   connect(Button_ShellExecute, &QPushButton::clicked, this,
@@ -206,9 +207,9 @@ void TForm1::RangesChanged() {
 
 void TForm1::UpdateCaption() {
   UpdatePatchItem();
-  QString Caption = QString::fromUtf8(texts::kForm1Caption);
+  QString Caption = UiText(texts::kForm1Caption);
   if (State.LastRange != -1)
-    Caption += QString::fromUtf8(texts::kCaptionCounts)
+    Caption += UiText(texts::kCaptionCounts)
                    .arg(CountApplied(State))
                    .arg(State.SelectedCount);
   setWindowTitle(Caption);

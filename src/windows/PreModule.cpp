@@ -1,3 +1,4 @@
+#include "platform/qt/UiText.h"
 #include "PreModule.h"
 
 #include <QFrame>
@@ -18,9 +19,9 @@ namespace mirvanta {
 namespace {
 constexpr int kToleranceMax = 999998;
 
-QPushButton* MakeButton(const char* Caption, QWidget* Parent, int Left, int Top, int Width,
+QPushButton* MakeButton(const Phrase& Caption, QWidget* Parent, int Left, int Top, int Width,
                         int Height) {
-  auto* B = new TButton(QString::fromUtf8(Caption), Parent);
+  auto* B = new TButton(UiText(Caption), Parent);
   B->setGeometry(Left, Top, Width, Height);
   return B;
 }
@@ -31,7 +32,7 @@ TForm2::TForm2(ComparisonState& State, Prompts& Prompts, QWidget* Parent)
       State(State),
       Ask(Prompts) {
   setObjectName(QStringLiteral("Form2"));
-  setWindowTitle(QString::fromUtf8(texts::kForm2Caption));
+  setWindowTitle(UiText(texts::kForm2Caption));
   setFont(WindowFont());
   setFixedSize(649, 284);
   move(231, 136);
@@ -40,9 +41,9 @@ TForm2::TForm2(ComparisonState& State, Prompts& Prompts, QWidget* Parent)
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setFrameShape(QFrame::NoFrame);
   Panel1->setGeometry(0, 0, 649, 281);
-  Label1 = MakeLabel(QString::fromUtf8(texts::kName1Label), Panel1, 8, 16, 601, 17);
-  Label3 = MakeLabel(QString::fromUtf8(texts::kToleranceLabel), Panel1, 8, 184, 633, 33);
-  Label2 = MakeLabel(QString::fromUtf8(texts::kName2Label), Panel1, 8, 88, 633, 15);
+  Label1 = MakeLabel(UiText(texts::kName1Label), Panel1, 8, 16, 601, 17);
+  Label3 = MakeLabel(UiText(texts::kToleranceLabel), Panel1, 8, 184, 633, 33);
+  Label2 = MakeLabel(UiText(texts::kName2Label), Panel1, 8, 88, 633, 15);
   Button_Choice1 = MakeButton(texts::kChoiceCaption, Panel1, 557, 56, 84, 25);
   Button_Choice2 = MakeButton(texts::kChoiceCaption, Panel1, 557, 136, 84, 25);
   Edit1 = new QLineEdit(QStringLiteral("7.txt"), Panel1);
@@ -60,9 +61,9 @@ TForm2::TForm2(ComparisonState& State, Prompts& Prompts, QWidget* Parent)
   Panel2->setLineWidth(2);  // the single border is 2 pixels a side: client area 529 x 57
   Panel2->setGeometry(58, 112, 533, 61);
   const int Edge = Panel2->frameWidth();  // children sit in the client area
-  Label4 = MakeLabel(QString::fromUtf8(texts::kLoadedLabel), Panel2, Edge + 8, Edge + 8, 441,
+  Label4 = MakeLabel(UiText(texts::kLoadedLabel), Panel2, Edge + 8, Edge + 8, 441,
                      41);
-  Button_FilesOut = new WordWrapButton(QString::fromUtf8(texts::kFilesOutCaption), Panel2);
+  Button_FilesOut = new WordWrapButton(UiText(texts::kFilesOutCaption), Panel2);
   Button_FilesOut->setGeometry(Edge + 440, Edge + 8, 81, 41);
   Panel2->setVisible(false);
 
@@ -77,8 +78,8 @@ TForm2::TForm2(ComparisonState& State, Prompts& Prompts, QWidget* Parent)
   setTabOrder(Button_FilesOut, Button_Cancel);
 
   OpenDialog1.ObjectName = QStringLiteral("OpenDialog1");
-  OpenDialog1.Title = QString::fromUtf8(texts::kChoiceTitle);
-  OpenDialog1.Filter = QString::fromUtf8(texts::kChoiceFilter);
+  OpenDialog1.Title = UiText(texts::kChoiceTitle);
+  OpenDialog1.Filter = UiText(texts::kChoiceFilter);
   OpenDialog1.FilterIndex = 1;
 
   connect(Button_Choice1, &QPushButton::clicked, this, [this] { Button_Choice1Click(); });

@@ -1,5 +1,7 @@
 #include "SearchWindow.h"
 
+#include "platform/qt/UiText.h"
+
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -17,7 +19,7 @@ namespace mirvanta {
 
 namespace {
 
-QString Text(const char* T) { return QString::fromUtf8(T); }
+QString Text(const Phrase& T) { return UiText(T); }
 
 // The numbers of the first Shown ranges, and "…" when there are more.
 QString RangeNumbers(const std::vector<Pos>& Ranges, std::size_t Shown = 20) {
@@ -51,7 +53,7 @@ SearchWindow::SearchWindow(ComparisonState& State, Prompts& Ask, TForm1& Form1)
   List_Steps = new QListWidget(this);
   List_Steps->setSelectionMode(QAbstractItemView::NoSelection);
   List_Steps->setFocusPolicy(Qt::NoFocus);
-  auto Button = [this](const char* Caption) { return new QPushButton(Text(Caption), this); };
+  auto Button = [this](const Phrase& Caption) { return new QPushButton(Text(Caption), this); };
   Button_Present = Button(texts::kPresentCaption);
   Button_Absent = Button(texts::kAbsentCaption);
   Button_Skip = Button(texts::kSkipCaption);
@@ -194,7 +196,7 @@ bool SearchWindow::GoOnAtCap() {
 
 void SearchWindow::AnswerClick(Reply R) {
   if (Search.Done()) return;
-  const char* Answer = R == Reply::Present  ? texts::kSearchLinePresent
+  const Phrase Answer = R == Reply::Present  ? texts::kSearchLinePresent
                        : R == Reply::Absent ? texts::kSearchLineAbsent
                                             : texts::kSearchLineSkip;
   Lines << StepSubset.arg(Text(Answer));

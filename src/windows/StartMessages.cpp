@@ -13,7 +13,7 @@
 namespace mirvanta {
 
 std::string StartFailedText(const std::string& Program, int Error) {
-  const char* why = nullptr;
+  std::string why;
   struct stat st {};
   if (Error == EACCES && ::stat(Program.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
     why = texts::kStartFailedFolder;
@@ -26,7 +26,7 @@ std::string StartFailedText(const std::string& Program, int Error) {
   else if (Error == ENOMEM || Error == EAGAIN)
     why = texts::kStartFailedNoMemory;
   std::string text = std::string(texts::kStartFailed) + " '" + Program + "': ";
-  return why ? text + why : text + texts::kStartFailedError + std::to_string(Error);
+  return !why.empty() ? text + why : text + texts::kStartFailedError + std::to_string(Error);
 }
 
 bool StartOrTell(const std::string& Program, const std::string& Argument, Prompts& Ask) {

@@ -4,6 +4,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Headless.h"
+#include "cli/LanguageChoice.h"
 #include "core/ComparisonState.h"
 #include "core/Journal.h"
 #include "core/PatchedFile.h"
@@ -18,7 +19,9 @@
 
 int main(int argc, char** argv) {
   // Decided before any application object exists: the headless commands, --help and
-  // a faulty command line need no display.
+  // a faulty command line need no display. The language first, so that the parse's
+  // messages and the application's translators follow it.
+  mirvanta::ChooseLanguage(argc, argv);
   const mirvanta::CommandLine Line = mirvanta::ParseCommandLine(argc, argv);
   // Patched results a killed run left behind; a running one's have no names.
   mirvanta::RemoveAbandonedPatchedFiles();

@@ -18,6 +18,9 @@ struct StateFolder {
       ::setenv("XDG_CONFIG_HOME", (Path + "/config").c_str(), 1);
       // Patched results too: never in the user's cache.
       ::setenv("XDG_CACHE_HOME", (Path + "/cache").c_str(), 1);
+      // The interface language pinned to Russian whatever the developer's locale, leaving
+      // the rest of it (numbers) as it is; LANGUAGE is read first.
+      ::setenv("LANGUAGE", "ru", 1);
     }
   }
   ~StateFolder() {

@@ -2,6 +2,8 @@
 // through the dialog and applying one range. Run under a display, e.g.
 //   xvfb-run -a build/default/tests/windows/mirvanta_screenshot window.png [start.png dialog.png search.png bytes.png]
 // The optional names also get the window at start and the file selection dialog.
+// The language follows the environment as the program's does: LANGUAGE=en takes the
+// English windows.
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,6 +55,7 @@ bool Painted(QWidget* W) {
 
 int main(int argc, char** argv) {
   using namespace mirvanta;
+  SetLanguage(EnvironmentLanguage());
   Application App(argc, argv);
   App.setWindowIcon(MirvantaIcon());
   const QString Out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("window.png");

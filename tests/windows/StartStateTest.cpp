@@ -59,7 +59,7 @@ TEST(StartState, MainWindowAsDesigned) {
   const std::string Help = MemoText(kBriefHelpText).toStdString();
   const std::string Note = MemoText(kNoteText).toStdString();
   CheckAll({
-      {"Label1", F.Label1, {8, 340, 369, 33}, false, true, kRangeHeadLabel},
+      {"Label1", F.Label1, {8, 340, 369, 33}, false, true, kRangeHeadLabel.Russian()},
       {"Button_ShellExecute", F.Button_ShellExecute, {208, 0, 169, 41}, true, false,
        "Запустить файл через внешнюю программу"},
       {"Memo1", F.Memo1, {8, 48, 369, 185}, true, true, Help.c_str()},
@@ -82,7 +82,8 @@ TEST(StartState, MainWindowAsDesigned) {
 
   // The menu: captions, order, enabled items and the bold default items.
   const QList<QAction*> Bar = F.menuBar()->actions();
-  ASSERT_EQ(Bar.size(), 2);
+  ASSERT_EQ(Bar.size(), 3);  // the language menu last
+  EXPECT_EQ(Bar[2]->text(), QStringLiteral("Язык / &Language"));
   EXPECT_EQ(Bar[0]->text(), QStringLiteral("&Управление"));
   EXPECT_TRUE(Bar[0]->isEnabled());
   EXPECT_EQ(Bar[1]->text(), QStringLiteral("&с.с.: hex"));
