@@ -1,11 +1,10 @@
 // VCDIFF written for xdelta3 -d: a window per 8 MiB of the target, its source segment
 // the source's bytes at the same position, instructions of the default code table
 // with every address in VCD_SELF mode, and the window's Adler32.
-#include <zlib.h>
-
 #include <algorithm>
 
 #include "PatchSupport.h"
+#include "VcdiffFormat.h"
 #include "VcdiffSections.h"
 
 namespace mirvanta {
@@ -19,9 +18,9 @@ constexpr Pos kWindow = Pos{1} << 23;
 // A shorter stretch of equal bytes between two that differ rides along in the ADD.
 constexpr Pos kMinCopy = 8;
 constexpr Pos kMinRun = 8;
-constexpr std::uint8_t kMagic[] = {0xD6, 0xC3, 0xC4, 0x00};
-constexpr std::uint8_t kVcdSource = 0x01, kVcdAdler32 = 0x04;
-constexpr std::uint8_t kVcdSecondary = 0x01, kLzmaId = 2;
+using vcdiff::kMagic;
+constexpr std::uint8_t kVcdSource = vcdiff::kSource, kVcdAdler32 = vcdiff::kAdler32;
+constexpr std::uint8_t kVcdSecondary = vcdiff::kSecondary, kLzmaId = vcdiff::kLzma;
 
 // The default code table's single instructions.
 constexpr std::uint8_t kRun = 0, kAdd = 1, kCopySelf = 19;
@@ -139,7 +138,7 @@ void WriteVcdiff(const PatchInput& In, const ByteSink& Sink) {
     const Pos N = End - Window;
     const Pos Segment = std::clamp<Pos>(In.SourceLength() - Window, 0, N);
     if (N > 0) In.Target->ReadAt(Window, Target.data(), N);
-    const auto Adler = static_cast<std::uint32_t>(::adler32_z(1, Target.data(), static_cast<std::size_t>(N)));
+    const auto Adler = vcdiff::Adler32(1, Target.data(), static_cast<std::size_t>(N));
     const auto T = [&](Pos At) { return Target.data() + (At - Window); };  // by the target's positions
     S.Clear();
     for (Pos At = Window; At < End;) {
