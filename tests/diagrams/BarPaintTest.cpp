@@ -115,13 +115,26 @@ TEST(BarPaint, AppliedBarsFillTheColumnInsideAndTheirNumbersStandAt54) {
   EXPECT_EQ(p.At(7, 80), clWhite);
 }
 
+// The ruler's step for the panels the tests use, worked out by hand: the drawing height
+// is the largest multiple of 20 that leaves 18 rows of the panel, a step its twentieth.
+int RulerStep(int Panel2Height) {
+  switch (Panel2Height) {
+    case 400: return 19;  // 382 rows: 380
+    case 437: return 20;  // 419 rows: 400
+    case 438: return 21;  // 420 rows: 420
+    case 600: return 29;  // 582 rows: 580
+  }
+  ADD_FAILURE() << "no ruler step worked out for a panel of " << Panel2Height;
+  return 0;
+}
+
 TEST(BarPaint, TallerPanelsGiveLongerRulerSteps) {
   for (int panel : {437, 438}) {
     ComparisonState s;
     SetRanges(s, 1000, {{10, 10}});
     ComputeBars(s, panel);
     BarPicture p(s, panel);
-    const int step = DrawingHeight(panel) / 20;
+    const int step = RulerStep(panel);
     EXPECT_EQ(p.At(42, 8 + 20 * step), clBlack) << panel;
     EXPECT_EQ(p.At(47, 8 + 19 * step), clBlack) << panel;
     EXPECT_EQ(p.At(33, 8 + 10 * step), clBlack) << panel;
@@ -137,10 +150,10 @@ void Span(Canvas& C, TColor Color, int X1, int X2, int Y1, int Y2) {
 
 // The absolute diagram drawn one range after the other, its column and ruler as the
 // pixel spans measured at the design size (ColumnRulerAndMiddleMarkAtTheDesignSize),
-// with the drawing height and the ruler's step from the panel's height.
+// with the ruler's step worked out for the panel's height.
 void ReferenceBars(Canvas& C, const ComparisonState& S, int Panel2Height) {
-  const int d = ((Panel2Height - 18) / 20) * 20;  // 380 at the design size
-  const int bottom = 8 + d;
+  const int step = RulerStep(Panel2Height);
+  const int bottom = 8 + 20 * step;
   Span(C, clLime, 16, 48, 9, bottom - 1);
   for (const int y : {8, bottom}) Span(C, clBlack, 15, 49, y, y);
   for (const int x : {15, 49}) Span(C, clBlack, x, x, 8, bottom);
@@ -148,7 +161,6 @@ void ReferenceBars(Canvas& C, const ComparisonState& S, int Panel2Height) {
     const TRange& r = S.Ranges[i];
     Span(C, clRed, r.Applied ? 16 : 54, r.Applied ? 48 : 86, r.BarTop, r.BarBottom - 1);
   }
-  const int step = d / 20;
   Span(C, clBlack, 50, 56, 8, 8);
   for (int k = 1; k <= 20; ++k) {
     const int y = 8 + k * step;
