@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 extern char** environ;
 
@@ -147,13 +148,34 @@ Snapshot Take(const std::string& Path) {
   return {ReadBytes(Path), std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec};
 }
 
-bool PollUntil(const std::function<bool()>& Condition, std::chrono::milliseconds Timeout) {
+bool WaitUntil(const std::function<bool()>& Condition, std::chrono::milliseconds Timeout,
+               const std::vector<std::string>& Watched, pid_t Pid) {
+  // The watches come first, so that nothing happens unseen between a look and the wait.
+  const int notify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  const int process = Pid > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, Pid, 0)) : -1;
+  std::vector<pollfd> fds;
+  if (notify >= 0) fds.push_back({notify, POLLIN, 0});
+  if (process >= 0) fds.push_back({process, POLLIN, 0});
+  for (const std::string& Path : Watched)
+    if (notify < 0 || ::inotify_add_watch(notify, Path.c_str(), IN_ALL_EVENTS) < 0)
+      ADD_FAILURE() << "cannot watch " << Path << ": " << std::strerror(errno);
   const auto Deadline = std::chrono::steady_clock::now() + Timeout;
-  while (!Condition()) {
-    if (std::chrono::steady_clock::now() >= Deadline) return Condition();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  bool held = Condition();
+  while (!held) {
+    const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now());
+    if (Left.count() <= 0 || ::poll(fds.data(), fds.size(), static_cast<int>(Left.count())) == 0) {
+      held = Condition();
+      break;
+    }
+    alignas(inotify_event) char events[4096];
+    if (notify >= 0)
+      while (::read(notify, events, sizeof events) > 0) {
+      }
+    held = Condition();
   }
-  return true;
+  if (process >= 0) ::close(process);
+  if (notify >= 0) ::close(notify);
+  return held;
 }
 
 }  // namespace mirvanta::test

@@ -1,4 +1,5 @@
 #pragma once
+#include <sys/types.h>
 // The real program run as a user runs it from a shell, without a display, on real
 // files in a temporary folder.
 #include <gtest/gtest.h>
@@ -44,8 +45,10 @@ struct Snapshot {
 };
 Snapshot Take(const std::string& Path);
 
-// Looks at Condition every few milliseconds until it holds, for what tells no one when it
-// happens (a file appearing, a process ending); false when it still does not after Timeout.
-bool PollUntil(const std::function<bool()>& Condition, std::chrono::milliseconds Timeout);
+// Waits until Condition holds, looking again whenever something happens to one of
+// Watched (files or folders, through inotify) or the process Pid ends (-1: none); false
+// when it still does not hold after Timeout.
+bool WaitUntil(const std::function<bool()>& Condition, std::chrono::milliseconds Timeout,
+               const std::vector<std::string>& Watched, pid_t Pid = -1);
 
 }  // namespace mirvanta::test

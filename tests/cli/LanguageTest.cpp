@@ -191,7 +191,9 @@ TEST(Language, HeadlessCommandsSpeakEnglish) {
     EXPECT_FALSE(HasCyrillic(R.Out)) << R.Out;
     EXPECT_FALSE(HasCyrillic(R.Err)) << R.Err;
     EXPECT_FALSE(R.Out.empty() && R.Err.empty());
-    if (Line[0] == "--report" && R.Exit == 1) EXPECT_TRUE(IsAscii(R.Out));
+    if (Line[0] == "--report" && R.Exit == 1) {
+      EXPECT_TRUE(IsAscii(R.Out));
+    }
   }
 }
 

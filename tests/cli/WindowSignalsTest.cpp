@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "CliTestSupport.h"
 #include "core/core.h"
@@ -39,6 +44,10 @@ pid_t StartWindow(const TempDir& Dir, const Bytes& F1, const Bytes& F2, bool Ign
   WriteBytes(Dir.Path + "/1.bin", F1);
   WriteBytes(Dir.Path + "/2.bin", F2);
   const std::filesystem::path state = Dir.Path + "/state";
+  // Made here, as the program's first start would, so that it can be watched.
+  std::filesystem::create_directories(state / "mirvanta");
+  std::filesystem::permissions(state, std::filesystem::perms::owner_all);
+  std::filesystem::permissions(state / "mirvanta", std::filesystem::perms::owner_all);
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (IgnoreHangup) ::signal(SIGHUP, SIG_IGN);
@@ -48,13 +57,14 @@ pid_t StartWindow(const TempDir& Dir, const Bytes& F1, const Bytes& F2, bool Ign
             (Dir.Path + "/2.bin").c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  PollUntil([&] { return !JournalsIn(state / "mirvanta").empty(); }, std::chrono::seconds(30));
+  WaitUntil([&] { return !JournalsIn(state / "mirvanta").empty(); }, std::chrono::seconds(30),
+            {(state / "mirvanta").string()});
   return pid;
 }
 
 // Waits up to ten seconds for Pid to end; false (and it is killed) when it did not.
 bool EndsWithin(pid_t Pid, int& Status) {
-  if (PollUntil([&] { return ::waitpid(Pid, &Status, WNOHANG) != 0; }, std::chrono::seconds(10)))
+  if (WaitUntil([&] { return ::waitpid(Pid, &Status, WNOHANG) != 0; }, std::chrono::seconds(10), {}, Pid))
     return true;
   ::kill(Pid, SIGKILL);
   ::waitpid(Pid, &Status, 0);
@@ -97,12 +107,18 @@ TEST(WindowSignalsIgnored, AHangupIgnoredAtStartStaysIgnored) {
 }
 
 // True while another process holds the journal's lock (the start does while it asks).
+// Looked up in /proc/locks rather than by trying the lock, so that looking opens nothing
+// the wait below would wake on.
 bool LockedElsewhere(const std::string& Journal) {
-  const int fd = ::open(Journal.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  ::close(fd);
-  return held;
+  struct stat st {};
+  if (::stat(Journal.c_str(), &st) != 0) return false;
+  char id[64];
+  std::snprintf(id, sizeof id, " %02x:%02x:%llu ", ::major(st.st_dev), ::minor(st.st_dev),
+                static_cast<unsigned long long>(st.st_ino));
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);)
+    if (line.find("FLOCK") != std::string::npos && line.find(id) != std::string::npos) return true;
+  return false;
 }
 
 // A journal left by a session killed with every range of a 1000-byte pair applied, in
@@ -138,7 +154,8 @@ bool StartOffering(const TempDir& Dir, const std::string& Journal, pid_t& Pid) {
     ::execl(MIRVANTA_BINARY, MIRVANTA_BINARY, static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  return PollUntil([&] { return LockedElsewhere(Journal); }, std::chrono::seconds(30));
+  // The start locks the journal, then reads it: each read wakes the wait.
+  return WaitUntil([&] { return LockedElsewhere(Journal); }, std::chrono::seconds(30), {Journal});
 }
 
 // A journal left by a killed session is offered back when the program starts, before
