@@ -3,21 +3,15 @@
 // program's readers, so that a patch the program writes is checked by other code.
 // A malformed patch fails the test that applies it.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Xdelta3.h"
 #include "patches/Patches.h"
 
 namespace mirvanta::test {
@@ -177,41 +171,11 @@ inline Bytes Ppf(const Bytes& Source, const Bytes& P) {
   return T;
 }
 
-// VCDIFF through Debian's xdelta3 -d, the format's reference, on files in a
-// temporary folder.
+// VCDIFF through Debian's xdelta3 -d, the format's reference.
 inline Bytes Xdelta3(const Bytes& Source, const Bytes& P) {
-  char Name[] = "/tmp/mirvanta-xdelta3-XXXXXX";
-  if (!::mkdtemp(Name)) throw std::runtime_error("mkdtemp");
-  const std::string Dir = Name;
-  const auto Write = [&](const std::string& File, const Bytes& Data) {
-    std::ofstream(Dir + "/" + File, std::ios::binary).write(reinterpret_cast<const char*>(Data.data()),
-                                                            static_cast<std::streamsize>(Data.size()));
-  };
-  Write("source", Source);
-  Write("patch", P);
-  const std::string Source_ = Dir + "/source", Patch_ = Dir + "/patch", Out = Dir + "/out", Err = Dir + "/err";
-  std::vector<std::string> Args = {"/usr/bin/xdelta3", "-d", "-f", "-s", Source_, Patch_, Out};
-  std::vector<char*> Argv;
-  for (auto& A : Args) Argv.push_back(A.data());
-  Argv.push_back(nullptr);
-  posix_spawn_file_actions_t Actions;
-  posix_spawn_file_actions_init(&Actions);
-  posix_spawn_file_actions_addopen(&Actions, 2, Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t Pid = 0;
-  char* NoEnvironment[] = {nullptr};
-  const int Failed = ::posix_spawn(&Pid, Argv[0], &Actions, nullptr, Argv.data(), NoEnvironment);
-  posix_spawn_file_actions_destroy(&Actions);
-  int Status = 0;
-  if (!Failed) ::waitpid(Pid, &Status, 0);
-  const auto Read = [](const std::string& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(In), {});
-  };
-  const Bytes Result = Read(Out), Said = Read(Err);
-  std::error_code Ignored;
-  std::filesystem::remove_all(Dir, Ignored);
-  if (Failed || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
-    throw std::runtime_error("xdelta3 -d: " + std::string(Said.begin(), Said.end()));
+  bool Ok = false;
+  Bytes Result = Xdelta3Apply(Source, P, Ok);
+  if (!Ok) throw std::runtime_error("xdelta3 -d refused the patch");
   return Result;
 }
 
