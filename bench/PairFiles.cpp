@@ -103,4 +103,10 @@ std::uint64_t PeakMemory() {
   return 0;
 }
 
+std::int64_t XdeltaPairMiB() {
+  const char* Set = std::getenv("MIRVANTA_BENCH_XDELTA_MIB");
+  const std::int64_t MiB = Set ? std::atoll(Set) : 0;
+  return MiB > 0 ? MiB : 1024;
+}
+
 }  // namespace mirvanta::bench

@@ -29,4 +29,7 @@ PairPaths WritePair(PairKind Kind, std::uint64_t Length, const std::string& Fold
 void ResetPeakMemory();
 std::uint64_t PeakMemory();
 
+// The xdelta benchmarks' pair size in MiB: MIRVANTA_BENCH_XDELTA_MIB, 1024 when unset.
+std::int64_t XdeltaPairMiB();
+
 }  // namespace mirvanta::bench

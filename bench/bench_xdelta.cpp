@@ -20,12 +20,6 @@ using namespace mirvanta::bench;
 
 namespace {
 
-std::int64_t Mebibytes() {
-  const char* Set = std::getenv("MIRVANTA_BENCH_XDELTA_MIB");
-  const std::int64_t MiB = Set ? std::atoll(Set) : 1024;
-  return MiB > 0 ? MiB : 1024;
-}
-
 void BM_XdeltaAsFile2(benchmark::State& St) {
   const auto Length = static_cast<std::uint64_t>(St.range(0)) << 20;
   const mirvanta::test::TempDir Temp;
@@ -69,7 +63,7 @@ void BM_XdeltaAsFile2(benchmark::State& St) {
   St.counters["peak_MiB"] = static_cast<double>(Peak) / (1 << 20);
 }
 
-BENCHMARK(BM_XdeltaAsFile2)->Arg(Mebibytes())->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_XdeltaAsFile2)->Arg(XdeltaPairMiB())->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

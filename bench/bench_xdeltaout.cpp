@@ -23,12 +23,6 @@ double SizeOf(const std::string& Path) {
   return ::stat(Path.c_str(), &st) == 0 ? static_cast<double>(st.st_size) : 0;
 }
 
-long PairMiB() {
-  const char* given = std::getenv("MIRVANTA_BENCH_XDELTA_MIB");
-  const long mib = given ? std::strtol(given, nullptr, 10) : 0;
-  return mib > 0 ? mib : 1024;
-}
-
 void BM_XdeltaAgainstXdelta3(benchmark::State& St) {
   const mirvanta::test::TempDir Temp;
   const std::string folder = Temp.Path;
@@ -54,7 +48,7 @@ void BM_XdeltaAgainstXdelta3(benchmark::State& St) {
 
 }  // namespace
 
-BENCHMARK(BM_XdeltaAgainstXdelta3)->Arg(PairMiB())->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_XdeltaAgainstXdelta3)->Arg(XdeltaPairMiB())->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
   return RunBenchmarksWithLauncher(argc, argv);
